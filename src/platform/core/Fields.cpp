@@ -1,0 +1,54 @@
+#include "platform/core/Fields.h"
+
+#include "platform/core/SceneLoader.h"
+
+namespace engine {
+
+Fields::Fields(const nlohmann::json& values, SceneLoader& loader, SceneObject& object, std::string where)
+    : values_(values), loader_(loader), object_(object), where_(std::move(where)) {}
+
+void Fields::Fail(const char* key, const std::string& what) const {
+  throw SceneError(where_ + ", field \"" + key + "\": " + what);
+}
+
+void Fields::Ref(const char* key, SceneObject*& out) const {
+  RefResolved(key, [&out](SceneObject* o) {
+    out = o;
+    return true;
+  });
+}
+
+void Fields::RefResolved(const char* key, std::function<bool(SceneObject*)> set) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return;
+  if (it->is_null()) {
+    set(nullptr);
+    return;
+  }
+  if (!it->is_string()) Fail(key, "expected an object path");
+  ResolvePath(it->get<std::string>(), key, std::move(set));
+}
+
+void Fields::ResolvePath(const std::string& path, const char* key, std::function<bool(SceneObject*)> set) const {
+  loader_.Defer(path, where_, key, std::move(set));
+}
+
+void Fields::Template(const char* key, Prefab& out) const {
+  auto it = values_.find(key);
+  if (it == values_.end() || it->is_null()) return;
+  const nlohmann::json* node = &*it;
+  std::string source = where_ + ", field \"" + key + "\"";
+  if (it->is_string()) {
+    const std::string name = it->get<std::string>();
+    if (!loader_.templates_ || !loader_.templates_->contains(name))
+      Fail(key, "no template named \"" + name + "\" under \"templates\"");
+    node = &(*loader_.templates_)[name];
+    source = loader_.source_ + ", template \"" + name + "\"";
+  }
+  if (!node->is_object()) Fail(key, "expected an object or the name of a template");
+  out.node = std::make_shared<const nlohmann::json>(*node);
+  out.templates = loader_.templates_;
+  out.source = std::move(source);
+}
+
+}  // namespace engine

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/JsonTypes.h"
+#include "platform/core/Prefab.h"
+#include "platform/core/SceneError.h"
+#include "platform/core/SceneObject.h"
+
+namespace engine {
+
+class SceneLoader;
+
+// The values authored for one component in a scene file. A missing key leaves the field's default;
+// a value of the wrong form stops loading with a message naming the file, object, component and key.
+class Fields {
+ public:
+  Fields(const nlohmann::json& values, SceneLoader& loader, SceneObject& object, std::string where);
+
+  const nlohmann::json& Json() const { return values_; }
+  bool Has(const char* key) const { return values_.contains(key); }
+
+  template <typename T>
+  void Get(const char* key, T& out) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return;
+    try {
+      out = it->template get<T>();
+    } catch (const nlohmann::json::exception& e) {
+      Fail(key, e.what());
+    }
+  }
+
+  // A reference to another object by path ("Canvas/HUD/Score"; "./Child" is relative to the root of
+  // the object tree being built). Resolved once the whole tree exists; an unknown path stops loading.
+  void Ref(const char* key, SceneObject*& out) const;
+  template <typename C>
+  void Ref(const char* key, C*& out) const {
+    RefResolved(key, [&out](SceneObject* o) {
+      out = o ? o->GetComponent<C>() : nullptr;
+      return !o || out;
+    });
+  }
+  template <typename C>
+  void Refs(const char* key, std::vector<C*>& out) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return;
+    if (!it->is_array()) Fail(key, "expected a list of object paths");
+    out.assign(it->size(), nullptr);
+    for (std::size_t i = 0; i < it->size(); ++i) {
+      if (!(*it)[i].is_string()) Fail(key, "expected a list of object paths");
+      ResolvePath((*it)[i].template get<std::string>(), key, [&out, i](SceneObject* o) {
+        if constexpr (std::is_same_v<C, SceneObject>) {
+          out[i] = o;
+        } else {
+          out[i] = o ? o->GetComponent<C>() : nullptr;
+        }
+        return out[i] != nullptr;
+      });
+    }
+  }
+  // A template object (an object subtree in the file, or a path to one under "templates").
+  void Template(const char* key, Prefab& out) const;
+
+  [[noreturn]] void Fail(const char* key, const std::string& what) const;
+
+ private:
+  // `set` answers false when the object lacks the component the field wants.
+  void RefResolved(const char* key, std::function<bool(SceneObject*)> set) const;
+  void ResolvePath(const std::string& path, const char* key, std::function<bool(SceneObject*)> set) const;
+  const nlohmann::json& values_;
+  SceneLoader& loader_;
+  SceneObject& object_;
+  std::string where_;
+};
+
+}  // namespace engine

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Color.h"
+#include "platform/core/Vector2.h"
+#include "platform/core/Vector3.h"
+
+// Authored forms: vectors as [x, y] or [x, y, z]; colours as "#RRGGBB(AA)" or [r, g, b(, a)] in 0..1.
+namespace engine {
+
+void from_json(const nlohmann::json& j, Vector2& v);
+void from_json(const nlohmann::json& j, Vector3& v);
+void from_json(const nlohmann::json& j, Color& c);
+void to_json(nlohmann::json& j, const Vector2& v);
+void to_json(nlohmann::json& j, const Vector3& v);
+void to_json(nlohmann::json& j, const Color& c);
+
+}  // namespace engine

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Extension.h"
+#include "platform/core/SceneObject.h"
+
+namespace engine {
+
+class Engine;
+struct Prefab;
+
+// Owns its objects. Destruction is deferred to the end of the frame.
+class Scene {
+ public:
+  Scene(Engine& engine, std::string name, int buildIndex);
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+  ~Scene();
+
+  Engine& engine() const { return engine_; }
+  const std::string& name() const { return name_; }
+  int buildIndex() const { return buildIndex_; }
+
+  SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+  // A fresh copy of a template; Awake and OnEnable run before this returns (if it is active).
+  SceneObject& Instantiate(const Prefab& prefab, SceneObject* parent = nullptr);
+  void Destroy(SceneObject* object);
+
+  // "Root/Child/Grandchild"; the first root of that name.
+  SceneObject* Find(std::string_view path) const;
+  const std::vector<SceneObject*>& Roots() const { return roots_; }
+  template <typename T>
+  T* FindComponent(bool includeInactive = true) const {
+    for (auto* root : roots_)
+      if (auto* c = root->GetComponentInChildren<T>(includeInactive)) return c;
+    return nullptr;
+  }
+
+  // While building, Awake and OnEnable wait until EndBuild (so authored references are set first).
+  void BeginBuild() { ++building_; }
+  void EndBuild();
+
+  // Physics layers by name; index 0 is "Default".
+  void SetLayers(std::vector<std::string> names) { layers_ = std::move(names); }
+  int LayerIndex(std::string_view name) const;  // -1 if unknown
+  const std::string& LayerName(int index) const;
+  const std::vector<std::string>& Layers() const { return layers_; }
+
+  // Top-level authored settings of the scene file (physics matrix, camera, ...).
+  const nlohmann::json& Settings() const { return settings_; }
+  void SetSettings(nlohmann::json settings) { settings_ = std::move(settings); }
+
+  template <typename T>
+  T& Extension() {
+    return extensions_.Get<T>(*this);
+  }
+  template <typename T>
+  T* FindExtension() const {
+    return extensions_.Find<T>();
+  }
+
+  // Frame phases, called by Engine.
+  void RunStarts();
+  void RunUpdates();
+  void RunLateUpdates();
+  void FlushDestroyed();
+  void SendApplicationPause(bool paused);
+  void SendApplicationQuit();
+
+  std::size_t ObjectCount() const { return objects_.size(); }
+
+ private:
+  friend class SceneObject;
+  friend class Component;
+  void Register(Component& c);
+  void Activate(Component& c);  // Awake if needed, then OnEnable
+  void Deactivate(Component& c);
+  void MarkForDestroy(SceneObject& o);
+  void DestroyNow(SceneObject& o);
+
+  Engine& engine_;
+  std::string name_;
+  int buildIndex_;
+  std::vector<std::unique_ptr<SceneObject>> objects_;
+  std::vector<SceneObject*> roots_;
+  std::vector<Component*> pendingStart_;
+  std::vector<Component*> started_;
+  std::vector<Component*> toAwake_;
+  std::vector<SceneObject*> toDestroy_;
+  std::vector<std::string> layers_{"Default"};
+  nlohmann::json settings_ = nlohmann::json::object();
+  std::uint64_t seq_ = 0;
+  int building_ = 0;
+  bool tearingDown_ = false;
+  Extensions<Scene> extensions_;
+};
+
+}  // namespace engine

@@ -1,0 +1,85 @@
+#include "platform/core/SceneObject.h"
+
+#include <algorithm>
+
+#include "platform/core/Scene.h"
+
+namespace engine {
+
+SceneObject::SceneObject(Scene& scene, std::string name)
+    : scene_(scene), name_(std::move(name)), transform_(*this) {}
+
+SceneObject::~SceneObject() = default;
+
+bool SceneObject::activeInHierarchy() const {
+  for (const SceneObject* o = this; o; o = o->parent_)
+    if (!o->activeSelf_) return false;
+  return true;
+}
+
+void SceneObject::SetActive(bool active) {
+  if (active == activeSelf_) return;
+  const bool parentActive = !parent_ || parent_->activeInHierarchy();
+  activeSelf_ = active;
+  if (parentActive && !destroyRequested_) PropagateActive(active);
+}
+
+void SceneObject::PropagateActive(bool nowActive) {
+  for (auto& c : components_) {
+    if (c->destroyed_) continue;
+    if (nowActive)
+      scene_.Activate(*c);
+    else
+      scene_.Deactivate(*c);
+  }
+  // Children may be reparented by callbacks; walk a copy.
+  auto children = children_;
+  for (auto* child : children)
+    if (child->activeSelf_) child->PropagateActive(nowActive);
+}
+
+void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
+  if (parent == parent_ || parent == this) return;
+  const Vector3 world = transform_.Position();
+  const float worldRot = transform_.Rotation();
+  auto& oldList = parent_ ? parent_->children_ : scene_.roots_;
+  std::erase(oldList, this);
+  parent_ = parent;
+  (parent_ ? parent_->children_ : scene_.roots_).push_back(this);
+  if (keepWorld) {
+    transform_.SetPosition(world);
+    transform_.SetRotation(worldRot);
+  }
+}
+
+SceneObject* SceneObject::FindChild(std::string_view path) const {
+  const SceneObject* current = this;
+  while (!path.empty()) {
+    const auto slash = path.find('/');
+    const std::string_view part = path.substr(0, slash);
+    const SceneObject* next = nullptr;
+    for (auto* child : current->children_)
+      if (!child->destroyRequested_ && child->name_ == part) {
+        next = child;
+        break;
+      }
+    if (!next) return nullptr;
+    current = next;
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  }
+  return const_cast<SceneObject*>(current);
+}
+
+std::string SceneObject::Path() const {
+  return parent_ ? parent_->Path() + "/" + name_ : name_;
+}
+
+void SceneObject::Attach(std::unique_ptr<Component> c, int executionOrder) {
+  c->object_ = this;
+  c->executionOrder_ = executionOrder;
+  Component& ref = *c;
+  components_.push_back(std::move(c));
+  scene_.Register(ref);
+}
+
+}  // namespace engine

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Lifetime.h"
+#include "platform/core/Transform.h"
+
+namespace engine {
+
+class Scene;
+
+class SceneObject {
+ public:
+  SceneObject(Scene& scene, std::string name);
+  SceneObject(const SceneObject&) = delete;
+  SceneObject& operator=(const SceneObject&) = delete;
+  ~SceneObject();
+
+  const std::string& name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+  Scene& scene() const { return scene_; }
+
+  int layer = 0;  // physics layer index (names in the scene file)
+
+  // Own flag; activeInHierarchy also needs every parent active.
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const;
+  void SetActive(bool active);
+
+  SceneObject* Parent() const { return parent_; }
+  // Keeps the world position unless keepWorld is false.
+  void SetParent(SceneObject* parent, bool keepWorld = true);
+  const std::vector<SceneObject*>& Children() const { return children_; }
+  SceneObject* FindChild(std::string_view path) const;  // "A/B/C" below this object
+  std::string Path() const;                              // "Root/A/B"
+
+  template <typename T>
+  T& AddComponent() {
+    auto owned = std::make_unique<T>();
+    T& ref = *owned;
+    Attach(std::move(owned), T::kExecutionOrder);
+    return ref;
+  }
+  template <typename T>
+  T* GetComponent() const {
+    for (auto& c : components_)
+      if (!c->destroyed_)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <typename T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy()) return nullptr;
+    if (auto* t = GetComponent<T>()) return t;
+    for (auto* child : children_)
+      if (auto* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  template <typename T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy()) return;
+    for (auto& c : components_)
+      if (!c->destroyed_)
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    for (auto* child : children_) child->GetComponentsInChildren<T>(out, includeInactive);
+  }
+  const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+  bool Destroyed() const { return destroyRequested_; }
+  std::weak_ptr<void> LifeToken() const { return lifetime_.Token(); }
+
+ private:
+  friend class Scene;
+  friend class Component;
+  void Attach(std::unique_ptr<Component> c, int executionOrder);
+  void PropagateActive(bool nowActive);
+
+  Scene& scene_;
+  std::string name_;
+  Transform transform_;
+  Lifetime lifetime_;
+  SceneObject* parent_ = nullptr;
+  std::vector<SceneObject*> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+  bool activeSelf_ = true;
+  bool destroyRequested_ = false;
+};
+
+}  // namespace engine
