@@ -15,6 +15,7 @@ namespace engine {
 
 class Engine;
 struct Prefab;
+class ComponentRegistry;
 
 // Owns its objects. Destruction is deferred to the end of the frame.
 class Scene {
@@ -31,6 +32,8 @@ class Scene {
   SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
   // A fresh copy of a template; Awake and OnEnable run before this returns (if it is active).
   SceneObject& Instantiate(const Prefab& prefab, SceneObject* parent = nullptr);
+  // The component types templates are built from (the global registry unless the loader set one).
+  void SetRegistry(const ComponentRegistry* registry) { registry_ = registry; }
   void Destroy(SceneObject* object);
 
   // "Root/Child/Grandchild"; the first root of that name.
@@ -99,6 +102,7 @@ class Scene {
   std::uint64_t seq_ = 0;
   int building_ = 0;
   bool tearingDown_ = false;
+  const ComponentRegistry* registry_ = nullptr;
   Extensions<Scene> extensions_;
 };
 

@@ -61,6 +61,7 @@ std::unique_ptr<Scene> SceneLoader::LoadJson(Engine& engine, const json& doc, co
                                              int buildIndex, const ComponentRegistry& registry) {
   if (!doc.is_object()) throw SceneError(source + ": a scene file holds one JSON object");
   auto scene = std::make_unique<Scene>(engine, doc.value("name", source), buildIndex);
+  scene->SetRegistry(&registry);
   if (doc.contains("layers")) {
     std::vector<std::string> layers;
     try {

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Fields.h"
+#include "platform/core/SceneLoader.h"
+
+namespace engine {
+namespace {
+
+using nlohmann::json;
+
+struct Holder : Component {
+  float speed = 1.0f;
+  Vector2 spawn{};
+  Color tint{};
+  SceneObject* other = nullptr;
+  Holder* peer = nullptr;
+  Prefab bulletTemplate;
+  bool awokeWithPeer = false;
+  void Deserialize(const Fields& f) override {
+    f.Get("speed", speed);
+    f.Get("spawn", spawn);
+    f.Get("tint", tint);
+    f.Ref("other", other);
+    f.Ref("peer", peer);
+    f.Template("bullet", bulletTemplate);
+  }
+  void Awake() override { awokeWithPeer = peer != nullptr; }
+};
+
+class SceneLoaderTest : public ::testing::Test {
+ protected:
+  SceneLoaderTest() { registry.Add<Holder>("Holder"); }
+  std::unique_ptr<Scene> Load(const char* text) {
+    return SceneLoader::LoadJson(engine, json::parse(text), "test.json", 1, registry);
+  }
+  std::string ErrorOf(const char* text) {
+    try {
+      Load(text);
+    } catch (const SceneError& e) {
+      return e.what();
+    }
+    return "";
+  }
+  Engine engine{EngineOptions{.headless = true}};
+  ComponentRegistry registry;
+};
+
+TEST_F(SceneLoaderTest, BuildsObjectsFieldsReferencesAndTemplates) {
+  auto scene = Load(R"({
+    "layers": ["Default", "Target"],
+    "templates": {"Bullet": {"name": "Bullet", "layer": "Target", "components": [{"type": "Holder", "speed": 9, "peer": "."}]}},
+    "objects": [
+      {"name": "A", "position": [1, 2], "components": [{"type": "Holder", "speed": 2.5, "spawn": [3, 4],
+        "tint": "#FF000080", "other": "B/C", "peer": "B/C", "bullet": "Bullet"}]},
+      {"name": "B", "active": false, "children": [{"name": "C", "components": [{"type": "Holder"}]}]}
+    ]})");
+  SceneObject* a = scene->Find("A");
+  ASSERT_NE(a, nullptr);
+  auto* h = a->GetComponent<Holder>();
+  EXPECT_FLOAT_EQ(h->speed, 2.5f);
+  EXPECT_EQ(h->spawn, Vector2(3, 4));
+  EXPECT_FLOAT_EQ(h->tint.r, 1.0f);
+  EXPECT_NEAR(h->tint.a, 128 / 255.0f, 1e-6);
+  EXPECT_EQ(h->other, scene->Find("B/C"));
+  EXPECT_TRUE(h->awokeWithPeer);
+  EXPECT_EQ(a->transform().Position(), Vector3(1, 2, 0));
+  EXPECT_FALSE(scene->Find("B/C")->activeInHierarchy());
+
+  SceneObject& bullet = scene->Instantiate(h->bulletTemplate);
+  EXPECT_EQ(bullet.layer, scene->LayerIndex("Target"));
+  EXPECT_FLOAT_EQ(bullet.GetComponent<Holder>()->speed, 9.0f);
+  EXPECT_EQ(bullet.GetComponent<Holder>()->peer, bullet.GetComponent<Holder>());
+  SceneObject& second = scene->Instantiate(h->bulletTemplate);
+  EXPECT_NE(&second, &bullet);
+}
+
+TEST_F(SceneLoaderTest, ErrorsNameTheFileTheObjectAndTheProblem) {
+  struct Case {
+    const char* text;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})", "unknown component type \"Nope\""},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "other": "Missing"}]}]})",
+       "no object at path \"Missing\""},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "speed": "fast"}]}]})", "field \"speed\""},
+      {R"({"objects": [{"name": "A", "layer": "Ghost"}]})", "unknown layer \"Ghost\""},
+      {R"({"objects": [{"components": []}]})", "needs a \"name\""},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "peer": "B"}]}, {"name": "B"}]})",
+       "has no component of the expected type"},
+  };
+  for (const auto& c : cases) {
+    const std::string message = ErrorOf(c.text);
+    EXPECT_NE(message.find("test.json"), std::string::npos) << message;
+    EXPECT_NE(message.find(c.expected), std::string::npos) << c.text << " -> " << message;
+  }
+}
+
+TEST_F(SceneLoaderTest, MalformedFileIsReportedWithItsPath) {
+  const auto path = std::filesystem::temp_directory_path() / "zamborra_bad_scene.json";
+  { std::ofstream(path) << "{ \"objects\": [ }"; }
+  try {
+    SceneLoader::LoadFile(engine, path, 1, registry);
+    FAIL() << "expected an error";
+  } catch (const SceneError& e) {
+    EXPECT_NE(std::string(e.what()).find(path.string()), std::string::npos);
+    EXPECT_NE(std::string(e.what()).find("not valid JSON"), std::string::npos);
+  }
+  std::filesystem::remove(path);
+}
+
+}  // namespace
+}  // namespace engine
