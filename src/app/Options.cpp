@@ -1,0 +1,106 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cstdlib>
+
+#include <fmt/format.h>
+
+namespace zamborra {
+
+namespace {
+std::filesystem::path XdgDir(const char* variable, const char* fallbackBelowHome) {
+  // The XDG rules: a relative value is ignored.
+  if (const char* v = std::getenv(variable); v && v[0] == '/') return std::filesystem::path(v) / "zamborra";
+  const char* home = std::getenv("HOME");
+  std::filesystem::path base = home && home[0] ? std::filesystem::path(home) : std::filesystem::current_path();
+  return base / fallbackBelowHome / "zamborra";
+}
+
+template <typename T>
+T Number(const std::string& option, const std::string& text) {
+  T value{};
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || ptr != end || text.empty())
+    throw OptionsError(fmt::format("{} needs a number, not \"{}\"", option, text));
+  return value;
+}
+}  // namespace
+
+std::filesystem::path Options::DefaultDataDir() { return XdgDir("XDG_DATA_HOME", ".local/share"); }
+std::filesystem::path Options::DefaultCacheDir() { return XdgDir("XDG_CACHE_HOME", ".cache"); }
+
+Options Options::Parse(int argc, char** argv) {
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+  return Parse(args);
+}
+
+Options Options::Parse(const std::vector<std::string>& args) {
+  Options o;
+  bool dataGiven = false;
+  bool cacheGiven = false;
+  o.assetsDir = ZAMBORRA_ASSETS;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&]() -> const std::string& {
+      if (i + 1 >= args.size()) throw OptionsError(a + " needs a value");
+      return args[++i];
+    };
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--frames") {
+      o.frames = Number<std::int64_t>(a, value());
+      if (*o.frames < 0) throw OptionsError("--frames cannot be negative");
+    } else if (a == "--seed") {
+      o.seed = Number<std::uint64_t>(a, value());
+    } else if (a == "--data-dir") {
+      o.dataDir = value();
+      dataGiven = true;
+    } else if (a == "--cache-dir") {
+      o.cacheDir = value();
+      cacheGiven = true;
+    } else if (a == "--assets") {
+      o.assetsDir = value();
+    } else if (a == "--replay") {
+      o.replay = value();
+    } else if (a == "--clock-offset") {
+      o.clockOffsetSeconds = Number<double>(a, value());
+    } else if (a == "--dump-state") {
+      o.dumpState = true;
+    } else if (a == "--verbose") {
+      o.verbose = true;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
+    } else {
+      throw OptionsError(fmt::format("unknown option \"{}\" (see --help)", a));
+    }
+  }
+  if (!dataGiven) o.dataDir = DefaultDataDir();
+  // With --data-dir alone the run keeps everything in that folder, so a test folder stays self-contained.
+  if (!cacheGiven) o.cacheDir = dataGiven ? o.dataDir / "cache" : DefaultCacheDir();
+  return o;
+}
+
+std::string Options::HelpText() {
+  return R"(Usage: zamborra [options]
+
+  --headless            run the game without a window, fixed 1/60 s steps, as fast as it can
+  --frames N            end after N frames
+  --seed N              seed of the game's random numbers (default 1)
+  --data-dir DIR        folder of the saved game (default $XDG_DATA_HOME/zamborra or
+                        ~/.local/share/zamborra); the cache goes to DIR/cache
+  --cache-dir DIR       cache folder (default $XDG_CACHE_HOME/zamborra or ~/.cache/zamborra)
+  --assets DIR          the game's data files (default: the build's assets folder)
+  --replay FILE         play timed inputs from a JSON Lines file
+  --dump-state          print a JSON snapshot of the game when the run ends
+  --clock-offset SECS   start with the wall clock this many seconds ahead (negative: behind)
+  --verbose             developer log lines on stderr
+  --help                this text
+  --version             the program's version
+)";
+}
+
+}  // namespace zamborra

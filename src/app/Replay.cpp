@@ -1,0 +1,103 @@
+#include "app/Replay.h"
+
+#include <cmath>
+#include <fstream>
+#include <utility>
+
+#include <fmt/format.h>
+
+namespace zamborra {
+
+namespace {
+using Kind = ReplayAction::Kind;
+
+const std::pair<const char*, Kind> kKinds[] = {
+    {"pointer_down", Kind::PointerDown}, {"pointer_move", Kind::PointerMove}, {"pointer_up", Kind::PointerUp},
+    {"tap", Kind::Tap},                  {"app_pause", Kind::AppPause},       {"app_resume", Kind::AppResume},
+    {"app_quit", Kind::AppQuit},         {"clock_advance", Kind::ClockAdvance}, {"ads", Kind::Ads},
+    {"autoplay", Kind::Autoplay},        {"dump", Kind::Dump},
+};
+
+double FiniteNumber(const nlohmann::json& j, const char* key, const std::string& where) {
+  auto it = j.find(key);
+  if (it == j.end()) throw ReplayError(fmt::format("{}: \"{}\" is missing", where, key));
+  if (!it->is_number() || !std::isfinite(it->get<double>()))
+    throw ReplayError(fmt::format("{}: \"{}\" must be a number", where, key));
+  return it->get<double>();
+}
+}  // namespace
+
+Replay Replay::Load(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  if (!in) throw ReplayError(file.string() + ": cannot open the replay file");
+  return Parse(in, file.string());
+}
+
+std::string Replay::Where(const ReplayAction& action) const {
+  return fmt::format("{}:line {}", source_, action.line);
+}
+
+Replay Replay::Parse(std::istream& in, const std::string& source) {
+  Replay replay;
+  replay.source_ = source;
+  int lineNumber = 0;
+  double lastT = 0.0;
+  for (std::string line; std::getline(in, line);) {
+    ++lineNumber;
+    const auto first = line.find_first_not_of(" \t\r");
+    if (first == std::string::npos || line[first] == '#') continue;
+    const std::string where = fmt::format("{}:line {}", source, lineNumber);
+    auto j = nlohmann::json::parse(line, nullptr, false);
+    if (j.is_discarded()) throw ReplayError(where + ": not a JSON object");
+    if (!j.is_object()) throw ReplayError(where + ": each line holds one JSON object");
+
+    ReplayAction a;
+    a.line = lineNumber;
+    a.t = FiniteNumber(j, "t", where);
+    if (a.t < 0.0) throw ReplayError(where + ": \"t\" cannot be negative");
+    if (a.t < lastT) throw ReplayError(fmt::format("{}: \"t\" goes back in time ({} after {})", where, a.t, lastT));
+    lastT = a.t;
+
+    auto doIt = j.find("do");
+    if (doIt == j.end() || !doIt->is_string()) throw ReplayError(where + ": \"do\" must name an action");
+    const std::string name = doIt->get<std::string>();
+    bool known = false;
+    for (const auto& [text, kind] : kKinds)
+      if (name == text) {
+        a.kind = kind;
+        known = true;
+      }
+    if (!known) throw ReplayError(fmt::format("{}: unknown action \"{}\"", where, name));
+
+    switch (a.kind) {
+      case Kind::PointerDown:
+      case Kind::PointerMove:
+        a.x = static_cast<float>(FiniteNumber(j, "x", where));
+        a.y = static_cast<float>(FiniteNumber(j, "y", where));
+        break;
+      case Kind::Tap: {
+        auto p = j.find("path");
+        if (p == j.end() || !p->is_string() || p->get<std::string>().empty())
+          throw ReplayError(where + ": \"tap\" needs the \"path\" of a UI element");
+        a.path = p->get<std::string>();
+        break;
+      }
+      case Kind::ClockAdvance:
+        a.seconds = FiniteNumber(j, "seconds", where);
+        break;
+      case Kind::Autoplay: {
+        auto on = j.find("on");
+        if (on == j.end() || !on->is_boolean()) throw ReplayError(where + ": \"autoplay\" needs \"on\": true or false");
+        a.on = on->get<bool>();
+        break;
+      }
+      default:
+        break;
+    }
+    a.args = std::move(j);
+    replay.actions_.push_back(std::move(a));
+  }
+  return replay;
+}
+
+}  // namespace zamborra

@@ -1,0 +1,31 @@
+#include "app/ReplayPointer.h"
+
+#include "platform/input/Pointer.h"
+
+namespace zamborra {
+
+void ReplayPointer::UseReferenceScreen() {
+  auto& pointer = engine::Pointer::Of(engine_);
+  pointer.SetScreenSize(kCanvasWidth, kCanvasHeight);
+  pointer.SetCanvasScale(1.0f);
+}
+
+engine::Vector2 ReplayPointer::ToPointerCanvas(float x, float y) const {
+  const auto& pointer = engine::Pointer::Of(engine_);
+  const float canvasHeight = pointer.ScreenHeight() / pointer.CanvasScale();
+  return {x, canvasHeight - y};
+}
+
+void ReplayPointer::Down(float x, float y) {
+  last_ = ToPointerCanvas(x, y);
+  engine::Pointer::Of(engine_).InjectDown(last_);
+}
+
+void ReplayPointer::Move(float x, float y) {
+  last_ = ToPointerCanvas(x, y);
+  engine::Pointer::Of(engine_).InjectMove(last_);
+}
+
+void ReplayPointer::Up() { engine::Pointer::Of(engine_).InjectUp(last_); }
+
+}  // namespace zamborra

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/Vector2.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace zamborra {
+
+// Hands a replay's finger to the engine's pointer. Replays speak canvas units of the 1080 x 1920
+// reference with the origin at the top left; the pointer's canvas has its origin at the bottom left.
+class ReplayPointer {
+ public:
+  static constexpr float kCanvasWidth = 1080.0f;
+  static constexpr float kCanvasHeight = 1920.0f;
+
+  explicit ReplayPointer(engine::Engine& engine) : engine_(engine) {}
+
+  // A headless run's view: one screen pixel per canvas unit.
+  void UseReferenceScreen();
+
+  void Down(float x, float y);
+  void Move(float x, float y);
+  void Up();
+
+ private:
+  engine::Vector2 ToPointerCanvas(float x, float y) const;
+  engine::Engine& engine_;
+  engine::Vector2 last_{};  // the finger's last injected place, where it lifts
+};
+
+}  // namespace zamborra

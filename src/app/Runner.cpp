@@ -1,0 +1,160 @@
+#include "app/Runner.h"
+
+#include <atomic>
+#include <csignal>
+#include <ostream>
+#include <system_error>
+
+#include <fmt/format.h>
+
+#include "app/ReplayPointer.h"
+#include "app/StateDump.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneError.h"
+#include "platform/storage/PreferenceStore.h"
+#include "scenes/GamePaths.h"
+#include "scenes/GameScenes.h"
+
+namespace zamborra {
+
+namespace {
+std::atomic<bool> gStopRequested{false};
+extern "C" void OnStopSignal(int) { gStopRequested = true; }
+
+constexpr const char* kStoreFile = "preferences.sqlite";
+}  // namespace
+
+Runner::Runner(Options options, std::ostream& out, std::ostream& err)
+    : options_(std::move(options)), out_(out), err_(err) {}
+
+Runner::~Runner() = default;
+
+int Runner::Main(int argc, char** argv, std::ostream& out, std::ostream& err) {
+  Options options;
+  try {
+    options = Options::Parse(argc, argv);
+  } catch (const OptionsError& e) {
+    err << "zamborra: " << e.what() << "\n";
+    return kUsage;
+  }
+  if (options.help) {
+    out << Options::HelpText();
+    return kOk;
+  }
+  if (options.version) {
+    out << "zamborra " << ZAMBORRA_VERSION << "\n";
+    return kOk;
+  }
+  std::signal(SIGINT, OnStopSignal);
+  std::signal(SIGTERM, OnStopSignal);
+  try {
+    Runner runner(std::move(options), out, err);
+    return runner.Run();
+  } catch (const std::exception& e) {
+    // Scene and data files, the replay, the saved data: each message names its file.
+    err << "zamborra: " << e.what() << "\n";
+    return kFailed;
+  }
+}
+
+int Runner::Run() {
+  engine::Log::SetVerbose(options_.verbose);
+  engine_ = std::make_unique<engine::Engine>(
+      engine::EngineOptions{.seed = options_.seed, .headless = options_.headless});
+  if (!options_.headless && !AttachDisplay()) {
+    err_ << "zamborra: the game window is not available yet; run with --headless\n";
+    return kNoWindow;
+  }
+  if (options_.replay) replay_ = Replay::Load(*options_.replay);
+  Setup();
+  engine_->LoadScene(GameScenes::kStartup);
+
+  while (!Finished()) {
+    ApplyDueActions();
+    if (quit_) break;
+    engine_->Frame(NextStep());
+    ++framesRun_;
+  }
+  Quit();
+  if (options_.dumpState) PrintSnapshot();
+  return kOk;
+}
+
+void Runner::Setup() {
+  for (const auto* dir : {&options_.dataDir, &options_.cacheDir}) {
+    std::error_code ec;
+    std::filesystem::create_directories(*dir, ec);
+    if (ec) throw std::runtime_error(fmt::format("{}: cannot make the folder ({})", dir->string(), ec.message()));
+  }
+  auto& paths = GamePaths::Of(*engine_);
+  paths.SetData(options_.dataDir);
+  paths.SetCache(options_.cacheDir);
+  engine::PreferenceStore::Of(*engine_).Open(options_.dataDir / kStoreFile);
+  if (options_.clockOffsetSeconds != 0.0)
+    engine_->clock().SetOffset(engine::TimeSpan::FromSeconds(options_.clockOffsetSeconds));
+  pointer_ = std::make_unique<ReplayPointer>(*engine_);
+  if (options_.headless) pointer_->UseReferenceScreen();
+  GameScenes::Install(*engine_, options_.assetsDir);
+}
+
+bool Runner::AttachDisplay() {
+  // The window: the render folder's Display becomes an engine system here and paces NextStep().
+  return false;
+}
+
+double Runner::NextStep() const {
+  // Headless runs take the fixed step so the same inputs give the same game, frame for frame.
+  return engine_->options().fixedStep;
+}
+
+bool Runner::Finished() const {
+  if (quit_ || engine_->QuitRequested() || gStopRequested) return true;
+  if (options_.frames) return framesRun_ >= *options_.frames;
+  // A replay without --frames ends one frame after its last action.
+  if (replay_) return nextAction_ >= replay_->Actions().size() && framesRun_ > 0 &&
+                      engine_->time().unscaledTime >= replay_->Actions().back().t;
+  return false;
+}
+
+void Runner::ApplyDueActions() {
+  if (!replay_) return;
+  const auto& actions = replay_->Actions();
+  const double now = engine_->time().unscaledTime;
+  // A small tolerance: t is written in seconds, the clock adds up 1/60 s steps.
+  while (nextAction_ < actions.size() && actions[nextAction_].t <= now + 1e-6) {
+    Apply(actions[nextAction_++]);
+    if (quit_) return;
+  }
+}
+
+void Runner::Apply(const ReplayAction& a) {
+  using Kind = ReplayAction::Kind;
+  const std::string where = replay_->Where(a);
+  engine::Log::Infof("{}: {}", where, a.args.dump());
+  switch (a.kind) {
+    case Kind::PointerDown: pointer_->Down(a.x, a.y); break;
+    case Kind::PointerMove: pointer_->Move(a.x, a.y); break;
+    case Kind::PointerUp: pointer_->Up(); break;
+    case Kind::Tap: {
+      engine::Scene* scene = engine_->scene();
+      engine::SceneObject* target = scene ? scene->Find(a.path) : nullptr;
+      if (target == nullptr) throw ReplayError(fmt::format("{}: tap: no object at \"{}\"", where, a.path));
+      // The UI toolkit's RectTransform gives the centre to press and release on.
+      throw ReplayError(fmt::format("{}: tap: \"{}\" has no rectangle to press (it is not a UI element)", where, a.path));
+    }
+    case Kind::AppPause: engine_->SendApplicationPause(true); break;
+    case Kind::AppResume: engine_->SendApplicationPause(false); break;
+    case Kind::AppQuit: quit_ = true; break;
+    case Kind::ClockAdvance: engine_->clock().Advance(engine::TimeSpan::FromSeconds(a.seconds)); break;
+    case Kind::Ads: adsAnswer_ = a.args; break;  // the advertising stand-in reads it
+    case Kind::Autoplay: autoplay_ = a.on; break;  // the built-in player follows it
+    case Kind::Dump: PrintSnapshot(); break;
+  }
+}
+
+void Runner::Quit() { engine_->SendApplicationQuit(); }
+
+void Runner::PrintSnapshot() { out_ << StateDump::Snapshot(*engine_).dump() << std::endl; }
+
+}  // namespace zamborra

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/Options.h"
+#include "app/Replay.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace zamborra {
+
+class ReplayPointer;
+
+// One run of the game: sets up the engine, the saved data and the scenes, then drives frames (the
+// fixed step headless, the display's pacing in a window), feeding a replay and printing snapshots.
+class Runner {
+ public:
+  enum ExitCode { kOk = 0, kFailed = 1, kUsage = 2, kNoWindow = 3 };
+
+  Runner(Options options, std::ostream& out, std::ostream& err);
+  ~Runner();
+
+  // Everything main() does; exceptions become a message on `err` and an exit code.
+  static int Main(int argc, char** argv, std::ostream& out, std::ostream& err);
+
+  int Run();
+  engine::Engine& engine() { return *engine_; }
+
+  // What the replay's stand-in answers are now (read by the advertising stand-in and the autoplayer).
+  const nlohmann::json& AdsAnswer() const { return adsAnswer_; }
+  bool Autoplay() const { return autoplay_; }
+
+ private:
+  void Setup();
+  bool AttachDisplay();
+  double NextStep() const;
+  void ApplyDueActions();
+  void Apply(const ReplayAction& action);
+  void PrintSnapshot();
+  bool Finished() const;
+  void Quit();
+
+  Options options_;
+  std::ostream& out_;
+  std::ostream& err_;
+  std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<ReplayPointer> pointer_;
+  std::optional<Replay> replay_;
+  std::size_t nextAction_ = 0;
+  std::int64_t framesRun_ = 0;
+  bool quit_ = false;
+  nlohmann::json adsAnswer_;
+  bool autoplay_ = false;
+};
+
+}  // namespace zamborra

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+class Engine;
+}
+
+namespace zamborra {
+
+// A JSON snapshot of a run: one member per section, each from its own function. A section whose
+// manager is not in the scene is null.
+class StateDump {
+ public:
+  static nlohmann::ordered_json Snapshot(engine::Engine& engine);
+
+  static nlohmann::ordered_json Prefs(engine::Engine& engine);  // every key of the store
+  static nlohmann::ordered_json Game(engine::Engine& engine);   // state, score, currencies, level
+};
+
+}  // namespace zamborra

@@ -1,0 +1,204 @@
+#include "game/GameManager.h"
+
+#include "game/LevelManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Fields.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/storage/PreferenceStore.h"
+
+namespace zamborra {
+
+namespace {
+constexpr const char* kTotalCoinsKey = "totalCoins";
+constexpr const char* kTotalDiamondsKey = "totalDiamonds";
+constexpr const char* kHighScoreKey = "HighScore";
+constexpr int kFreeCoins = 5000;
+}  // namespace
+
+void GameManager::Deserialize(const engine::Fields& f) {
+  f.Ref("snowParticlesForground", snowParticlesForground);
+  f.Get("collectTweenSpeed", collectTweenSpeed);
+}
+
+void GameManager::Awake() {
+  if (Instance == nullptr)
+    Instance = this;
+  else if (Instance != this)
+    scene().Destroy(&object());  // the copy still does the rest of its creation work
+
+  engine().SetTargetFrameRate(60);
+  auto& prefs = engine::PreferenceStore::Of(engine());
+  totalCoins = prefs.GetInt(kTotalCoinsKey, 0);
+  totalDiamonds = prefs.GetInt(kTotalDiamondsKey, 0);
+  // Written back at once so a fresh install has both keys from its first start.
+  SaveCollectedCoins();
+  SaveDiamonds();
+  // AnalyticsManager: start the analytics SDK.
+}
+
+void GameManager::Start() {
+  ShowCoins();
+  ShowDiamonds();
+  prevHighscore = GetHighScore();
+  collectedCoinsInCurrentLevel = 0;
+  // OfflineCoins: SetStartTime(); log "Start Time1: " + start + " / End Time1: " + end; CheckOfflineCoins().
+}
+
+void GameManager::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void GameManager::OnApplicationPause(bool paused) {
+  engine::Log::Infof("Application Paused = {}", paused ? "True" : "False");
+  if (paused) {
+    // OfflineCoins: SetEndTime().
+    PauseGame();
+  } else if (currentState != GameState::Playing) {
+    // OfflineCoins: CollectOfflineCoins().
+  }
+}
+
+void GameManager::OnApplicationQuit() {
+  // OfflineCoins: SetEndTime().
+}
+
+void GameManager::SetCurrentGameState(GameState state) { currentState = state; }
+
+void GameManager::Play() {
+  currentState = GameState::Playing;
+  if (LevelManager::Instance) LevelManager::Instance->Play();
+  // Player: Retry(false), so the tank follows the finger again.
+  // UIManager: HideMainMenu().
+  // AnalyticsManager: LevelStarted().
+  if (LevelStarted.HasSubscribers())
+    LevelStarted.Raise(LevelManager::Instance ? LevelManager::Instance->currLvlIndex : 0);
+  collectedCoins = 0;
+  collectedCoinsInCurrentLevel = 0;
+  SweepSnow();
+}
+
+void GameManager::SweepSnow() {
+  if (snowParticlesForground == nullptr) return;
+  // The snow stops emitting and its object grows to 10 over 5 s (linear); then its particles are
+  // cleared and it shrinks back to 1 over 0.1 s.
+}
+
+void GameManager::IncreaseScore(int points) {
+  score += points;
+  // UIManager: SetScore(score).
+}
+
+void GameManager::GameOver() {
+  gameOver = true;
+  currentState = GameState::Menu;
+  SaveHighScore();
+  const int level = LevelManager::Instance ? LevelManager::Instance->currLvlIndex : 0;
+  if (LevelEnded.HasSubscribers()) LevelEnded.Raise(false, level);
+  // TargetManager: GameOver(), freezing the field.
+  // AnalyticsManager: LevelFailed().
+  if (RewardedVideoAvailable()) {
+    // UIManager: ShowRewardedVideoPanel(); the continue offer decides what follows.
+    return;
+  }
+  if (LevelManager::Instance) LevelManager::Instance->GameOver();
+  // UIManager: ShowGameOver(false).
+}
+
+bool GameManager::RewardedVideoAvailable() const {
+  // AdManager: rewardedAvailable.
+  return false;
+}
+
+void GameManager::LevelCompleted() {
+  finished = true;
+  // Still the index of the level just won: the level manager advances it afterwards.
+  const int level = LevelManager::Instance ? LevelManager::Instance->currLvlIndex : 0;
+  if (LevelEnded.HasSubscribers()) LevelEnded.Raise(true, level);
+  // AnalyticsManager: LevelCompleted().
+  SaveHighScore();
+  // SoundManager: Play("LevelCompleted").
+}
+
+void GameManager::Retry() {
+  if (currentState != GameState::Menu) return;
+  engine::Log::Infof("Collected coins in level: {}", collectedCoinsInCurrentLevel);
+  // AnalyticsManager: CollectedCoins(ResourceType::Gameplay, collectedCoinsInCurrentLevel).
+  // UpgradeManager: if CanBuyUpgradeWithCoins() or CanBuyUpgradeWithDiamonds(),
+  //   UpgradeUIManager: ShowExclamationMark(true).
+  collectedCoinsInCurrentLevel = 0;
+  if (LevelManager::Instance) LevelManager::Instance->Play();
+  // Player: gameOver = true, so the tank rests until the next level starts.
+  // UIManager: Retry(), the fade back to the main menu.
+  // CoinManager: Retry().
+  // TargetManager: Retry().
+  // GameServicesManager: SubmitToLeaderboard(score).
+  if (gameOver) score = 0;
+  gameOver = false;
+}
+
+void GameManager::Pause() {
+  if (currentState != GameState::Playing) return;
+  engine().SetTimeScale(0.0f);
+  // UIManager: ShowPauseMenu().
+  currentState = GameState::Paused;
+}
+
+void GameManager::PauseGame() {
+  if (currentState != GameState::Playing) return;
+  engine().SetTimeScale(0.0f);
+  currentState = GameState::Paused;
+  // UIManager: ShowPauseMenu().
+  // SoundManager: Play("Pause"); PauseSources().
+}
+
+void GameManager::CollectCoin(int value) {
+  collectedCoins += value;
+  totalCoins += value;
+  collectedCoinsInCurrentLevel += value;
+  SaveCollectedCoins();
+  // CoinManager: ReturnCoin(coin, true), with its sound and "+N" label.
+  ShowCoins();
+}
+
+void GameManager::IncreaseCoins(int amount) {
+  totalCoins += amount;
+  SaveCollectedCoins();
+  ShowCoins();
+}
+
+void GameManager::IncreaseDiamonds(int amount) {
+  totalDiamonds += amount;
+  SaveDiamonds();
+  ShowDiamonds();
+}
+
+void GameManager::AddFreeCoins() { IncreaseCoins(kFreeCoins); }
+
+void GameManager::CollectCoinsTween(int amount) {
+  // Until the count-up animation is wired, the amount lands at once.
+  totalCoins += amount;
+  ShowCoins();
+  SaveCollectedCoins();
+}
+
+int GameManager::GetHighScore() const { return engine::PreferenceStore::Of(engine()).GetInt(kHighScoreKey, 0); }
+
+void GameManager::SaveHighScore() {
+  if (score > GetHighScore()) engine::PreferenceStore::Of(engine()).SetInt(kHighScoreKey, score);
+}
+
+void GameManager::SaveCollectedCoins() { engine::PreferenceStore::Of(engine()).SetInt(kTotalCoinsKey, totalCoins); }
+
+void GameManager::SaveDiamonds() { engine::PreferenceStore::Of(engine()).SetInt(kTotalDiamondsKey, totalDiamonds); }
+
+void GameManager::ShowCoins() {
+  // UIManager: SetCoinText(totalCoins).
+}
+
+void GameManager::ShowDiamonds() {
+  // UIManager: SetDiamondsText(totalDiamonds).
+}
+
+}  // namespace zamborra

@@ -1,0 +1,72 @@
+#include "game/InputManager.h"
+
+#include "game/GameManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/input/Pointer.h"
+
+namespace zamborra {
+
+InputManager::Decision InputManager::Decide(bool fingerDown, GameState state, bool showingMainMenu, bool overUI,
+                                            bool finished) {
+  Decision d;
+  if (!fingerDown) {
+    d.setFire = true;
+    return d;
+  }
+  if (state == GameState::Menu && showingMainMenu && !overUI) {
+    d.play = true;
+    d.setFire = true;  // no shot on the touch that starts the level
+    return d;
+  }
+  if (state == GameState::Playing && !overUI) {
+    d.setFire = d.canFire = d.steer = true;
+    return d;
+  }
+  if (!overUI || finished) {
+    // Over the level-end panels of a won level the finger still steers and stops the fire.
+    d.setFire = d.steer = true;
+  }
+  return d;
+}
+
+void InputManager::Awake() {
+  if (Instance == nullptr) {
+    Instance = this;
+  } else if (Instance != this) {
+    scene().Destroy(&object());
+  }
+}
+
+void InputManager::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void InputManager::Update() {
+  auto* game = GameManager::Instance;
+  if (game == nullptr) return;
+  const bool down = engine::Pointer::Of(engine()).Held();
+  // Only ask the user interface when a finger is down.
+  const bool overUI = down && IsPointerOverUIObject();
+  last_ = Decide(down, game->currentState, MainMenuShowing(), overUI, game->finished);
+  Apply(last_);
+}
+
+void InputManager::Apply(const Decision& d) {
+  if (d.play) GameManager::Instance->Play();
+  // Player: if d.setFire, canFire = d.canFire.
+  // Steering, if d.steer: the pointer's screen position at the camera's far-clip depth becomes a world
+  // point by the main camera, and Player: SetPosition(point).
+}
+
+bool InputManager::IsPointerOverUIObject() const {
+  // UiRaycaster: IsPointerOverUI(scene, pointer position).
+  return false;
+}
+
+bool InputManager::MainMenuShowing() const {
+  // UIManager: showingMainMenu. With no screens in the scene the menu is not waited for.
+  return true;
+}
+
+}  // namespace zamborra

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "game/GameState.h"
+#include "platform/core/Component.h"
+
+namespace zamborra {
+
+// Turns the finger into the start of a level, the tank's steering and the permission to fire.
+class InputManager : public engine::Component {
+ public:
+  static inline InputManager* Instance = nullptr;
+
+  // What one frame of touch does.
+  struct Decision {
+    bool play = false;     // start the level
+    bool setFire = false;  // write the tank's canFire this frame
+    bool canFire = false;
+    bool steer = false;  // hand the finger's position to the tank
+    bool operator==(const Decision&) const = default;
+  };
+  static Decision Decide(bool fingerDown, GameState state, bool showingMainMenu, bool overUI, bool finished);
+
+  void Awake() override;
+  void Update() override;
+  void OnDestroy() override;
+
+  // Whether the pointer is over any user-interface element now.
+  bool IsPointerOverUIObject() const;
+
+  // The last frame's decision, for the tank and for tests.
+  const Decision& LastDecision() const { return last_; }
+
+ private:
+  bool MainMenuShowing() const;
+  void Apply(const Decision& d);
+  Decision last_;
+};
+
+}  // namespace zamborra

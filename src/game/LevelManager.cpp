@@ -1,0 +1,261 @@
+#include "game/LevelManager.h"
+
+#include <cmath>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "game/GameManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Fields.h"
+#include "platform/core/SceneError.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/storage/PreferenceStore.h"
+#include "scenes/GamePaths.h"
+
+namespace zamborra {
+
+namespace {
+constexpr const char* kLevelKey = "Level";
+constexpr float kScalePerLevel = 1.075f;
+constexpr int kMaxHPCap = 5000;
+constexpr float kReleaseInterval = 3.0f;
+constexpr int kCappedFromLevel = 30;  // level numbers above this cap small targets' hit points
+
+// Lower bound first, so an empty range (lo > hi) settles on lo.
+int Clamp(int value, int lo, int hi) { return value < lo ? lo : (value > hi ? hi : value); }
+
+// Nearest integer, a half to the even one.
+int RoundHalfEven(float value) { return static_cast<int>(std::nearbyint(value)); }
+
+TargetSize ReadSize(const nlohmann::json& j, const std::string& where) {
+  if (j.is_number_integer()) {
+    const int n = j.get<int>();
+    if (n >= 1 && n <= 4) return static_cast<TargetSize>(n);
+  } else if (j.is_string()) {
+    if (auto size = TargetSizeFromName(j.get<std::string>())) return *size;
+  }
+  throw engine::SceneError(where + ": \"toExclude\" holds " + j.dump() +
+                           ", not a target size (Small, Medium, Large, ExtraLarge or 1 to 4)");
+}
+
+template <typename T>
+void ReadMember(const nlohmann::json& level, const char* key, T& out, const std::string& where) {
+  auto it = level.find(key);
+  if (it == level.end()) return;
+  if (!it->is_number_integer()) throw engine::SceneError(where + ": \"" + key + "\" must be a whole number");
+  out = it->template get<T>();
+}
+}  // namespace
+
+std::vector<Level> LevelManager::ParseLevels(const nlohmann::json& list, const std::string& source) {
+  if (!list.is_array()) throw engine::SceneError(source + ": the level list must be a JSON list of levels");
+  if (list.empty()) throw engine::SceneError(source + ": the level list is empty; at least one level is needed");
+  std::vector<Level> out;
+  out.reserve(list.size());
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const auto& j = list[i];
+    const std::string where = fmt::format("{}: level {} (index {})", source, i + 1, i);
+    if (!j.is_object()) throw engine::SceneError(where + ": a level is a JSON object");
+    Level level;
+    ReadMember(j, "scoreForLevel", level.scoreForLevel, where);
+    ReadMember(j, "maxHPForTarget", level.maxHPForTarget, where);
+    ReadMember(j, "maxTargets", level.maxTargets, where);
+    ReadMember(j, "maxPointsInPlay", level.maxPointsInPlay, where);
+    if (auto it = j.find("toExclude"); it != j.end()) {
+      if (!it->is_array()) throw engine::SceneError(where + ": \"toExclude\" must be a list of target sizes");
+      for (const auto& s : *it) level.toExclude.push_back(ReadSize(s, where));
+    }
+    if (level.scoreForLevel <= 0)
+      throw engine::SceneError(where + ": \"scoreForLevel\" must be above 0 (the level would have no targets)");
+    bool anySize = false;
+    for (int n = 1; n <= 4; ++n) {
+      bool excluded = false;
+      for (auto s : level.toExclude) excluded |= static_cast<int>(s) == n;
+      anySize |= !excluded;
+    }
+    if (!anySize) throw engine::SceneError(where + ": \"toExclude\" removes all four target sizes");
+    if (level.maxHPForTarget < static_cast<int>(i) + 1)
+      throw engine::SceneError(fmt::format("{}: \"maxHPForTarget\" is {}, below the level number {}", where,
+                                           level.maxHPForTarget, i + 1));
+    out.push_back(std::move(level));
+  }
+  return out;
+}
+
+std::vector<Level> LevelManager::LoadLevelsFile(const std::filesystem::path& file) {
+  return ParseLevels(engine::SceneLoader::ReadJsonFile(file), file.string());
+}
+
+void LevelManager::Deserialize(const engine::Fields& f) {
+  if (!f.Has("levels")) return;
+  const auto& value = f.Json()["levels"];
+  try {
+    if (value.is_string())
+      levels = LoadLevelsFile(GamePaths::Of(object().scene().engine()).Asset(value.get<std::string>()));
+    else
+      levels = ParseLevels(value, "the \"levels\" list of LevelManager");
+  } catch (const engine::SceneError& e) {
+    f.Fail("levels", e.what());
+  }
+}
+
+void LevelManager::Awake() {
+  if (Instance == nullptr) {
+    Instance = this;
+  } else if (Instance != this) {
+    scene().Destroy(&object());
+    return;
+  }
+  currLvlIndex = GetLevel();
+}
+
+void LevelManager::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void LevelManager::Start() {
+  LoadLevel(true);
+  SetLevel();
+  CheckLevel();
+}
+
+void LevelManager::Update() {
+  if (GameManager::Instance == nullptr || GameManager::Instance->currentState != GameState::Playing) return;
+  timer -= time().deltaTime;
+  if (timer < 0.0f || ActiveTargetCount() == 0) {
+    CheckLevel();
+    timer = kReleaseInterval;
+  }
+}
+
+int LevelManager::GetLevel() const { return engine::PreferenceStore::Of(engine()).GetInt(kLevelKey, 0); }
+
+void LevelManager::LoadLevel(bool onStart) {
+  if (levels.empty()) return;  // the loader refuses such a list; a hand-built scene may still lack one
+  const int stored = GetLevel();
+  const int count = static_cast<int>(levels.size());
+  if (stored <= count - 1) {
+    currLvlIndex = stored;
+    currentLevel = &levels[stored];
+  } else if (onStart) {
+    currentLevel = &levels[count - 1];
+    for (int k = currLvlIndex + 1 - count; k > 0; --k) ScaleCurrentLevel();
+  } else {
+    ScaleCurrentLevel();
+  }
+}
+
+void LevelManager::ScaleCurrentLevel() {
+  Level& level = *currentLevel;
+  level.maxHPForTarget = Clamp(RoundHalfEven(static_cast<float>(level.maxHPForTarget) * kScalePerLevel), 1, kMaxHPCap);
+  level.scoreForLevel = RoundHalfEven(static_cast<float>(level.scoreForLevel) * kScalePerLevel);
+  level.maxTargets = engine().random().Range(3, 4);
+}
+
+void LevelManager::SetLevel() {
+  if (currentLevel == nullptr) return;
+  auto& random = engine().random();
+  const int levelNumber = currLvlIndex + 1;
+  const int maxHP = currentLevel->maxHPForTarget;
+  int remaining = currentLevel->scoreForLevel;
+  targetsForLevel.clear();
+
+  TargetSize allowed[4];
+  int allowedCount = 0;
+  for (int n = 1; n <= 4; ++n) {
+    bool excluded = false;
+    for (auto s : currentLevel->toExclude) excluded |= static_cast<int>(s) == n;
+    if (!excluded) allowed[allowedCount++] = static_cast<TargetSize>(n);
+  }
+  if (allowedCount == 0) return;  // refused when loaded; never loop on it
+
+  targetCount = 0;
+  int largest = 0;
+  while (remaining > 0) {
+    TargetSize size = allowed[random.Range(0, allowedCount - 1)];
+    int hp = random.Range(levelNumber, maxHP);
+    if (targetsForLevel.empty()) {
+      // Every level opens with its largest size at as many hit points as its number.
+      hp = levelNumber;
+      size = allowed[allowedCount - 1];
+    }
+    const int sizeValue = static_cast<int>(size);
+    if (levelNumber > kCappedFromLevel) {
+      const float cap = static_cast<float>(maxHP) * 0.33f + static_cast<float>(sizeValue - 1) * 1250.0f;
+      if (cap < static_cast<float>(hp)) hp = Clamp(static_cast<int>(cap), levelNumber, maxHP);
+    }
+    int points = sizeValue * hp;
+    if (points > remaining) {
+      hp = Clamp(remaining / sizeValue, levelNumber, maxHP);
+      points = sizeValue * hp;
+    }
+    if (hp > largest) largest = hp;
+    targetCount += kRemovalsForSize[sizeValue - 1];
+    targetsForLevel.emplace_back(size, hp);
+    remaining -= points;
+  }
+  currentLevel->largestHPInlevel = largest;
+  destroyedTargets = 0;
+  // TargetManager: prevSortingOrder = 0.
+}
+
+void LevelManager::CheckLevel() {
+  if (GameManager::Instance == nullptr || GameManager::Instance->currentState != GameState::Playing) return;
+  if (targetsForLevel.empty()) return;
+  if (currentLevel == nullptr || ActiveTargetCount() >= currentLevel->maxTargets) return;
+  const int maxPoints = currentLevel->maxPointsInPlay;
+  if (maxPoints != 0 && PointsInPlay() >= maxPoints) return;
+  const std::size_t at =
+      targetSpawned == 0 ? 0 : static_cast<std::size_t>(engine().random().Range(0, static_cast<int>(targetsForLevel.size()) - 1));
+  const TargetSizeHPPair pair = targetsForLevel[at];
+  ++targetSpawned;
+  SpawnTarget(pair);
+  targetsForLevel.erase(targetsForLevel.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+void LevelManager::Play() {
+  SetLevel();
+  // CoinManager: currentTime = 0, restarting the clock of coin values.
+}
+
+void LevelManager::TargetDestroyed() {
+  ++destroyedTargets;
+  // UIManager: SetProgress(targetCount, destroyedTargets).
+  if (!targetsForLevel.empty() || ActiveTargetCount() != 0) return;
+  if (GameManager::Instance) GameManager::Instance->LevelCompleted();
+  // UIManager: LevelComplete(), the level-won animation leading into the level-end screen.
+  NextLevel();
+  if (GameManager::Instance) GameManager::Instance->SetCurrentGameState(GameState::Animating);
+}
+
+void LevelManager::NextLevel() {
+  destroyedTargets = 0;
+  ++currLvlIndex;
+  targetSpawned = 0;
+  if (GetLevel() < currLvlIndex) engine::PreferenceStore::Of(engine()).SetInt(kLevelKey, currLvlIndex);
+  LoadLevel(false);
+}
+
+void LevelManager::GameOver() {
+  if (GetLevel() < currLvlIndex) engine::PreferenceStore::Of(engine()).SetInt(kLevelKey, currLvlIndex);
+  destroyedTargets = 0;
+  targetSpawned = 0;
+  targetCount = 0;
+}
+
+int LevelManager::ActiveTargetCount() const {
+  // TargetManager: GetActiveTargetCount().
+  return 0;
+}
+
+int LevelManager::PointsInPlay() const {
+  // TargetManager: pointsInPlay.
+  return 0;
+}
+
+void LevelManager::SpawnTarget(const TargetSizeHPPair&) {
+  // TargetManager: SpawnTarget(pair).
+}
+
+}  // namespace zamborra

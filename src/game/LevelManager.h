@@ -1,0 +1,64 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "game/Level.h"
+#include "game/TargetSizeHPPair.h"
+#include "platform/core/Component.h"
+
+namespace zamborra {
+
+// Breaks each level's points budget into a random target list, feeds it into the field at the level's
+// pace and detects the won level. Past the authored list the last level grows harder without end.
+class LevelManager : public engine::Component {
+ public:
+  static inline LevelManager* Instance = nullptr;
+
+  // Authored (inline list or "levels": "levels.json", a file under the assets folder).
+  std::vector<Level> levels;
+  std::vector<TargetSizeHPPair> targetsForLevel;
+  Level* currentLevel = nullptr;
+  int currLvlIndex = 0;
+  int targetSpawned = 0;
+  int targetCount = 0;
+  float timer = 5.0f;
+  int destroyedTargets = 0;
+
+  // Removals a listed target causes, itself and every target its splits produce, by size - 1.
+  static constexpr int kRemovalsForSize[4] = {1, 3, 7, 15};
+
+  void Deserialize(const engine::Fields& f) override;
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+  int GetLevel() const;
+  void LoadLevel(bool onStart);
+  void SetLevel();
+  void CheckLevel();
+  void Play();
+  void TargetDestroyed();
+  void NextLevel();
+  void GameOver();
+
+  // Reads and checks a level list; a list the level algorithms cannot play throws engine::SceneError
+  // naming `source` and the level.
+  static std::vector<Level> ParseLevels(const nlohmann::json& list, const std::string& source);
+  static std::vector<Level> LoadLevelsFile(const std::filesystem::path& file);
+
+ protected:
+  // What the field holds now, and releasing a target into it (the TargetManager answers these).
+  virtual int ActiveTargetCount() const;
+  virtual int PointsInPlay() const;
+  virtual void SpawnTarget(const TargetSizeHPPair& pair);
+
+ private:
+  void ScaleCurrentLevel();
+};
+
+}  // namespace zamborra

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace zamborra {
+
+// The compact amount format of small labels: 999, 1.2K, 12.3M (one decimal at most, cut, never rounded).
+class StringUtils {
+ public:
+  static std::string GetFormattedIntToString(std::int32_t value);
+};
+
+}  // namespace zamborra

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace zamborra::testing {
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+  // Writes `text` to a file in this folder and returns its path.
+  std::filesystem::path Write(const std::string& name, const std::string& text) const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+// One run of the real `zamborra` program.
+struct BinaryRun {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+  // Every stdout line that is a JSON object with a "frame" member, in order.
+  std::vector<nlohmann::json> snapshots;
+  const nlohmann::json& LastSnapshot() const;
+};
+
+// Runs ZAMBORRA_BINARY with `args` (no shell: arguments go through as they are), waits for it.
+BinaryRun RunZamborra(const std::vector<std::string>& args);
+
+}  // namespace zamborra::testing
