@@ -1,0 +1,115 @@
+#include "field/Bullet.h"
+
+#include <algorithm>
+
+#include "field/BulletManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Fields.h"
+#include "platform/core/Mathf.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/LayerMask.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/render/SpriteRenderer.h"
+
+namespace zamborra {
+
+void Bullet::Deserialize(const engine::Fields& f) {
+  f.Get("layersToCheckHits", layersToCheckHits);
+  f.Get("speed", speed);
+  f.Get("topColors", topColors);
+  f.Get("bottomColors", bottomColors);
+  f.Ref("top", top);
+  f.Ref("bottom", bottom);
+}
+
+void Bullet::Awake() {
+  mask_ = 0;
+  for (const auto& name : layersToCheckHits) mask_ |= engine::LayerMask::Of(scene().LayerIndex(name)).value;
+  ceilingLayer_ = scene().LayerIndex("Ceiling");
+}
+
+void Bullet::OnEnable() { SetColor(); }
+
+void Bullet::SetColor() {
+  if (top && !topColors.empty()) top->color = topColors[0];
+  if (bottom && !bottomColors.empty()) {
+    const int last = static_cast<int>(bottomColors.size()) - 1;
+    bottom->color = bottomColors[std::clamp(CurrentSkyline(), 0, last)];
+  }
+}
+
+int Bullet::CurrentSkyline() const {
+  // CustomizationManager: currSkyline.
+  return 0;
+}
+
+void Bullet::Update() {
+  const float dt = time().deltaTime;
+  Spread(dt);
+  engine::Vector3 p = transform().Position();
+  p.y += std::min(dt * speed, 1.0f);  // at most one unit a frame
+  transform().SetPosition(p);
+  if (p.y > kTopOfField) {
+    // Gone through the top; a bullet back in its pool hits nothing more.
+    if (BulletManager::Instance) BulletManager::Instance->ReturnBullet(&object());
+    return;
+  }
+  CastRay();
+}
+
+bool Bullet::CastRay() {
+  const engine::Vector3 p = transform().Position();
+  const float a = transform().Rotation() * engine::Mathf::kDeg2Rad;
+  const engine::Vector2 up{-std::sin(a), std::cos(a)};
+  const engine::RaycastHit2D hit =
+      engine::Physics2D::Raycast(scene(), p.xy(), up, kRayLength, engine::LayerMask{mask_});
+  if (!hit) return false;
+  engine::SceneObject* other = hit.object();
+  if (other == nullptr) return false;
+  if (HitTarget(*other, hit.point)) {
+    if (BulletManager::Instance) BulletManager::Instance->ReturnBullet(&object());
+    return true;
+  }
+  if (other->layer == ceilingLayer_) {
+    if (HitCeiling.HasSubscribers()) HitCeiling.Raise();
+    Burst(p);
+    if (BulletManager::Instance) BulletManager::Instance->ReturnBullet(&object());
+    return true;
+  }
+  return false;  // another layer of the mask: fly on
+}
+
+bool Bullet::HitTarget(engine::SceneObject& other, engine::Vector2 point) {
+  (void)other, (void)point;  // Target: ReduceHP(damage, point) on the ball or its parents
+  return false;
+}
+
+void Bullet::Burst(engine::Vector3 position) {
+  (void)position;  // TargetManager: GetExplosion(position, (1, 1, 1), ceilingHit = true)
+}
+
+void Bullet::MoveToPosition(float pos) {
+  if (pos == 0.0f) return;
+  spreading_ = true;
+  spreadFromX_ = transform().Position().x;
+  spreadBy_ = pos;
+  spreadDelay_ = BulletManager::Instance ? BulletManager::Instance->bulletSpreadAfter : 0.0f;
+  spreadElapsed_ = 0.0f;
+}
+
+void Bullet::KillTween() { spreading_ = false; }
+
+void Bullet::Spread(float dt) {
+  if (!spreading_) return;
+  spreadElapsed_ += dt;
+  const float t = (spreadElapsed_ - spreadDelay_) / kSpreadTime;
+  if (t <= 0.0f) return;
+  engine::Vector3 p = transform().Position();
+  p.x = spreadFromX_ + spreadBy_ * std::min(t, 1.0f);
+  transform().SetPosition(p);
+  if (t >= 1.0f) spreading_ = false;
+}
+
+}  // namespace zamborra

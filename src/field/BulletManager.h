@@ -1,0 +1,41 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Prefab.h"
+#include "platform/core/Vector3.h"
+
+namespace engine {
+class SceneObject;
+}
+
+namespace zamborra {
+
+// The pool of bullets: at high fire rates dozens are in flight, so they are made once and reused.
+class BulletManager : public engine::Component {
+ public:
+  static inline BulletManager* Instance = nullptr;
+  static constexpr int kPoolSize = 100;
+
+  engine::Prefab bulletPrefab;
+  std::vector<engine::SceneObject*> availableBullets;
+  std::vector<engine::SceneObject*> activeBullets;
+  // Seconds before the bullets of a volley move apart.
+  float bulletSpreadAfter = 0.05f;
+
+  void Deserialize(const engine::Fields& f) override;
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+  // Fires a bullet of `bulletDamage` from `position`; a non-zero `xPos` fans it out sideways by that much.
+  engine::SceneObject* GetBullet(float bulletDamage, engine::Vector3 position, float xPos);
+  // A bullet that is not in flight (already returned) is left alone.
+  void ReturnBullet(engine::SceneObject* bullet);
+
+ private:
+  engine::SceneObject& CreateBullet();
+};
+
+}  // namespace zamborra

@@ -1,0 +1,223 @@
+#include "field/CoinManager.h"
+
+#include <algorithm>
+#include <string>
+
+#include "field/Coin.h"
+#include "field/LabelManager.h"
+#include "game/GameManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Fields.h"
+#include "platform/core/Mathf.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/storage/PreferenceStore.h"
+
+namespace zamborra {
+
+namespace {
+constexpr float kLabelScale = 0.66f;
+constexpr float kLabelRise = 4.0f;
+constexpr float kLabelRiseTime = 0.4f;
+constexpr float kLabelFadeDelay = 0.2f;
+constexpr float kLabelFadeTime = 0.2f;
+const std::string kNoSprite;
+
+int DenominationIndex(int value) {
+  for (int i = 1; i < 5; ++i)
+    if (CoinManager::kDenominations[i] == value) return i;
+  return 0;  // anything else looks like a 1
+}
+}  // namespace
+
+void CoinManager::Deserialize(const engine::Fields& f) {
+  f.Template("coinPrefab", coinPrefab);
+  f.Get("levelTime", levelTime);
+  f.Get("sprites", sprites);
+  f.Get("labelColor", labelColor);
+}
+
+void CoinManager::Awake() {
+  if (Instance != nullptr && Instance != this) {
+    scene().Destroy(&object());
+    return;
+  }
+  Instance = this;
+  availableCoins.reserve(kPoolSize * 2);
+  activeCoins.reserve(kPoolSize * 2);
+  rising_.reserve(kPoolSize * 2);
+  scratch_.reserve(kPoolSize * 2);
+}
+
+void CoinManager::Start() {
+  if (Instance != this) return;
+  for (int i = 0; i < kPoolSize; ++i) CreateCoin();
+}
+
+void CoinManager::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void CoinManager::Update() {
+  const float dt = time().deltaTime;
+  if (GameManager::Instance && GameManager::Instance->currentState == GameState::Playing) {
+    currentTime += dt;
+    coinPercentage = currentTime / static_cast<float>(std::max(levelTime, 1));
+  }
+  AnimateLabels(dt);
+}
+
+engine::SceneObject& CoinManager::CreateCoin() {
+  engine::SceneObject& coin =
+      coinPrefab ? scene().Instantiate(coinPrefab, &object()) : scene().CreateObject("Coin", &object());
+  coin.SetActive(false);
+  coin.transform().SetPosition({});
+  coin.transform().SetRotation(0.0f);
+  coin.transform().localScale = engine::Vector3::One();
+  availableCoins.push_back(&coin);
+  coin.SetName("Coin_" + std::to_string(availableCoins.size()));
+  return coin;
+}
+
+int CoinManager::DropTotal(int upgradeValue, int value) {
+  return engine::Mathf::RoundToInt(static_cast<float>(upgradeValue) * 0.01f + static_cast<float>(value));
+}
+
+int CoinManager::LargestDenomination(int total) {
+  for (int i = 4; i >= 0; --i)
+    if (kDenominations[i] <= total) return kDenominations[i];
+  return 0;
+}
+
+void CoinManager::SpawnCoinsAt(engine::Vector3 position, int value) {
+  int total = DropTotal(UpgradeValue(), value);
+  while (total > 0) {
+    const int denomination = LargestDenomination(total);
+    if (auto* coin = GetCoin(position.xy(), denomination))
+      if (auto* c = coin->GetComponent<Coin>()) c->AddForce();
+    total -= denomination;
+  }
+}
+
+engine::SceneObject* CoinManager::GetCoin(engine::Vector2 position, int value) {
+  if (availableCoins.empty()) CreateCoin();
+  const int last = static_cast<int>(availableCoins.size()) - 1;
+  const int pick = engine().random().Range(0, last);
+  engine::SceneObject* coin = availableCoins[pick];
+  availableCoins[pick] = availableCoins[last];
+  availableCoins.pop_back();
+  activeCoins.push_back(coin);
+  coin->transform().SetPosition(position);
+  if (auto* c = coin->GetComponent<Coin>()) c->Init(value);
+  coin->SetActive(true);
+  return coin;
+}
+
+bool CoinManager::IsOnField(const engine::SceneObject* coin) const {
+  return std::find(activeCoins.begin(), activeCoins.end(), coin) != activeCoins.end();
+}
+
+void CoinManager::ReturnCoin(engine::SceneObject* coin, bool collected) {
+  auto it = std::find(activeCoins.begin(), activeCoins.end(), coin);
+  if (it == activeCoins.end()) return;  // a second return, or a coin never thrown
+  activeCoins.erase(it);
+  coin->SetActive(false);
+  auto* c = coin->GetComponent<Coin>();
+  if (c) c->KillTween();
+  coin->transform().localScale = engine::Vector3::One();
+  availableCoins.push_back(coin);
+  if (!collected) return;
+  const int value = c ? c->value : 1;
+  PlayCollectSound(value);
+  ShowCollectLabel(coin->transform().Position(), value);
+}
+
+void CoinManager::Retry() {
+  // A copy: every return edits the active list.
+  scratch_.assign(activeCoins.begin(), activeCoins.end());
+  for (auto* coin : scratch_) ReturnCoin(coin, false);
+  scratch_.clear();
+}
+
+const std::string& CoinManager::GetSpriteForValue(int value) const {
+  const int i = DenominationIndex(value);
+  if (i < static_cast<int>(sprites.size())) return sprites[i];
+  return sprites.empty() ? kNoSprite : sprites[0];
+}
+
+engine::Color CoinManager::GetColorForValue(int value) const {
+  const int i = DenominationIndex(value);
+  if (i < static_cast<int>(labelColor.size())) return labelColor[i];
+  return labelColor.empty() ? engine::Color::White() : labelColor[0];
+}
+
+int CoinManager::UpgradeValue() const {
+  // The coin upgrade's stored value; the upgrade manager reads the same key.
+  return engine::PreferenceStore::Of(engine()).GetInt("CoinsUpgrade", 100);
+}
+
+void CoinManager::PlayCollectSound(int value) {
+  const char* name = nullptr;
+  switch (value) {
+    case 1: name = "CollectCoin"; break;
+    case 2: name = "CollectCoin2"; break;
+    case 5: name = "CollectCoin5"; break;
+    case 10: name = "CollectCoin10"; break;
+    case 50: name = "CollectCoin50"; break;
+    default: return;
+  }
+  (void)name;  // SoundManager: Play(name)
+}
+
+engine::Text* CoinManager::LabelText(engine::SceneObject& label) {
+  (void)label;
+  return nullptr;
+}
+
+void CoinManager::SetLabel(engine::Text* text, int value, engine::Color color) {
+  (void)text, (void)value, (void)color;
+}
+
+void CoinManager::SetLabelColor(engine::Text* text, engine::Color color) { (void)text, (void)color; }
+
+}  // namespace zamborra
+
+namespace zamborra {
+
+void CoinManager::ShowCollectLabel(engine::Vector3 position, int value) {
+  if (LabelManager::Instance == nullptr) return;
+  engine::SceneObject* label = LabelManager::Instance->GetLabel();
+  label->transform().SetPosition(position);
+  label->transform().localScale = {kLabelScale, kLabelScale, kLabelScale};
+  label->SetActive(true);
+  const engine::Color color = GetColorForValue(value);
+  engine::Text* text = LabelText(*label);
+  SetLabel(text, value, color);
+  rising_.push_back({label, text, label->transform().Position().y, 0.0f, color});
+}
+
+void CoinManager::AnimateLabels(float dt) {
+  for (std::size_t i = 0; i < rising_.size();) {
+    Rising& r = rising_[i];
+    r.elapsed += dt;
+    const float rise = std::min(r.elapsed / kLabelRiseTime, 1.0f);
+    const float eased = 1.0f - (1.0f - rise) * (1.0f - rise);  // the tween library's default, out-quad
+    engine::Vector3 p = r.label->transform().Position();
+    p.y = r.startY + kLabelRise * eased;
+    r.label->transform().SetPosition(p);
+    const float fade = std::clamp((r.elapsed - kLabelFadeDelay) / kLabelFadeTime, 0.0f, 1.0f);
+    engine::Color c = r.color;
+    c.a *= 1.0f - fade;
+    SetLabelColor(r.text, c);
+    if (fade >= 1.0f) {
+      engine::SceneObject* done = r.label;
+      rising_[i] = rising_.back();
+      rising_.pop_back();
+      if (LabelManager::Instance) LabelManager::Instance->ReturnLabel(done);
+      continue;
+    }
+    ++i;
+  }
+}
+
+}  // namespace zamborra

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Color.h"
+#include "platform/core/Component.h"
+#include "platform/core/Prefab.h"
+#include "platform/core/Vector2.h"
+#include "platform/core/Vector3.h"
+
+namespace engine {
+class SceneObject;
+class Text;
+}  // namespace engine
+
+namespace zamborra {
+
+// Drops coins where the smallest balls burst, in the fewest coins of the denominations 50, 10, 5, 2,
+// 1, keeps the pool of coin objects and the level clock that makes drops grow over a level.
+class CoinManager : public engine::Component {
+ public:
+  static inline CoinManager* Instance = nullptr;
+  static constexpr int kPoolSize = 20;
+  static constexpr int kDenominations[5] = {1, 2, 5, 10, 50};
+
+  engine::Prefab coinPrefab;
+  std::vector<engine::SceneObject*> availableCoins;
+  std::vector<engine::SceneObject*> activeCoins;
+  float coinPercentage = 0.0f;
+  int levelTime = 30;
+  float currentTime = 0.0f;
+  std::vector<std::string> sprites;     // for 1, 2, 5, 10, 50
+  std::vector<engine::Color> labelColor;  // for 1, 2, 5, 10, 50
+
+  void Deserialize(const engine::Fields& f) override;
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+  void SpawnCoinsAt(engine::Vector3 position, int value);
+  engine::SceneObject* GetCoin(engine::Vector2 position, int value);
+  void ReturnCoin(engine::SceneObject* coin, bool collected);
+  void Retry();
+
+  const std::string& GetSpriteForValue(int value) const;
+  engine::Color GetColorForValue(int value) const;
+
+  // Coins worth `value` plus the coin upgrade's share, the half going to the even integer.
+  static int DropTotal(int upgradeValue, int value);
+  // The largest denomination not above `total` (0 when total < 1).
+  static int LargestDenomination(int total);
+
+  bool IsOnField(const engine::SceneObject* coin) const;
+
+ private:
+  // A "+N" rising where a coin was collected: up 4 units in 0.4 s while its text fades out.
+  struct Rising {
+    engine::SceneObject* label;
+    engine::Text* text;
+    float startY;
+    float elapsed;
+    engine::Color color;
+  };
+
+  engine::SceneObject& CreateCoin();
+  void ShowCollectLabel(engine::Vector3 position, int value);
+  void AnimateLabels(float dt);
+  static engine::Text* LabelText(engine::SceneObject& label);
+  static void SetLabel(engine::Text* text, int value, engine::Color color);
+  static void SetLabelColor(engine::Text* text, engine::Color color);
+  int UpgradeValue() const;
+  void PlayCollectSound(int value);
+
+  std::vector<Rising> rising_;
+  std::vector<engine::SceneObject*> scratch_;
+};
+
+}  // namespace zamborra

@@ -1,0 +1,78 @@
+#include "field/LabelManager.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Fields.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+
+namespace zamborra {
+
+void LabelManager::Deserialize(const engine::Fields& f) {
+  f.Template("labelPrefab", labelPrefab);
+  f.Ref("worldCanvas", worldCanvas);
+}
+
+void LabelManager::Awake() {
+  if (Instance != nullptr && Instance != this) {
+    scene().Destroy(&object());
+    return;
+  }
+  Instance = this;
+  availableLabels.reserve(kPoolSize * 2);
+  activeLabels.reserve(kPoolSize * 2);
+}
+
+void LabelManager::Start() {
+  if (Instance != this) return;
+  for (int i = 0; i < kPoolSize; ++i) CreateLabel();
+}
+
+void LabelManager::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+engine::SceneObject& LabelManager::CreateLabel() {
+  engine::SceneObject* parent = worldCanvas ? worldCanvas : &object();
+  engine::SceneObject& label =
+      labelPrefab ? scene().Instantiate(labelPrefab, parent) : scene().CreateObject("Label", parent);
+  label.SetActive(false);
+  label.transform().localPosition = {};
+  label.transform().localRotation = 0.0f;
+  label.transform().localScale = engine::Vector3::One();
+  availableLabels.push_back(&label);
+  label.SetName("Label_" + std::to_string(availableLabels.size()));
+  return label;
+}
+
+engine::SceneObject* LabelManager::GetLabel() {
+  if (availableLabels.empty()) CreateLabel();
+  const int last = static_cast<int>(availableLabels.size()) - 1;
+  const int pick = engine().random().Range(0, last);
+  engine::SceneObject* label = availableLabels[pick];
+  availableLabels[pick] = availableLabels[last];
+  availableLabels.pop_back();
+  activeLabels.push_back(label);
+  return label;
+}
+
+void LabelManager::ReturnLabel(engine::SceneObject* label) {
+  // Membership, not the active flag: a label is handed out inactive, and a second return of the same
+  // label must not put it into the available list twice.
+  auto it = std::find(activeLabels.begin(), activeLabels.end(), label);
+  if (it == activeLabels.end()) return;
+  activeLabels.erase(it);
+  label->SetActive(false);
+  label->transform().localRotation = 0.0f;
+  ResetText(*label);
+  label->transform().localScale = engine::Vector3::One();
+  availableLabels.push_back(label);
+}
+
+void LabelManager::ResetText(engine::SceneObject& label) {
+  (void)label;  // the label's Text goes back to black at alpha 0.6
+}
+
+}  // namespace zamborra

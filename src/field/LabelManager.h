@@ -1,0 +1,41 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Prefab.h"
+
+namespace engine {
+class SceneObject;
+}
+
+namespace zamborra {
+
+// The pool of floating text labels: the hit points on the balls and the "+N" of collected coins.
+class LabelManager : public engine::Component {
+ public:
+  static inline LabelManager* Instance = nullptr;
+  static constexpr int kPoolSize = 20;
+
+  engine::Prefab labelPrefab;
+  std::vector<engine::SceneObject*> availableLabels;
+  std::vector<engine::SceneObject*> activeLabels;
+  engine::SceneObject* worldCanvas = nullptr;
+
+  void Deserialize(const engine::Fields& f) override;
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+  // A label off the pool, still inactive: the caller places and activates it.
+  engine::SceneObject* GetLabel();
+  // Back to the pool, reset to unrotated, scale 1, black at alpha 0.6. A label that is not out of the
+  // pool (returned twice, or never taken) is left alone.
+  void ReturnLabel(engine::SceneObject* label);
+
+ private:
+  engine::SceneObject& CreateLabel();
+  static void ResetText(engine::SceneObject& label);
+};
+
+}  // namespace zamborra
