@@ -1,0 +1,106 @@
+#include "platform/physics/Physics2D.h"
+
+#include <box2d/box2d.h>
+
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody2D.h"
+
+namespace engine {
+
+SceneObject* RaycastHit2D::object() const { return collider ? &collider->object() : nullptr; }
+
+RigidBody2D* RaycastHit2D::rigidbody() const { return collider ? collider->AttachedRigidbody() : nullptr; }
+
+namespace {
+Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
+
+bool Accepts(b2Fixture* f, LayerMask mask, bool hitTriggers) {
+  Collider2D* c = ColliderOf(f);
+  return c && (hitTriggers || !f->IsSensor()) && mask.Contains(c->object().layer);
+}
+
+class ClosestRay : public b2RayCastCallback {
+ public:
+  ClosestRay(LayerMask mask, bool hitTriggers) : mask_(mask), hitTriggers_(hitTriggers) {}
+  float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
+    if (!Accepts(fixture, mask_, hitTriggers_)) return -1.0f;  // not there: go on unclipped
+    hit = fixture;
+    this->point = point;
+    this->normal = normal;
+    this->fraction = fraction;
+    return fraction;  // only closer ones from now on
+  }
+  b2Fixture* hit = nullptr;
+  b2Vec2 point{0.0f, 0.0f}, normal{0.0f, 0.0f};
+  float fraction = 1.0f;
+
+ private:
+  LayerMask mask_;
+  bool hitTriggers_;
+};
+
+class PointQuery : public b2QueryCallback {
+ public:
+  PointQuery(b2Vec2 p, LayerMask mask, bool hitTriggers) : p_(p), mask_(mask), hitTriggers_(hitTriggers) {}
+  bool ReportFixture(b2Fixture* fixture) override {
+    if (!Accepts(fixture, mask_, hitTriggers_) || !fixture->TestPoint(p_)) return true;
+    // Several may hold the point; keep the query's answer the same from run to run.
+    Collider2D* c = ColliderOf(fixture);
+    if (!hit || c < ColliderOf(hit)) hit = fixture;
+    return true;
+  }
+  b2Fixture* hit = nullptr;
+
+ private:
+  b2Vec2 p_;
+  LayerMask mask_;
+  bool hitTriggers_;
+};
+
+b2Fixture* FixtureAt(PhysicsWorld& world, b2Vec2 p, LayerMask mask) {
+  PointQuery query(p, mask, world.QueriesHitTriggers());
+  b2AABB box;
+  box.lowerBound = p - b2Vec2(0.001f, 0.001f);
+  box.upperBound = p + b2Vec2(0.001f, 0.001f);
+  world.World().QueryAABB(&query, box);
+  return query.hit;
+}
+}  // namespace
+
+RaycastHit2D Physics2D::Raycast(Scene& scene, Vector2 origin, Vector2 direction, float distance, LayerMask layerMask) {
+  RaycastHit2D result;
+  PhysicsWorld* world = scene.FindExtension<PhysicsWorld>();
+  if (!world || distance < 0.0f) return result;
+  const b2Vec2 from(origin.x, origin.y);
+  // A ray that starts inside a collider hits it where it starts (a fast bullet ends a frame inside a ball).
+  if (b2Fixture* inside = FixtureAt(*world, from, layerMask)) {
+    result.collider = ColliderOf(inside);
+    result.point = origin;
+    result.normal = -direction.Normalized();
+    return result;
+  }
+  const Vector2 dir = direction.Normalized();
+  if (distance == 0.0f || (dir.x == 0.0f && dir.y == 0.0f)) return result;
+  const b2Vec2 to(origin.x + dir.x * distance, origin.y + dir.y * distance);
+  ClosestRay ray(layerMask, world->QueriesHitTriggers());
+  world->World().RayCast(&ray, from, to);
+  if (!ray.hit) return result;
+  result.collider = ColliderOf(ray.hit);
+  result.point = {ray.point.x, ray.point.y};
+  result.normal = {ray.normal.x, ray.normal.y};
+  result.fraction = ray.fraction;
+  result.distance = ray.fraction * distance;
+  return result;
+}
+
+Collider2D* Physics2D::OverlapPoint(Scene& scene, Vector2 point, LayerMask layerMask) {
+  PhysicsWorld* world = scene.FindExtension<PhysicsWorld>();
+  if (!world) return nullptr;
+  b2Fixture* f = FixtureAt(*world, b2Vec2(point.x, point.y), layerMask);
+  return f ? ColliderOf(f) : nullptr;
+}
+
+}  // namespace engine
