@@ -1,0 +1,280 @@
+#include "platform/render/Display.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <thread>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/input/Pointer.h"
+#include "platform/render/Camera.h"
+#include "platform/render/DrawContext.h"
+#include "platform/render/Drawable.h"
+#include "platform/render/RenderWorld.h"
+#include "platform/render/Screen.h"
+#include "platform/render/SpriteAtlas.h"
+#include "platform/render/TextRenderer.h"
+
+namespace engine {
+
+Display::Display(Engine& engine, Options options) : engine_(engine), options_(std::move(options)) {
+  if (options_.width <= 0 || options_.height <= 0)
+    throw std::runtime_error("display: the view size must be positive (got " + std::to_string(options_.width) + " x " +
+                             std::to_string(options_.height) + ")");
+  if (options_.headless) {
+    // SDL's software renderer on a plain surface: no video device, same drawing code.
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, options_.width, options_.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface_) throw std::runtime_error(std::string("display: cannot make the offscreen picture: ") + SDL_GetError());
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    if (!renderer_) {
+      SDL_FreeSurface(surface_);
+      throw std::runtime_error(std::string("display: cannot start the software renderer: ") + SDL_GetError());
+    }
+    targetWidth_ = options_.width;
+    targetHeight_ = options_.height;
+  } else {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+      throw std::runtime_error(std::string("no display available (") + SDL_GetError() + "); run with --headless");
+    videoStarted_ = true;
+    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
+                               options_.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
+    }
+    if (options_.vsync) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+      SDL_DestroyWindow(window_);
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      throw std::runtime_error(std::string("cannot start a renderer: ") + SDL_GetError());
+    }
+    SDL_GetRendererOutputSize(renderer_, &targetWidth_, &targetHeight_);
+  }
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer_, &info);
+  rendererName_ = info.name ? info.name : "unknown";
+  vsyncActive_ = window_ && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+
+  auto& atlas = SpriteAtlas::Of(engine_);
+  auto& text = TextRenderer::Of(engine_);
+  if (!options_.spriteList.empty()) atlas.Load(options_.spriteList);
+  atlas.Attach(renderer_);
+  text.Attach(renderer_);
+  context_ = std::make_unique<DrawContext>(renderer_, atlas, text);
+  drawList_.reserve(512);
+  Pointer::Of(engine_);  // the pointer takes the window's events from the first frame
+  UpdateViewport();
+  if (options_.preloadSprites) atlas.Preload();
+  Screen::Of(engine_).SetFullScreenState(false);
+  engine_.AddSystem(this);
+  nextFrame_ = std::chrono::steady_clock::now();
+  Log::Infof("display: {} x {} ({}, {}{})", targetWidth_, targetHeight_, options_.headless ? "offscreen" : "window",
+             rendererName_, vsyncActive_ ? ", vsync" : "");
+}
+
+Display::~Display() {
+  engine_.RemoveSystem(this);
+  context_.reset();
+  if (auto* atlas = engine_.FindExtension<SpriteAtlas>()) atlas->Attach(nullptr);
+  if (auto* text = engine_.FindExtension<TextRenderer>()) text->Attach(nullptr);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (surface_) SDL_FreeSurface(surface_);
+  if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Display::UpdateViewport() {
+  if (window_) SDL_GetRendererOutputSize(renderer_, &targetWidth_, &targetHeight_);
+  if (window_) {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    windowToPixels_ = ww > 0 ? static_cast<float>(targetWidth_) / static_cast<float>(ww) : 1.0f;
+  }
+  const float tw = static_cast<float>(std::max(1, targetWidth_)), th = static_cast<float>(std::max(1, targetHeight_));
+  const float windowAspect = tw / th;
+  // The window's own aspect reaches the camera while the game has not fixed one, so very tall and
+  // tablet windows take the game's own paths for them; outside that range, and once fixed, letterbox.
+  float aspect = std::clamp(windowAspect, kMinAspect, kMaxAspect);
+  if (Scene* scene = engine_.scene())
+    if (Camera* camera = Camera::Main(*scene); camera && camera->AspectSet()) aspect = camera->aspect();
+  float w = tw, h = th;
+  if (windowAspect > aspect) w = std::round(th * aspect);
+  else h = std::round(tw / aspect);
+  w = std::max(1.0f, w);
+  h = std::max(1.0f, h);
+  viewport_ = {std::floor((tw - w) * 0.5f), std::floor((th - h) * 0.5f), w, h};
+  Screen& screen = Screen::Of(engine_);
+  screen.width = static_cast<int>(w);
+  screen.height = static_cast<int>(h);
+  Pointer::Of(engine_).SetScreenSize(w, h);
+  SpriteAtlas::Of(engine_).SetPixelScale(h / Screen::kReferenceHeight);
+}
+
+void Display::Poll(Engine&) {
+  if (!window_) return;
+  bool on = false;
+  if (Screen::Of(engine_).TakeFullScreenRequest(on)) SetFullScreen(on);
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) HandleEvent(e);
+}
+
+void Display::HandleEvent(const SDL_Event& e) {
+  Pointer& pointer = Pointer::Of(engine_);
+  auto toScreen = [this](float wx, float wy) {
+    return Vector2{wx * windowToPixels_ - viewport_.x, viewport_.y + viewport_.height - wy * windowToPixels_};
+  };
+  auto pause = [this, &pointer](bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    if (paused && pointer.Held()) pointer.Cancel();
+    engine_.SendApplicationPause(paused);
+  };
+  switch (e.type) {
+    case SDL_QUIT:
+      engine_.SendApplicationQuit();
+      engine_.RequestQuit();
+      break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+          pause(true);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_RESTORED:
+          pause(false);
+          break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          UpdateViewport();
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_KEYDOWN:
+      if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) ToggleFullScreen();
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+        pointer.ScreenDown(toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+        pointer.ScreenUp(toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which != SDL_TOUCH_MOUSEID)
+        pointer.ScreenMove(toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      // Only the first finger on the glass is the pointer; others are ignored until it lifts.
+      if (e.type == SDL_FINGERDOWN && activeFinger_ == kNoFinger) activeFinger_ = e.tfinger.fingerId;
+      if (e.tfinger.fingerId != activeFinger_) break;
+      const float ww = static_cast<float>(targetWidth_) / windowToPixels_;
+      const float wh = static_cast<float>(targetHeight_) / windowToPixels_;
+      const Vector2 at = toScreen(e.tfinger.x * ww, e.tfinger.y * wh);
+      if (e.type == SDL_FINGERDOWN) pointer.ScreenDown(at);
+      else if (e.type == SDL_FINGERMOTION) pointer.ScreenMove(at);
+      else {
+        pointer.ScreenUp(at);
+        activeFinger_ = kNoFinger;
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void Display::ToggleFullScreen() { SetFullScreen(!fullScreen_); }
+
+void Display::SetFullScreen(bool on) {
+  if (!window_ || on == fullScreen_) return;
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    Log::Warningf("display: cannot switch full screen: {}", SDL_GetError());
+    return;
+  }
+  fullScreen_ = on;
+  Screen::Of(engine_).SetFullScreenState(on);
+  UpdateViewport();
+}
+
+void Display::Draw(Engine&) {
+  UpdateViewport();
+  Scene* scene = engine_.scene();
+  const Camera* camera = scene ? Camera::Main(*scene) : nullptr;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  const Color bg = camera ? camera->backgroundColor : Color{0.0f, 0.0f, 0.0f, 1.0f};
+  SDL_SetRenderDrawColor(renderer_, Color::ToByte(bg.r), Color::ToByte(bg.g), Color::ToByte(bg.b), 255);
+  const SDL_Rect view{static_cast<int>(viewport_.x), static_cast<int>(viewport_.y), static_cast<int>(viewport_.width),
+                      static_cast<int>(viewport_.height)};
+  SDL_RenderFillRect(renderer_, &view);
+  context_->BeginFrame(viewport_, camera);
+  if (scene) {
+    RenderWorld::Of(*scene).BuildDrawList(drawList_);
+    for (Drawable* d : drawList_) d->Draw(*context_);
+  }
+  frameDrawn_ = true;
+}
+
+void Display::Present(Engine& engine) {
+  if (!window_) return;
+  SDL_RenderPresent(renderer_);
+  frameDrawn_ = false;
+  Pace(engine);
+}
+
+void Display::Pace(Engine& engine) {
+  if (!window_ || vsyncActive_) return;
+  const int fps = engine.time().targetFrameRate > 0 ? engine.time().targetFrameRate : 60;
+  const auto period = std::chrono::nanoseconds(1'000'000'000LL / fps);
+  const auto now = std::chrono::steady_clock::now();
+  nextFrame_ += period;
+  // After a hitch, start counting again instead of racing to catch up.
+  if (nextFrame_ < now - period) nextFrame_ = now;
+  std::this_thread::sleep_until(nextFrame_);
+}
+
+bool Display::Capture(const std::filesystem::path& file) {
+  // After a window's present its back buffer is gone: draw the frame again to read it.
+  if (window_ && !frameDrawn_) Draw(engine_);
+  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(viewport_.width),
+                                                     static_cast<int>(viewport_.height), 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!shot) {
+    Log::Errorf("{}: cannot capture the screen: {}", file.string(), SDL_GetError());
+    return false;
+  }
+  const SDL_Rect view{static_cast<int>(viewport_.x), static_cast<int>(viewport_.y), static_cast<int>(viewport_.width),
+                      static_cast<int>(viewport_.height)};
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  bool ok = SDL_RenderReadPixels(renderer_, &view, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
+  if (!ok) Log::Errorf("{}: cannot read the screen: {}", file.string(), SDL_GetError());
+  if (ok) {
+    // The picture is opaque whatever the drawing left in the alpha channel.
+    SDL_SetSurfaceBlendMode(shot, SDL_BLENDMODE_NONE);
+    auto* px = static_cast<std::uint32_t*>(shot->pixels);
+    for (int y = 0; y < shot->h; ++y)
+      for (int x = 0; x < shot->w; ++x) px[y * (shot->pitch / 4) + x] |= 0xFF000000u;
+    if (file.has_parent_path()) {
+      std::error_code ec;
+      std::filesystem::create_directories(file.parent_path(), ec);
+    }
+    ok = IMG_SavePNG(shot, file.c_str()) == 0;
+    if (!ok) Log::Errorf("{}: cannot write the PNG: {}", file.string(), IMG_GetError());
+  }
+  SDL_FreeSurface(shot);
+  return ok;
+}
+
+}  // namespace engine

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/System.h"
+#include "platform/render/Rect.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+union SDL_Event;
+
+namespace engine {
+
+class Drawable;
+class DrawContext;
+class Engine;
+
+// The window (or, headless, an offscreen picture drawn by SDL's software renderer) and the frame's
+// drawing: polls the window and the pointer, draws the scene's draw list, presents and paces.
+//
+// The view keeps the game's portrait aspect inside the window and letterboxes the rest: the window's
+// own aspect is used between kMinAspect (very tall phones) and kMaxAspect (3:4 tablets) until the main
+// camera's aspect is set, after which the view keeps the camera's aspect.
+class Display final : public System {
+ public:
+  struct Options {
+    int width = 540;
+    int height = 960;
+    bool headless = false;   // offscreen picture, no video device needed
+    bool vsync = true;
+    std::string title = "Zamborra!";
+    // assets/art/sprites.json; empty: no sprites (everything draws the placeholder).
+    std::filesystem::path spriteList;
+    bool preloadSprites = false;  // rasterise every sprite at start-up
+  };
+
+  static constexpr float kMinAspect = 0.4f;
+  static constexpr float kMaxAspect = 0.75f;
+
+  // Throws std::runtime_error with SDL's reason when the window or the offscreen target cannot be
+  // made (no display: the message says to use --headless), or when the sprite list is broken.
+  Display(Engine& engine, Options options);
+  ~Display() override;
+  Display(const Display&) = delete;
+  Display& operator=(const Display&) = delete;
+
+  // Order: before the pointer applies its events in Poll, after everything else when drawing.
+  int Order() const override { return 1000; }
+  void Poll(Engine&) override;
+  void Draw(Engine&) override;
+  void Present(Engine&) override;
+
+  // Writes the last drawn frame (the view, without the letterbox) as a PNG. False, logged, on failure.
+  bool Capture(const std::filesystem::path& file);
+  // Blocks until the next frame is due (target frame rate) unless vsync paces the window.
+  void Pace(Engine& engine);
+
+  bool Headless() const { return options_.headless; }
+  bool VsyncActive() const { return vsyncActive_; }
+  Rect Viewport() const { return viewport_; }  // the view inside the target, in target pixels
+  int TargetWidth() const { return targetWidth_; }
+  int TargetHeight() const { return targetHeight_; }
+  DrawContext& Context() { return *context_; }
+  const char* RendererName() const { return rendererName_.c_str(); }
+  bool FrameDrawn() const { return frameDrawn_; }
+
+  // Handles one window event (public so tests can send synthetic ones).
+  void HandleEvent(const SDL_Event& event);
+
+ private:
+  void UpdateViewport();
+  void ToggleFullScreen();
+  void SetFullScreen(bool on);
+
+  Engine& engine_;
+  Options options_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Surface* surface_ = nullptr;  // the offscreen target
+  std::unique_ptr<DrawContext> context_;
+  std::vector<Drawable*> drawList_;
+  std::string rendererName_;
+  Rect viewport_{};
+  int targetWidth_ = 0;
+  int targetHeight_ = 0;
+  float windowToPixels_ = 1.0f;
+  static constexpr std::int64_t kNoFinger = -1;
+  std::int64_t activeFinger_ = kNoFinger;  // the touch that is the pointer
+  bool vsyncActive_ = false;
+  bool videoStarted_ = false;
+  bool fullScreen_ = false;
+  bool paused_ = false;
+  bool frameDrawn_ = false;
+  std::chrono::steady_clock::time_point nextFrame_{};
+};
+
+}  // namespace engine

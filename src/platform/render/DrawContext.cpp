@@ -1,0 +1,299 @@
+#include "platform/render/DrawContext.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "platform/core/Mathf.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteAtlas.h"
+#include "platform/render/TextRenderer.h"
+
+namespace engine {
+
+namespace {
+
+SDL_Color ToSdl(Color c) { return {Color::ToByte(c.r), Color::ToByte(c.g), Color::ToByte(c.b), Color::ToByte(c.a)}; }
+
+void Tint(SDL_Texture* t, Color c) {
+  SDL_SetTextureColorMod(t, Color::ToByte(c.r), Color::ToByte(c.g), Color::ToByte(c.b));
+  SDL_SetTextureAlphaMod(t, Color::ToByte(c.a));
+}
+
+Vector2 RotateAbout(Vector2 p, Vector2 pivot, float cs, float sn) {
+  const Vector2 d = p - pivot;
+  return {pivot.x + d.x * cs - d.y * sn, pivot.y + d.x * sn + d.y * cs};
+}
+
+}  // namespace
+
+DrawContext::DrawContext(SDL_Renderer* renderer, SpriteAtlas& atlas, TextRenderer& text)
+    : renderer_(renderer), atlas_(atlas), text_(text) {
+  clips_.reserve(16);
+}
+
+void DrawContext::BeginFrame(const Rect& viewport, const Camera* camera) {
+  viewport_ = viewport;
+  camera_ = camera;
+  clips_.clear();
+  drawCalls_ = 0;
+  clip_ = {0.0f, 0.0f, viewport.width, viewport.height};
+  ApplyClip();
+}
+
+void DrawContext::ApplyClip() {
+  // The view itself is the outermost clip, so nothing spills into the letterbox.
+  const SDL_Rect r{static_cast<int>(std::floor(ToTargetX(clip_.x))), static_cast<int>(std::floor(ToTargetY(clip_.yMax()))),
+                   static_cast<int>(std::ceil(clip_.width)), static_cast<int>(std::ceil(clip_.height))};
+  SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void DrawContext::PushClip(const Rect& rect) {
+  clips_.push_back(clip_);
+  clip_ = Rect::Intersect(clip_, rect);
+  ApplyClip();
+}
+
+void DrawContext::PopClip() {
+  if (clips_.empty()) return;
+  clip_ = clips_.back();
+  clips_.pop_back();
+  ApplyClip();
+}
+
+bool DrawContext::Culled(const Rect& rect, float rotation) const {
+  if (clip_.width <= 0.0f || clip_.height <= 0.0f) return true;
+  Rect bounds = rect;
+  if (rotation != 0.0f) {
+    // The rotated rectangle stays inside the circle through its corners.
+    const float r = 0.5f * std::sqrt(rect.width * rect.width + rect.height * rect.height);
+    const Vector2 c = rect.center();
+    bounds = {c.x - r, c.y - r, 2.0f * r, 2.0f * r};
+  }
+  return bounds.xMax() < clip_.x || bounds.x > clip_.xMax() || bounds.yMax() < clip_.y || bounds.y > clip_.yMax();
+}
+
+Vector2 DrawContext::WorldToScreen(Vector3 world) const {
+  if (!camera_) return {world.x, world.y};
+  const Vector3 s = camera_->WorldToScreenPoint(world - camera_->shakeOffset);
+  return {s.x, s.y};
+}
+
+float DrawContext::WorldUnitsToPixels() const {
+  if (!camera_ || camera_->orthographicSize <= 0.0f) return 1.0f;
+  return viewport_.height / (2.0f * camera_->orthographicSize);
+}
+
+void DrawContext::Blit(const Sprite& sprite, float sx, float sy, float sw, float sh, const Rect& dst,
+                       const SpriteStyle& style, Vector2 pivotPx) {
+  if (dst.width <= 0.0f || dst.height <= 0.0f || sw <= 0.0f || sh <= 0.0f) return;
+  const float tw = static_cast<float>(sprite.textureWidth), th = static_cast<float>(sprite.textureHeight);
+  const SDL_Rect src{static_cast<int>(std::lround(sx * tw)), static_cast<int>(std::lround(sy * th)),
+                     std::max(1, static_cast<int>(std::lround(sw * tw))), std::max(1, static_cast<int>(std::lround(sh * th)))};
+  const SDL_FRect d{ToTargetX(dst.x), ToTargetY(dst.yMax()), dst.width, dst.height};
+  const int flip = (style.flipX ? SDL_FLIP_HORIZONTAL : 0) | (style.flipY ? SDL_FLIP_VERTICAL : 0);
+  if (style.rotation == 0.0f && flip == 0) {
+    SDL_RenderCopyF(renderer_, sprite.texture, &src, &d);
+  } else {
+    const SDL_FPoint c{ToTargetX(pivotPx.x) - d.x, ToTargetY(pivotPx.y) - d.y};
+    SDL_RenderCopyExF(renderer_, sprite.texture, &src, &d, -style.rotation, &c, static_cast<SDL_RendererFlip>(flip));
+  }
+  ++drawCalls_;
+}
+
+void DrawContext::DrawSprite(std::string_view name, const Rect& rect, const SpriteStyle& style) {
+  if (style.color.a <= 0.0f || rect.width <= 0.0f || rect.height <= 0.0f) return;
+  if (style.fill != FillMethod::None && style.fillAmount <= 0.0f) return;
+  if (Culled(rect, style.rotation)) return;
+  const Sprite& sprite = atlas_.Get(name);
+  if (!sprite.texture) return;
+  Tint(sprite.texture, style.color);
+  const Vector2 pivotPx{rect.x + style.pivot.x * rect.width, rect.y + style.pivot.y * rect.height};
+
+  if (style.fill == FillMethod::Radial360 && style.fillAmount < 1.0f) return DrawRadial(sprite, rect, style);
+  if (style.sliced && sprite.sliced) return DrawSliced(sprite, rect, style);
+  if (style.fill == FillMethod::Horizontal && style.fillAmount < 1.0f) {
+    const float a = Mathf::Clamp01(style.fillAmount);
+    const bool fromRight = style.fillOrigin == 1;
+    const Rect dst{fromRight ? rect.xMax() - rect.width * a : rect.x, rect.y, rect.width * a, rect.height};
+    return Blit(sprite, fromRight ? 1.0f - a : 0.0f, 0.0f, a, 1.0f, dst, style, pivotPx);
+  }
+  if (style.fill == FillMethod::Vertical && style.fillAmount < 1.0f) {
+    const float a = Mathf::Clamp01(style.fillAmount);
+    const bool fromTop = style.fillOrigin == 1;
+    const Rect dst{rect.x, fromTop ? rect.yMax() - rect.height * a : rect.y, rect.width, rect.height * a};
+    // Texture rows run top down.
+    return Blit(sprite, 0.0f, fromTop ? 0.0f : 1.0f - a, 1.0f, a, dst, style, pivotPx);
+  }
+  Blit(sprite, 0.0f, 0.0f, 1.0f, 1.0f, rect, style, pivotPx);
+}
+
+void DrawContext::DrawSliced(const Sprite& sprite, const Rect& rect, const SpriteStyle& style) {
+  const float scale = style.sliceScale >= 0.0f ? style.sliceScale : PixelScale();
+  // Borders in fractions of the texture, and in screen pixels (shrunk together when the rectangle
+  // is smaller than its corners).
+  const float fl = sprite.slice[0] / sprite.size.x, fb = sprite.slice[1] / sprite.size.y;
+  const float fr = sprite.slice[2] / sprite.size.x, ft = sprite.slice[3] / sprite.size.y;
+  float l = sprite.slice[0] * scale, b = sprite.slice[1] * scale, r = sprite.slice[2] * scale, t = sprite.slice[3] * scale;
+  if (l + r > rect.width && l + r > 0.0f) {
+    const float k = rect.width / (l + r);
+    l *= k;
+    r *= k;
+  }
+  if (b + t > rect.height && b + t > 0.0f) {
+    const float k = rect.height / (b + t);
+    b *= k;
+    t *= k;
+  }
+  const std::array<float, 4> xs{rect.x, rect.x + l, rect.xMax() - r, rect.xMax()};
+  const std::array<float, 4> ys{rect.y, rect.y + b, rect.yMax() - t, rect.yMax()};  // up
+  const std::array<float, 4> us{0.0f, fl, 1.0f - fr, 1.0f};
+  const std::array<float, 4> vs{1.0f, 1.0f - fb, ft, 0.0f};  // texture rows for ys, top down
+  const Vector2 pivotPx{rect.x + style.pivot.x * rect.width, rect.y + style.pivot.y * rect.height};
+  SpriteStyle piece = style;
+  piece.flipX = piece.flipY = false;
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) {
+      const Rect dst{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
+      Blit(sprite, us[i], vs[j + 1], us[i + 1] - us[i], vs[j] - vs[j + 1], dst, piece, pivotPx);
+    }
+}
+
+void DrawContext::DrawRadial(const Sprite& sprite, const Rect& rect, const SpriteStyle& style) {
+  const float amount = Mathf::Clamp01(style.fillAmount);
+  const Vector2 c = rect.center();
+  const float hw = rect.width * 0.5f, hh = rect.height * 0.5f;
+  static constexpr float kOriginAngles[4] = {-90.0f, 0.0f, 90.0f, 180.0f};  // bottom, right, top, left
+  const float start = kOriginAngles[std::clamp(style.fillOrigin, 0, 3)];
+  const float dir = style.fillClockwise ? -1.0f : 1.0f;  // clockwise turns negative with y up
+  const float sweep = amount * 360.0f;
+
+  // The fan's edge runs along the rectangle, so it breaks at the corners that the sweep passes.
+  const float cornerDeg = std::atan2(hh, hw) * Mathf::kRad2Deg;
+  const std::array<float, 4> corners{cornerDeg, 180.0f - cornerDeg, 180.0f + cornerDeg, 360.0f - cornerDeg};
+  std::array<float, 8> angles{};
+  int n = 0;
+  angles[n++] = 0.0f;
+  for (float corner : corners) {
+    // Distance of the corner from the start along the sweep direction, in [0, 360).
+    float d = std::fmod((corner - start) * dir + 720.0f, 360.0f);
+    if (d > 0.0f && d < sweep) angles[n++] = d;
+  }
+  for (int i = 2; i < n; ++i)  // at most four corners: an insertion sort
+    for (int j = i; j > 1 && angles[j - 1] > angles[j]; --j) std::swap(angles[j - 1], angles[j]);
+  angles[n++] = sweep;
+
+  const float rot = style.rotation * Mathf::kDeg2Rad;
+  const float cs = std::cos(rot), sn = std::sin(rot);
+  const Vector2 pivotPx{rect.x + style.pivot.x * rect.width, rect.y + style.pivot.y * rect.height};
+  const SDL_Color col = ToSdl(style.color);
+  auto vertex = [&](Vector2 p) {
+    float u = (p.x - rect.x) / rect.width, v = 1.0f - (p.y - rect.y) / rect.height;
+    if (style.flipX) u = 1.0f - u;
+    if (style.flipY) v = 1.0f - v;
+    const Vector2 q = RotateAbout(p, pivotPx, cs, sn);
+    return SDL_Vertex{{ToTargetX(q.x), ToTargetY(q.y)}, col, {u, v}};
+  };
+  auto edge = [&](float along) {
+    const float a = (start + dir * along) * Mathf::kDeg2Rad;
+    const float dx = std::cos(a), dy = std::sin(a);
+    const float k = std::min(std::fabs(dx) > 1e-6f ? hw / std::fabs(dx) : 1e9f, std::fabs(dy) > 1e-6f ? hh / std::fabs(dy) : 1e9f);
+    return Vector2{c.x + dx * k, c.y + dy * k};
+  };
+  std::array<SDL_Vertex, 24> verts{};
+  int count = 0;
+  const SDL_Vertex centre = vertex(c);
+  for (int i = 0; i + 1 < n; ++i) {
+    if (angles[i + 1] - angles[i] <= 0.0f) continue;
+    verts[count++] = centre;
+    verts[count++] = vertex(edge(angles[i]));
+    verts[count++] = vertex(edge(angles[i + 1]));
+  }
+  // The colour is in the vertices; the texture's own modulation must not apply twice.
+  SDL_SetTextureColorMod(sprite.texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(sprite.texture, 255);
+  if (count > 0) SDL_RenderGeometry(renderer_, sprite.texture, verts.data(), count, nullptr, 0);
+  ++drawCalls_;
+}
+
+void DrawContext::DrawWorldSprite(std::string_view name, Vector3 position, Vector2 size, float rotation, Color color,
+                                  bool flipX, bool flipY) {
+  if (!camera_ || color.a <= 0.0f) return;
+  const Sprite* info = atlas_.Find(name);
+  Vector2 pivot = info ? info->pivot : Vector2{0.5f, 0.5f};
+  if (flipX) pivot.x = 1.0f - pivot.x;
+  if (flipY) pivot.y = 1.0f - pivot.y;
+  const float ppu = WorldUnitsToPixels();
+  const Vector2 at = WorldToScreen(position);
+  const float w = size.x * ppu, h = size.y * ppu;
+  SpriteStyle style;
+  style.color = color;
+  style.rotation = rotation;
+  style.pivot = pivot;
+  style.flipX = flipX;
+  style.flipY = flipY;
+  DrawSprite(name, {at.x - pivot.x * w, at.y - pivot.y * h, w, h}, style);
+}
+
+void DrawContext::FillRect(const Rect& rect, Color color) {
+  if (color.a <= 0.0f || Culled(rect, 0.0f)) return;
+  const SDL_Color c = ToSdl(color);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+  const SDL_FRect d{ToTargetX(rect.x), ToTargetY(rect.yMax()), rect.width, rect.height};
+  SDL_RenderFillRectF(renderer_, &d);
+  ++drawCalls_;
+}
+
+void DrawContext::DrawText(std::string_view text, const Rect& rect, const TextStyle& style) {
+  if (text.empty() || style.color.a <= 0.0f || style.fontSize < 1.0f) return;
+  const int h = static_cast<int>(style.align) % 3;  // 0 left, 1 centre, 2 right
+  const int v = static_cast<int>(style.align) / 3;  // 0 upper, 1 middle, 2 lower
+  const int wrap = style.wrap ? std::max(1, static_cast<int>(rect.width)) : 0;
+  int size = static_cast<int>(std::lround(style.fontSize));
+  int outline = static_cast<int>(std::lround(style.outlineWidth));
+  const TextRenderer::Line* line = &text_.Get(text, size, outline, wrap, h);
+  if (style.shrinkToFit && line->fill && (line->width > rect.width || line->height > rect.height)) {
+    const float k = std::min(rect.width / static_cast<float>(line->width), rect.height / static_cast<float>(line->height));
+    size = std::max(1, static_cast<int>(std::floor(static_cast<float>(size) * k)));
+    outline = std::min(outline, std::max(1, static_cast<int>(std::lround(style.outlineWidth * k))));
+    line = &text_.Get(text, size, outline, wrap, h);
+  }
+  if (!line->fill) return;
+  const float w = static_cast<float>(line->width), lh = static_cast<float>(line->height);
+  const float x = h == 0 ? rect.x : h == 1 ? rect.x + (rect.width - w) * 0.5f : rect.xMax() - w;
+  const float yTop = v == 0 ? rect.yMax() : v == 1 ? rect.y + (rect.height + lh) * 0.5f : rect.y + lh;
+  if (Culled({x - line->outlinePx, yTop - lh - line->outlinePx, w + 2.0f * line->outlinePx, lh + 2.0f * line->outlinePx}, 0.0f))
+    return;
+
+  auto put = [this](SDL_Texture* t, float left, float top, Color c) {
+    int tw = 0, th = 0;
+    SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+    Tint(t, c);
+    const SDL_FRect d{ToTargetX(left), ToTargetY(top), static_cast<float>(tw), static_cast<float>(th)};
+    SDL_RenderCopyF(renderer_, t, nullptr, &d);
+    ++drawCalls_;
+  };
+  const float o = static_cast<float>(line->outlinePx);
+  if (style.shadow) {
+    Color sc = style.shadowColor;
+    sc.a *= style.color.a;
+    if (line->outline) put(line->outline, x - o + style.shadowOffset.x, yTop + o + style.shadowOffset.y, sc);
+    else put(line->fill, x + style.shadowOffset.x, yTop + style.shadowOffset.y, sc);
+  }
+  if (line->outline) {
+    Color oc = style.outlineColor;
+    oc.a *= style.color.a;
+    put(line->outline, x - o, yTop + o, oc);
+  }
+  put(line->fill, x, yTop, style.color);
+}
+
+Vector2 DrawContext::MeasureText(std::string_view text, float fontSize, float maxWidth) {
+  return text_.Measure(text, static_cast<int>(std::lround(fontSize)), maxWidth > 0.0f ? static_cast<int>(maxWidth) : 0);
+}
+
+}  // namespace engine

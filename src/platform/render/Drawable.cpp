@@ -1,0 +1,19 @@
+#include "platform/render/Drawable.h"
+
+#include "platform/core/Scene.h"
+#include "platform/render/RenderWorld.h"
+
+namespace engine {
+
+Drawable::~Drawable() { UnregisterDrawable(); }
+
+void Drawable::RegisterDrawable(Scene& scene) {
+  if (world_) return;
+  RenderWorld::Of(scene).Add(*this);
+}
+
+void Drawable::UnregisterDrawable() {
+  if (world_) world_->Remove(*this);
+}
+
+}  // namespace engine

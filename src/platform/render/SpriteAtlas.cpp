@@ -1,0 +1,210 @@
+#include "platform/render/SpriteAtlas.h"
+
+#include <SDL.h>
+#include <cairo.h>
+#include <librsvg/rsvg.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <fstream>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+[[noreturn]] void Fail(const std::filesystem::path& file, const std::string& what) {
+  throw std::runtime_error(file.string() + ": " + what);
+}
+
+Vector2 ReadPair(const nlohmann::json& j, const std::filesystem::path& file, const std::string& where) {
+  if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
+    Fail(file, where + " must be a list of two numbers");
+  return {j[0].get<float>(), j[1].get<float>()};
+}
+
+// Cairo keeps premultiplied alpha; SDL blends straight alpha (the software renderer has no
+// premultiplied blend mode), so the pixels are divided back.
+void Unpremultiply(std::uint32_t* pixels, int count) {
+  for (int i = 0; i < count; ++i) {
+    const std::uint32_t p = pixels[i];
+    const std::uint32_t a = p >> 24;
+    if (a == 0 || a == 255) continue;
+    auto ch = [a](std::uint32_t c) { return std::min<std::uint32_t>(255, (c * 255 + a / 2) / a); };
+    pixels[i] = (a << 24) | (ch((p >> 16) & 0xFF) << 16) | (ch((p >> 8) & 0xFF) << 8) | ch(p & 0xFF);
+  }
+}
+
+}  // namespace
+
+SpriteAtlas::~SpriteAtlas() { ReleaseTextures(); }
+
+SpriteAtlas& SpriteAtlas::Of(Engine& engine) { return engine.Extension<SpriteAtlas>(); }
+
+void SpriteAtlas::Load(const std::filesystem::path& spritesJson) {
+  std::ifstream in(spritesJson);
+  if (!in) Fail(spritesJson, "cannot open the sprite list");
+  nlohmann::json doc;
+  try {
+    doc = nlohmann::json::parse(in);
+  } catch (const nlohmann::json::exception& e) {
+    Fail(spritesJson, std::string("malformed sprite list: ") + e.what());
+  }
+  if (!doc.is_object() || !doc.contains("sprites") || !doc["sprites"].is_array())
+    Fail(spritesJson, "expected an object with a \"sprites\" list");
+
+  ReleaseTextures();
+  sprites_.clear();
+  missing_.clear();
+  const auto base = spritesJson.parent_path();
+  std::size_t index = 0;
+  for (const auto& entry : doc["sprites"]) {
+    const std::string where = "sprite " + std::to_string(index++);
+    if (!entry.is_object() || !entry.contains("name") || !entry["name"].is_string() || !entry.contains("file") ||
+        !entry["file"].is_string())
+      Fail(spritesJson, where + " needs a \"name\" and a \"file\"");
+    Sprite s;
+    s.name = entry["name"].get<std::string>();
+    s.file = base / entry["file"].get<std::string>();
+    if (!entry.contains("size")) Fail(spritesJson, "sprite '" + s.name + "' needs a \"size\"");
+    s.size = ReadPair(entry["size"], spritesJson, "size of '" + s.name + "'");
+    if (s.size.x <= 0.0f || s.size.y <= 0.0f) Fail(spritesJson, "size of '" + s.name + "' must be positive");
+    if (entry.contains("pivot")) s.pivot = ReadPair(entry["pivot"], spritesJson, "pivot of '" + s.name + "'");
+    if (entry.contains("slice")) {
+      const auto& sl = entry["slice"];
+      if (!sl.is_array() || sl.size() != 4) Fail(spritesJson, "slice of '" + s.name + "' must be 4 numbers");
+      for (int i = 0; i < 4; ++i) {
+        if (!sl[i].is_number()) Fail(spritesJson, "slice of '" + s.name + "' must be 4 numbers");
+        s.slice[i] = sl[i].get<float>();
+      }
+      s.sliced = true;
+    }
+    if (!std::filesystem::exists(s.file)) {
+      Log::Errorf("{}: missing art file (sprite '{}' in {}); it draws as a placeholder", s.file.string(), s.name,
+                  spritesJson.string());
+      missing_.push_back(s.file);
+      s.placeholder = true;
+    }
+    std::string name = s.name;
+    if (!sprites_.emplace(std::move(name), std::move(s)).second)
+      Fail(spritesJson, "sprite '" + entry["name"].get<std::string>() + "' is listed twice");
+  }
+}
+
+void SpriteAtlas::Attach(SDL_Renderer* renderer) {
+  if (renderer == renderer_) return;
+  ReleaseTextures();
+  renderer_ = renderer;
+}
+
+void SpriteAtlas::SetPixelScale(float scale) {
+  if (scale <= 0.0f || std::fabs(scale - pixelScale_) < 1e-4f) return;
+  ReleaseTextures();
+  pixelScale_ = scale;
+}
+
+void SpriteAtlas::ReleaseTextures() {
+  for (auto& [name, s] : sprites_) {
+    if (s.texture) SDL_DestroyTexture(s.texture);
+    s.texture = nullptr;
+  }
+  if (placeholder_.texture) SDL_DestroyTexture(placeholder_.texture);
+  placeholder_.texture = nullptr;
+}
+
+const Sprite* SpriteAtlas::Find(std::string_view name) const {
+  auto it = sprites_.find(name);
+  return it == sprites_.end() ? nullptr : &it->second;
+}
+
+Sprite& SpriteAtlas::Placeholder() {
+  if (!placeholder_.texture && renderer_) {
+    placeholder_.name = "placeholder";
+    placeholder_.size = {64.0f, 64.0f};
+    placeholder_.placeholder = true;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (surface) {
+      SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 255, 0, 255, 255));
+      placeholder_.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+      placeholder_.textureWidth = placeholder_.textureHeight = 4;
+      SDL_FreeSurface(surface);
+    }
+  }
+  return placeholder_;
+}
+
+const Sprite& SpriteAtlas::Get(std::string_view name) {
+  auto it = sprites_.find(name);
+  if (it == sprites_.end()) {
+    if (!warned_.contains(name)) {
+      warned_.emplace(name);
+      Log::Errorf("sprite '{}' is not in the sprite list; drawing a placeholder", name);
+    }
+    return Placeholder();
+  }
+  Sprite& s = it->second;
+  if (s.placeholder) return Placeholder();
+  if (!s.texture && renderer_) Rasterise(s);
+  if (!s.texture) return Placeholder();
+  return s;
+}
+
+void SpriteAtlas::Rasterise(Sprite& s) {
+  const int w = std::max(1, static_cast<int>(std::lround(s.size.x * pixelScale_)));
+  const int h = std::max(1, static_cast<int>(std::lround(s.size.y * pixelScale_)));
+  GError* error = nullptr;
+  RsvgHandle* handle = rsvg_handle_new_from_file(s.file.c_str(), &error);
+  if (!handle) {
+    Log::Errorf("{}: cannot read the SVG ({}); sprite '{}' draws as a placeholder", s.file.string(),
+                error ? error->message : "unknown error", s.name);
+    if (error) g_error_free(error);
+    s.placeholder = true;
+    return;
+  }
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  cairo_t* cr = cairo_create(surface);
+  const RsvgRectangle viewport{0.0, 0.0, static_cast<double>(w), static_cast<double>(h)};
+  const bool ok = rsvg_handle_render_document(handle, cr, &viewport, &error);
+  cairo_destroy(cr);
+  g_object_unref(handle);
+  if (!ok) {
+    Log::Errorf("{}: cannot render the SVG ({}); sprite '{}' draws as a placeholder", s.file.string(),
+                error ? error->message : "unknown error", s.name);
+    if (error) g_error_free(error);
+    cairo_surface_destroy(surface);
+    s.placeholder = true;
+    return;
+  }
+  cairo_surface_flush(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  unsigned char* data = cairo_image_surface_get_data(surface);
+  for (int y = 0; y < h; ++y) Unpremultiply(reinterpret_cast<std::uint32_t*>(data + y * stride), w);
+  SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+  if (texture) {
+    SDL_UpdateTexture(texture, nullptr, data, stride);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    s.texture = texture;
+    s.textureWidth = w;
+    s.textureHeight = h;
+  } else {
+    Log::Errorf("sprite '{}': cannot make a {}x{} texture: {}", s.name, w, h, SDL_GetError());
+  }
+  cairo_surface_destroy(surface);
+}
+
+void SpriteAtlas::Preload() {
+  if (!renderer_) return;
+  for (auto& [name, s] : sprites_)
+    if (!s.texture && !s.placeholder) Rasterise(s);
+}
+
+void SpriteAtlas::ForEach(const std::function<void(const Sprite&)>& fn) const {
+  for (const auto& [name, s] : sprites_) fn(s);
+}
+
+}  // namespace engine

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/core/Extension.h"
+#include "platform/core/Vector2.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+class Engine;
+
+// One entry of assets/art/sprites.json: sizes and borders are reference pixels (1080 x 1920 art).
+struct Sprite {
+  std::string name;
+  std::filesystem::path file;
+  Vector2 size{};             // reference pixels
+  Vector2 pivot{0.5f, 0.5f};  // 0..1 from the lower left
+  float slice[4] = {0, 0, 0, 0};  // left, bottom, right, top borders
+  bool sliced = false;
+  // The texture, rasterised on first use at the atlas's pixel scale.
+  SDL_Texture* texture = nullptr;
+  int textureWidth = 0;
+  int textureHeight = 0;
+  bool placeholder = false;
+};
+
+// The game's sprites: the list is read at start-up (every listed file must exist); each SVG is
+// rasterised with librsvg at size x the view's pixel scale the first time it is drawn, and kept.
+// A name that is not in the list draws a magenta placeholder, logged once per name.
+class SpriteAtlas final : public Extension {
+ public:
+  explicit SpriteAtlas(Engine&) {}
+  SpriteAtlas() = default;
+  ~SpriteAtlas() override;
+  static SpriteAtlas& Of(Engine& engine);
+
+  // Throws std::runtime_error naming the file when the list is missing or malformed. A listed SVG
+  // that does not exist is logged as an error naming the file and draws the placeholder (the game
+  // keeps running with one broken picture). Loading again replaces the list.
+  void Load(const std::filesystem::path& spritesJson);
+  const std::vector<std::filesystem::path>& MissingFiles() const { return missing_; }
+  bool Loaded() const { return !sprites_.empty(); }
+  std::size_t Count() const { return sprites_.size(); }
+
+  // Textures are made for this renderer; null releases them all (before the renderer goes).
+  void Attach(SDL_Renderer* renderer);
+  // A different scale drops the textures so they are rasterised again, crisp at the new size.
+  void SetPixelScale(float scale);
+  float PixelScale() const { return pixelScale_; }
+
+  const Sprite* Find(std::string_view name) const;
+  // The sprite with its texture; the placeholder for unknown names or files that fail to render.
+  const Sprite& Get(std::string_view name);
+  // Rasterises every sprite now (start-up work that should not land in the first frames).
+  void Preload();
+  void ForEach(const std::function<void(const Sprite&)>& fn) const;
+
+ private:
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  void Rasterise(Sprite& sprite);
+  void ReleaseTextures();
+  Sprite& Placeholder();
+
+  std::unordered_map<std::string, Sprite, Hash, std::equal_to<>> sprites_;
+  std::unordered_set<std::string, Hash, std::equal_to<>> warned_;
+  Sprite placeholder_;
+  std::vector<std::filesystem::path> missing_;
+  SDL_Renderer* renderer_ = nullptr;
+  float pixelScale_ = 0.5f;
+};
+
+}  // namespace engine
