@@ -26,6 +26,7 @@ struct Options {
   std::optional<std::filesystem::path> replay;
   bool dumpState = false;
   bool verbose = false;
+  bool autoplay = false;  // the built-in player takes the finger
   bool help = false;
   bool version = false;
   double clockOffsetSeconds = 0.0;

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "app/AutoPlayer.h"
 #include "app/ReplayPointer.h"
 #include "app/StateDump.h"
 #include "platform/core/Engine.h"
@@ -73,6 +74,7 @@ int Runner::Run() {
   while (!Finished()) {
     ApplyDueActions();
     if (quit_) break;
+    autoPlayer_->BeforeFrame();
     engine_->Frame(NextStep());
     ++framesRun_;
   }
@@ -95,6 +97,8 @@ void Runner::Setup() {
     engine_->clock().SetOffset(engine::TimeSpan::FromSeconds(options_.clockOffsetSeconds));
   pointer_ = std::make_unique<ReplayPointer>(*engine_);
   if (options_.headless) pointer_->UseReferenceScreen();
+  autoPlayer_ = std::make_unique<AutoPlayer>(*engine_);
+  autoPlayer_->SetOn(options_.autoplay);
   GameScenes::Install(*engine_, options_.assetsDir);
 }
 
@@ -148,10 +152,12 @@ void Runner::Apply(const ReplayAction& a) {
     case Kind::AppQuit: quit_ = true; break;
     case Kind::ClockAdvance: engine_->clock().Advance(engine::TimeSpan::FromSeconds(a.seconds)); break;
     case Kind::Ads: adsAnswer_ = a.args; break;  // the advertising stand-in reads it
-    case Kind::Autoplay: autoplay_ = a.on; break;  // the built-in player follows it
+    case Kind::Autoplay: autoPlayer_->SetOn(a.on); break;
     case Kind::Dump: PrintSnapshot(); break;
   }
 }
+
+bool Runner::Autoplay() const { return autoPlayer_ && autoPlayer_->On(); }
 
 void Runner::Quit() { engine_->SendApplicationQuit(); }
 

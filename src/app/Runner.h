@@ -16,6 +16,7 @@ class Engine;
 namespace zamborra {
 
 class ReplayPointer;
+class AutoPlayer;
 
 // One run of the game: sets up the engine, the saved data and the scenes, then drives frames (the
 // fixed step headless, the display's pacing in a window), feeding a replay and printing snapshots.
@@ -34,7 +35,7 @@ class Runner {
 
   // What the replay's stand-in answers are now (read by the advertising stand-in and the autoplayer).
   const nlohmann::json& AdsAnswer() const { return adsAnswer_; }
-  bool Autoplay() const { return autoplay_; }
+  bool Autoplay() const;
 
  private:
   void Setup();
@@ -56,7 +57,7 @@ class Runner {
   std::int64_t framesRun_ = 0;
   bool quit_ = false;
   nlohmann::json adsAnswer_;
-  bool autoplay_ = false;
+  std::unique_ptr<AutoPlayer> autoPlayer_;
 };
 
 }  // namespace zamborra

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Event.h"
+#include "platform/core/Vector2.h"
+
+namespace engine {
+class Engine;
+class Scene;
+}  // namespace engine
+
+namespace zamborra {
+
+// The built-in player of headless runs (`--autoplay`, or the replay action "autoplay"): it keeps a
+// finger down during a level, steers the tank away from falling balls and under the ones it can shoot,
+// picks up coins when that is safe, and starts the next level once one ends.
+class AutoPlayer {
+ public:
+  explicit AutoPlayer(engine::Engine& engine);
+  ~AutoPlayer();
+  AutoPlayer(const AutoPlayer&) = delete;
+  AutoPlayer& operator=(const AutoPlayer&) = delete;
+
+  void SetOn(bool on);
+  bool On() const { return on_; }
+
+  // Runs before every frame: decides where the finger is and moves on between levels.
+  void BeforeFrame();
+
+  // A ball as the player sees it: where it is, how it moves, how big it is.
+  struct Ball {
+    engine::Vector2 position;
+    engine::Vector2 velocity;
+    float radius;
+  };
+  struct Field {
+    float left = -5.0f, right = 5.0f;  // the tank's reach
+    float tankX = 0.0f, tankTop = -6.0f, tankHalfWidth = 1.0f;
+    float gravity = -9.81f;            // of the balls, their own scale included
+    std::vector<Ball> balls;
+    std::vector<engine::Vector2> coins;
+  };
+  // Where the tank should go now.
+  static float ChooseX(const Field& field);
+
+ private:
+  void Steer(engine::Scene& scene);
+  void ReadField(engine::Scene& scene);
+  void Press(engine::Vector2 screen);
+  void Release();
+
+  engine::Engine& engine_;
+  engine::Subscription onLevelEnded_;
+  Field field_;
+  bool on_ = false;
+  bool pressed_ = false;
+  bool levelEnded_ = false;
+  double animatingSince_ = -1.0;
+};
+
+}  // namespace zamborra
