@@ -1,0 +1,125 @@
+#include "platform/ui/Button.h"
+
+#include "platform/core/Fields.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiActions.h"
+
+namespace engine {
+
+namespace {
+
+void ReadActions(const Fields& f, const char* key, std::vector<UiAction>& out) {
+  if (!f.Has(key)) return;
+  const nlohmann::json& list = f.Json()[key];
+  auto one = [&](const nlohmann::json& j) {
+    UiAction a;
+    if (j.is_string()) {  // "Pause": an operation of a component on the button's own object
+      a.call = j.get<std::string>();
+    } else if (j.is_object()) {
+      if (!j.contains("call") || !j["call"].is_string()) f.Fail(key, "each action needs a \"call\" name");
+      a.call = j["call"].get<std::string>();
+      if (j.contains("target")) {
+        if (!j["target"].is_string()) f.Fail(key, "\"target\" must be an object path");
+        a.target = j["target"].get<std::string>();
+      }
+      if (j.contains("arg")) a.arg = j["arg"];
+    } else {
+      f.Fail(key, "expected an action {\"target\": path, \"call\": name} or a list of them");
+    }
+    if (!UiActions::Global().Knows(a.call)) f.Fail(key, "no operation \"" + a.call + "\" is registered for controls");
+    out.push_back(std::move(a));
+  };
+  if (list.is_array())
+    for (const auto& j : list) one(j);
+  else
+    one(list);
+}
+
+}  // namespace
+
+void Button::Deserialize(const Fields& f) {
+  f.Get("interactable", interactable);
+  std::string t;
+  f.Get("transition", t);
+  if (t == "None")
+    transition = Transition::None;
+  else if (t == "ColorTint")
+    transition = Transition::ColorTint;
+  else if (t == "Scale")
+    transition = Transition::Scale;
+  else if (!t.empty())
+    f.Fail("transition", "expected None, ColorTint or Scale, not \"" + t + "\"");
+  f.Get("normalColor", normalColor);
+  f.Get("pressedColor", pressedColor);
+  f.Get("disabledColor", disabledColor);
+  f.Get("pressedScale", pressedScale);
+  f.Ref("targetGraphic", targetGraphic);
+  ReadActions(f, "onClick", clickActions);
+}
+
+void Button::Awake() {
+  if (!targetGraphic) targetGraphic = object().GetComponent<Graphic>();
+}
+
+void Button::Start() {
+  // Find the targets now, while the scene is fresh, so a wrong path shows up in the log at once.
+  for (auto& a : clickActions) a.Resolve(object());
+  ApplyLook();
+}
+
+void Button::LateUpdate() { ApplyLook(); }
+
+void Button::OnDisable() {
+  pressed_ = inside_ = false;
+  ApplyLook();
+}
+
+bool Button::IsInteractable() const {
+  return interactable && IsActiveAndEnabled() && CanvasGroup::InteractableAt(object());
+}
+
+void Button::ApplyLook() {
+  const bool usable = IsInteractable();
+  const bool down = usable && IsPressed();
+  if (targetGraphic) {
+    Color tint = Color::White();
+    if (transition == Transition::ColorTint) tint = !usable ? disabledColor : down ? pressedColor : normalColor;
+    targetGraphic->tint = tint;
+  }
+  if (auto* rt = object().GetComponent<RectTransform>())
+    rt->SetVisualScale(transition == Transition::Scale && down ? pressedScale : 1.0f);
+}
+
+bool Button::Click() {
+  if (!IsInteractable()) return false;
+  // A listener may destroy this button (a screen closing): keep what we need first.
+  Weak<Component> alive(this);
+  SceneObject& owner = object();
+  for (std::size_t i = 0; i < clickActions.size() && alive; ++i) clickActions[i].Invoke(owner);
+  if (alive) onClick.Raise();
+  return true;
+}
+
+void Button::OnPointerDown(const PointerEvent&) {
+  if (!IsInteractable()) return;
+  pressed_ = inside_ = true;
+  ApplyLook();
+}
+
+void Button::OnPointerHover(bool inside) {
+  inside_ = inside;
+  ApplyLook();
+}
+
+void Button::OnPointerUp(const PointerEvent&) {
+  pressed_ = inside_ = false;
+  ApplyLook();
+}
+
+void Button::OnPointerClick(const PointerEvent&) { Click(); }
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/Vector2.h"
+
+namespace engine {
+
+class CanvasScaler;
+
+// The root of a UI tree. A screen-space canvas covers the game view: its rectangle is the view's size in
+// canvas units (screen pixels / ScaleFactor()), centred on its pivot, and it draws on top of the world in
+// hierarchy order (sortingOrder first). A world-space canvas takes its size from its own RectTransform,
+// sits in the world by its Transform and is drawn in the world draw list by sortingLayer/sortingOrder
+// (the floating labels). A canvas below another canvas is part of that canvas unless overrideSorting.
+class Canvas : public Component {
+ public:
+  enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
+
+  RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+  int sortingOrder = 0;
+  std::string sortingLayer = "Default";
+  bool overrideSorting = false;
+
+  void Deserialize(const Fields& f) override;
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+  bool IsScreenSpace() const { return renderMode != RenderMode::WorldSpace; }
+  // True for a canvas with no canvas above it.
+  bool IsRootCanvas() const;
+  Canvas* ParentCanvas() const;
+  // The canvas a nested canvas belongs to (itself when it is a root).
+  Canvas* RootCanvas();
+  // A canvas that is drawn as one unit of its own (a root, or a nested canvas that overrides sorting).
+  bool IsDrawRoot() const { return IsRootCanvas() || overrideSorting; }
+
+  // Screen pixels per canvas unit (the scaler's answer, 1 without one). Nested canvases use their root's.
+  float ScaleFactor() const;
+  // The game view in screen pixels (as the pointer sees it).
+  Vector2 ScreenSize() const;
+  // The size of the canvas rectangle in canvas units.
+  Vector2 Size() const;
+
+  // Canvas space (origin at the canvas centre) to screen pixels (lower left origin), and back.
+  Vector2 CanvasToScreen(Vector2 canvasPoint) const;
+  Vector2 ScreenToCanvas(Vector2 screen) const;
+
+ private:
+  CanvasScaler* scaler_ = nullptr;
+  bool registered_ = false;
+};
+
+}  // namespace engine

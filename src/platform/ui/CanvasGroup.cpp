@@ -1,0 +1,47 @@
+#include "platform/ui/CanvasGroup.h"
+
+#include "platform/core/Fields.h"
+#include "platform/core/SceneObject.h"
+
+namespace engine {
+
+void CanvasGroup::Deserialize(const Fields& f) {
+  f.Get("alpha", alpha);
+  f.Get("interactable", interactable);
+  f.Get("blocksRaycasts", blocksRaycasts);
+  f.Get("ignoreParentGroups", ignoreParentGroups);
+}
+
+namespace {
+template <typename Fn>
+void ForGroupsAbove(const SceneObject& o, Fn fn) {
+  for (const SceneObject* p = &o; p; p = p->Parent()) {
+    const auto* g = p->GetComponent<CanvasGroup>();
+    if (!g || !g->enabled()) continue;
+    if (!fn(*g) || g->ignoreParentGroups) return;
+  }
+}
+}  // namespace
+
+float CanvasGroup::AlphaAt(const SceneObject& o) {
+  float a = 1.0f;
+  ForGroupsAbove(o, [&a](const CanvasGroup& g) {
+    a *= g.alpha;
+    return true;
+  });
+  return a;
+}
+
+bool CanvasGroup::InteractableAt(const SceneObject& o) {
+  bool yes = true;
+  ForGroupsAbove(o, [&yes](const CanvasGroup& g) { return yes = g.interactable; });
+  return yes;
+}
+
+bool CanvasGroup::BlocksRaycastsAt(const SceneObject& o) {
+  bool yes = true;
+  ForGroupsAbove(o, [&yes](const CanvasGroup& g) { return yes = g.blocksRaycasts; });
+  return yes;
+}
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/core/Color.h"
+#include "platform/core/Component.h"
+#include "platform/core/Vector2.h"
+
+namespace engine {
+
+class RectTransform;
+
+// Something the UI draws into its RectTransform: the colour, whether the ray cast sees it, and the
+// press look's tint on top of the colour.
+class Graphic : public Component {
+ public:
+  Color color = Color::White();
+  bool raycastTarget = true;
+
+  void Deserialize(const Fields& f) override;
+
+  RectTransform* rectTransform() const;
+  float alpha() const { return color.a; }
+  void SetAlpha(float a) { color.a = a; }
+
+  // Multiplied into the colour when drawn; buttons set it for their pressed and disabled looks.
+  Color tint = Color::White();
+  // The colour to draw: colour × tint × the alpha of the canvas groups above.
+  Color DrawColor() const;
+  // Whether a screen point falls on this graphic (its rectangle by default).
+  virtual bool RaycastContains(Vector2 screen) const;
+};
+
+}  // namespace engine

@@ -1,0 +1,308 @@
+#include "platform/ui/RectTransform.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Fields.h"
+#include "platform/core/Mathf.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Canvas.h"
+
+namespace engine {
+
+namespace {
+
+Vector2 Rotate(Vector2 v, float degrees) {
+  if (degrees == 0.0f) return v;
+  const float r = degrees * Mathf::kDeg2Rad;
+  const float c = std::cos(r), s = std::sin(r);
+  return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+
+Vector2 Mul(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
+
+// A screen-space canvas at the top of its tree: its rectangle is the view, its own transform is not
+// part of canvas space.
+const Canvas* DrivingCanvas(const SceneObject& o) {
+  const Canvas* c = o.GetComponent<Canvas>();
+  return c && c->enabled() && c->IsScreenSpace() && c->IsRootCanvas() ? c : nullptr;
+}
+
+Rect CentredRect(Vector2 size) { return {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y}; }
+
+bool ObjectRect(const SceneObject& o, Rect& out) {
+  if (const Canvas* c = DrivingCanvas(o)) {
+    out = CentredRect(c->Size());
+    return true;
+  }
+  if (const auto* rt = o.GetComponent<RectTransform>()) {
+    out = rt->rect();
+    return true;
+  }
+  return false;
+}
+
+void SyncChain(const SceneObject* o) {
+  // Top-down, so each level's parent is already in place.
+  const SceneObject* chain[64];
+  int n = 0;
+  for (; o && n < 64; o = o->Parent()) chain[n++] = o;
+  while (n-- > 0)
+    if (const auto* rt = chain[n]->GetComponent<RectTransform>()) rt->Sync();
+}
+
+}  // namespace
+
+void RectTransform::Deserialize(const Fields& f) {
+  f.Get("anchorMin", anchorMin_);
+  f.Get("anchorMax", anchorMax_);
+  f.Get("pivot", pivot_);
+  f.Get("sizeDelta", sizeDelta_);
+  if (f.Has("anchoredPosition")) {
+    f.Get("anchoredPosition", anchoredPosition_);
+    authored_ = true;
+  }
+  // Corner offsets, handy for stretched panels; they set the size and the position together.
+  if (f.Has("offsetMin")) {
+    Vector2 v;
+    f.Get("offsetMin", v);
+    SetOffsetMin(v);
+  }
+  if (f.Has("offsetMax")) {
+    Vector2 v;
+    f.Get("offsetMax", v);
+    SetOffsetMax(v);
+  }
+}
+
+Vector2 RectTransform::anchoredPosition() const {
+  Sync();
+  return anchoredPosition_;
+}
+
+void RectTransform::SetAnchorMin(Vector2 v) {
+  Sync();
+  anchorMin_ = v;
+  Write();
+}
+
+void RectTransform::SetAnchorMax(Vector2 v) {
+  Sync();
+  anchorMax_ = v;
+  Write();
+}
+
+void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
+  Sync();
+  anchorMin_ = min;
+  anchorMax_ = max;
+  Write();
+}
+
+void RectTransform::SetPivot(Vector2 v) {
+  Sync();
+  pivot_ = v;
+  Write();
+}
+
+void RectTransform::SetAnchoredPosition(Vector2 v) {
+  anchoredPosition_ = v;
+  authored_ = true;
+  hasWritten_ = false;  // this value wins over whatever the Transform holds
+  Write();
+}
+
+void RectTransform::SetAnchoredX(float x) { SetAnchoredPosition({x, anchoredPosition().y}); }
+void RectTransform::SetAnchoredY(float y) { SetAnchoredPosition({anchoredPosition().x, y}); }
+
+void RectTransform::SetSizeDelta(Vector2 v) {
+  Sync();
+  sizeDelta_ = v;
+  Write();
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+  const Rect parent = ParentRect();
+  Vector2 sd = sizeDelta_;
+  if (axis == Axis::Horizontal)
+    sd.x = size - parent.width * (anchorMax_.x - anchorMin_.x);
+  else
+    sd.y = size - parent.height * (anchorMax_.y - anchorMin_.y);
+  SetSizeDelta(sd);
+}
+
+Vector2 RectTransform::offsetMin() const { return anchoredPosition() - Mul(sizeDelta_, pivot_); }
+Vector2 RectTransform::offsetMax() const {
+  return anchoredPosition() + Mul(sizeDelta_, Vector2{1.0f - pivot_.x, 1.0f - pivot_.y});
+}
+
+void RectTransform::SetOffsetMin(Vector2 v) {
+  const Vector2 max = offsetMax();
+  sizeDelta_ = max - v;
+  SetAnchoredPosition(v + Mul(sizeDelta_, pivot_));
+}
+
+void RectTransform::SetOffsetMax(Vector2 v) {
+  const Vector2 min = offsetMin();
+  sizeDelta_ = v - min;
+  SetAnchoredPosition(min + Mul(sizeDelta_, pivot_));
+}
+
+Rect RectTransform::rect() const {
+  if (const Canvas* c = DrivingCanvas(object())) return CentredRect(c->Size());
+  const Rect parent = ParentRect();
+  const Vector2 size{parent.width * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
+                     parent.height * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
+  return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+}
+
+Rect RectTransform::ParentRect() const {
+  Rect r;
+  if (const SceneObject* p = object().Parent()) ObjectRect(*p, r);
+  return r;
+}
+
+RectTransform* RectTransform::ParentRectTransform() const {
+  const SceneObject* p = object().Parent();
+  return p ? p->GetComponent<RectTransform>() : nullptr;
+}
+
+Canvas* RectTransform::canvas() const {
+  for (const SceneObject* o = &object(); o; o = o->Parent())
+    if (auto* c = o->GetComponent<Canvas>()) return c;
+  return nullptr;
+}
+
+Vector2 RectTransform::AnchorReference(const Rect& parent) const {
+  const Vector2 a{Mathf::LerpUnclamped(anchorMin_.x, anchorMax_.x, pivot_.x),
+                  Mathf::LerpUnclamped(anchorMin_.y, anchorMax_.y, pivot_.y)};
+  return parent.min() + Mul(parent.size(), a);
+}
+
+void RectTransform::Sync() const {
+  if (DrivingCanvas(object())) return;
+  Vector3& local = transform().localPosition;
+  const Vector2 ref = AnchorReference(ParentRect());
+  const Vector2 now{local.x, local.y};
+  if (hasWritten_ ? now != written_ : !authored_) anchoredPosition_ = now - ref;
+  const Vector2 target = ref + anchoredPosition_;
+  local.x = target.x;
+  local.y = target.y;
+  written_ = target;
+  hasWritten_ = true;
+}
+
+void RectTransform::Write() const {
+  authored_ = true;
+  hasWritten_ = false;
+  Sync();
+}
+
+void RectTransform::SyncAncestors() const { SyncChain(object().Parent()); }
+
+Vector2 RectTransform::EffectiveScale() const {
+  const Vector3& s = transform().localScale;
+  return {s.x * visualScale_, s.y * visualScale_};
+}
+
+Vector2 RectTransform::LocalToCanvas(Vector2 p) const {
+  for (const SceneObject* o = &object(); o; o = o->Parent()) {
+    if (DrivingCanvas(*o)) return p;
+    const Transform& t = o->transform();
+    Vector2 scale{t.localScale.x, t.localScale.y};
+    if (const auto* rt = o->GetComponent<RectTransform>()) {
+      rt->Sync();
+      scale = rt->EffectiveScale();
+    }
+    p = Rotate(Mul(p, scale), t.localRotation) + Vector2{t.localPosition.x, t.localPosition.y};
+  }
+  return p;
+}
+
+Vector2 RectTransform::CanvasToLocal(Vector2 p) const {
+  const SceneObject* chain[64];
+  int n = 0;
+  for (const SceneObject* o = &object(); o && n < 64 && !DrivingCanvas(*o); o = o->Parent()) chain[n++] = o;
+  auto safe = [](float s) { return std::fabs(s) < 1e-9f ? 1e-9f : s; };
+  while (n-- > 0) {
+    const SceneObject* o = chain[n];
+    const Transform& t = o->transform();
+    Vector2 scale{t.localScale.x, t.localScale.y};
+    if (const auto* rt = o->GetComponent<RectTransform>()) {
+      rt->Sync();
+      scale = rt->EffectiveScale();
+    }
+    const Vector2 d = Rotate(p - Vector2{t.localPosition.x, t.localPosition.y}, -t.localRotation);
+    p = {d.x / safe(scale.x), d.y / safe(scale.y)};
+  }
+  return p;
+}
+
+Vector2 RectTransform::LocalToScreen(Vector2 local) const {
+  const Canvas* c = canvas();
+  const Canvas* root = c ? const_cast<Canvas*>(c)->RootCanvas() : nullptr;
+  const Vector2 p = LocalToCanvas(local);
+  return root && root->IsScreenSpace() ? root->CanvasToScreen(p) : p;
+}
+
+Vector2 RectTransform::ScreenToLocal(Vector2 screen) const {
+  const Canvas* c = canvas();
+  const Canvas* root = c ? const_cast<Canvas*>(c)->RootCanvas() : nullptr;
+  return CanvasToLocal(root && root->IsScreenSpace() ? root->ScreenToCanvas(screen) : screen);
+}
+
+bool RectTransform::ContainsScreenPoint(Vector2 screen) const { return rect().Contains(ScreenToLocal(screen)); }
+
+void RectTransform::GetCanvasCorners(Vector2 out[4]) const {
+  const Rect r = rect();
+  out[0] = LocalToCanvas({r.x, r.y});
+  out[1] = LocalToCanvas({r.x, r.yMax()});
+  out[2] = LocalToCanvas({r.xMax(), r.yMax()});
+  out[3] = LocalToCanvas({r.xMax(), r.y});
+}
+
+void RectTransform::GetScreenCorners(Vector2 out[4]) const {
+  const Rect r = rect();
+  out[0] = LocalToScreen({r.x, r.y});
+  out[1] = LocalToScreen({r.x, r.yMax()});
+  out[2] = LocalToScreen({r.xMax(), r.yMax()});
+  out[3] = LocalToScreen({r.xMax(), r.y});
+}
+
+Rect RectTransform::ScreenRect() const {
+  Vector2 c[4];
+  GetScreenCorners(c);
+  Vector2 lo = c[0], hi = c[0];
+  for (int i = 1; i < 4; ++i) {
+    lo = {std::min(lo.x, c[i].x), std::min(lo.y, c[i].y)};
+    hi = {std::max(hi.x, c[i].x), std::max(hi.y, c[i].y)};
+  }
+  return Rect::MinMax(lo, hi);
+}
+
+Vector3 RectTransform::WorldPosition() const {
+  SyncAncestors();
+  Sync();
+  return transform().Position();
+}
+
+void RectTransform::SetWorldPosition(Vector3 world) {
+  SyncAncestors();
+  Sync();
+  transform().SetPosition(world);
+  Sync();  // takes the new localPosition over as the anchored position
+}
+
+void RectTransform::SetParent(SceneObject* parent, bool keepWorld) {
+  SyncAncestors();
+  Sync();
+  if (parent) SyncChain(parent);
+  const Vector2 anchored = anchoredPosition_;
+  object().SetParent(parent, keepWorld);
+  if (keepWorld)
+    Sync();
+  else
+    SetAnchoredPosition(anchored);
+}
+
+}  // namespace engine

@@ -1,0 +1,63 @@
+#include "platform/ui/UiCanvasList.h"
+
+#include <algorithm>
+
+#include "platform/core/Scene.h"
+#include "platform/ui/Canvas.h"
+
+namespace engine {
+
+namespace {
+
+// Compares two objects by their place in a depth-first walk of the scene.
+bool HierarchyBefore(const SceneObject* a, const SceneObject* b) {
+  const SceneObject* pa[64];
+  const SceneObject* pb[64];
+  int na = 0, nb = 0;
+  for (; a && na < 64; a = a->Parent()) pa[na++] = a;
+  for (; b && nb < 64; b = b->Parent()) pb[nb++] = b;
+  // Walk down from the roots until the paths part.
+  while (na > 0 && nb > 0 && pa[na - 1] == pb[nb - 1]) {
+    --na;
+    --nb;
+  }
+  if (na == 0) return nb > 0;  // a is an ancestor of b: drawn first
+  if (nb == 0) return false;
+  const SceneObject* x = pa[na - 1];
+  const SceneObject* y = pb[nb - 1];
+  const SceneObject* parent = x->Parent();
+  const auto& siblings = parent ? parent->Children() : x->scene().Roots();
+  for (const SceneObject* s : siblings) {
+    if (s == x) return true;
+    if (s == y) return false;
+  }
+  return false;
+}
+
+}  // namespace
+
+UiCanvasList& UiCanvasList::Of(Scene& scene) { return scene.Extension<UiCanvasList>(); }
+
+void UiCanvasList::Add(Canvas* c) {
+  if (std::find(canvases_.begin(), canvases_.end(), c) == canvases_.end()) canvases_.push_back(c);
+}
+
+void UiCanvasList::Remove(Canvas* c) { std::erase(canvases_, c); }
+
+void UiCanvasList::DrawRoots(bool screenSpace, std::vector<Canvas*>& out) const {
+  out.clear();
+  for (Canvas* c : canvases_) {
+    if (!c->IsActiveAndEnabled() || !c->IsDrawRoot()) continue;
+    Canvas* root = c->RootCanvas();
+    if (root->IsScreenSpace() == screenSpace) out.push_back(c);
+  }
+  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+    return HierarchyBefore(&a->object(), &b->object());
+  });
+}
+
+void UiCanvasList::ScreenDrawRoots(std::vector<Canvas*>& out) const { DrawRoots(true, out); }
+void UiCanvasList::WorldDrawRoots(std::vector<Canvas*>& out) const { DrawRoots(false, out); }
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Vector2.h"
+
+namespace engine {
+
+class Canvas;
+class Graphic;
+class Scene;
+class SceneObject;
+
+struct UiRaycastResult {
+  Graphic* graphic = nullptr;
+  SceneObject* object = nullptr;
+  Canvas* canvas = nullptr;  // the draw root it belongs to
+};
+
+// Which UI elements are under a screen point: the graphics that are ray cast targets, active and enabled,
+// not under a canvas group that lets rays through, and inside every mask above them. Screen-space
+// canvases only (world-space labels are not controls).
+class UiRaycaster {
+ public:
+  // Topmost first (the reverse of drawing order). `out` is cleared first.
+  static void RaycastAll(Scene& scene, Vector2 screen, std::vector<UiRaycastResult>& out);
+  // The topmost hit's object, or null.
+  static SceneObject* RaycastTop(Scene& scene, Vector2 screen);
+  static bool IsPointerOverUI(Scene& scene, Vector2 screen);
+};
+
+}  // namespace engine
