@@ -3,7 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
 #include "platform/core/SceneObject.h"
-#include "platform/input/Pointer.h"
+#include "platform/render/Screen.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/UiCanvasList.h"
 #include "platform/ui/UiEventSystem.h"
@@ -57,8 +57,8 @@ float Canvas::ScaleFactor() const {
 }
 
 Vector2 Canvas::ScreenSize() const {
-  const Pointer& p = Pointer::Of(engine());
-  return {p.ScreenWidth(), p.ScreenHeight()};
+  const Screen& s = Screen::Of(engine());
+  return {static_cast<float>(s.width), static_cast<float>(s.height)};
 }
 
 Vector2 Canvas::Size() const { return ScreenSize() / ScaleFactor(); }

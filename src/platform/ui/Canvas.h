@@ -40,7 +40,7 @@ class Canvas : public Component {
 
   // Screen pixels per canvas unit (the scaler's answer, 1 without one). Nested canvases use their root's.
   float ScaleFactor() const;
-  // The game view in screen pixels (as the pointer sees it).
+  // The game view in screen pixels (engine::Screen, kept by the display).
   Vector2 ScreenSize() const;
   // The size of the canvas rectangle in canvas units.
   Vector2 Size() const;

@@ -176,7 +176,7 @@ Canvas* RectTransform::canvas() const {
 Vector2 RectTransform::AnchorReference(const Rect& parent) const {
   const Vector2 a{Mathf::LerpUnclamped(anchorMin_.x, anchorMax_.x, pivot_.x),
                   Mathf::LerpUnclamped(anchorMin_.y, anchorMax_.y, pivot_.y)};
-  return parent.min() + Mul(parent.size(), a);
+  return Vector2{parent.x, parent.y} + Mul(Vector2{parent.width, parent.height}, a);
 }
 
 void RectTransform::Sync() const {
@@ -277,7 +277,7 @@ Rect RectTransform::ScreenRect() const {
     lo = {std::min(lo.x, c[i].x), std::min(lo.y, c[i].y)};
     hi = {std::max(hi.x, c[i].x), std::max(hi.y, c[i].y)};
   }
-  return Rect::MinMax(lo, hi);
+  return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
 Vector3 RectTransform::WorldPosition() const {

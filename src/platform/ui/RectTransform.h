@@ -3,7 +3,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Vector2.h"
 #include "platform/core/Vector3.h"
-#include "platform/ui/Rect.h"
+#include "platform/render/Rect.h"
 
 namespace engine {
 
@@ -56,7 +56,10 @@ class RectTransform : public Component {
 
   // The element's rectangle in its own space (origin at the pivot, before rotation and scale).
   Rect rect() const;
-  Vector2 Size() const { return rect().size(); }
+  Vector2 Size() const {
+    const Rect r = rect();
+    return {r.width, r.height};
+  }
 
   // The parent's rectangle, or an empty one at the origin for a top element of a world canvas.
   Rect ParentRect() const;

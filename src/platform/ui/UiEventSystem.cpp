@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/input/Pointer.h"
+#include "platform/render/Screen.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/DragHandler.h"
@@ -111,7 +112,7 @@ void UiEventSystem::MovePress(Scene& scene, Vector2 screen) {
   lastPosition_ = screen;
   SceneObject* dragObject = dragObject_.Get();
   if (!dragging_ && dragObject) {
-    const float threshold = dragThreshold * Pointer::Of(engine_).ScreenWidth();
+    const float threshold = dragThreshold * static_cast<float>(Screen::Of(engine_).width);
     if ((screen - pressPosition_).Length() >= threshold) {
       dragging_ = true;
       Component* pressed = press_.Get();
