@@ -201,8 +201,7 @@ void PhysicsWorld::Physics(Engine& engine) {
     accumulator_ -= step;
     ++n;
   }
-  if (accumulator_ >= step) accumulator_ = std::fmod(accumulator_, step);
-  if (accumulator_ < 0.0) accumulator_ = 0.0;
+  if (accumulator_ >= step || accumulator_ < 0.0) accumulator_ = 0.0;
 }
 
 void PhysicsWorld::Simulate(float seconds) {

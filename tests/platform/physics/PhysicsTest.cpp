@@ -1,0 +1,367 @@
+#include <gtest/gtest.h>
+
+#include <box2d/box2d.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/Collision2D.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/physics/PhysicsComponents.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody2D.h"
+
+namespace engine {
+namespace {
+
+// Writes down the contacts its object receives; may act on them.
+struct Recorder : Component {
+  std::vector<std::string> collisions;  // names of the other objects
+  std::vector<std::string> triggers;
+  std::vector<Collision2D> details;
+  std::function<void(SceneObject&)> onContact;
+  bool worldLockedDuringCallback = false;
+
+  void OnCollisionEnter2D(const Collision2D& c) override {
+    collisions.push_back(c.object->name());
+    details.push_back(c);
+    Check();
+    if (onContact) onContact(*c.object);
+  }
+  void OnTriggerEnter2D(const Collider2D& other) override {
+    triggers.push_back(other.object().name());
+    Check();
+    if (onContact) onContact(other.object());
+  }
+  void Check() {
+    if (scene().Extension<PhysicsWorld>().World().IsLocked()) worldLockedDuringCallback = true;
+  }
+};
+
+class PhysicsTest : public ::testing::Test {
+ protected:
+  PhysicsTest() : engine({.seed = 1, .headless = true}) {
+    auto s = std::make_unique<Scene>(engine, "physics", 1);
+    s->SetLayers({"Default", "Target", "Floor", "Coin", "Player"});
+    scene = &engine.SetScene(std::move(s));
+    world().SetGravity({0.0f, -10.0f});
+  }
+  PhysicsWorld& world() { return scene->Extension<PhysicsWorld>(); }
+
+  SceneObject& Ball(const char* name, Vector2 at, float radius = 0.5f, const char* layer = "Default") {
+    SceneObject& o = scene->CreateObject(name);
+    o.layer = scene->LayerIndex(layer);
+    o.transform().localPosition = at;
+    o.AddComponent<RigidBody2D>();
+    o.AddComponent<CircleCollider2D>().SetRadius(radius);
+    o.AddComponent<Recorder>();
+    return o;
+  }
+  SceneObject& Box(const char* name, Vector2 at, Vector2 size, const char* layer = "Default", bool trigger = false) {
+    SceneObject& o = scene->CreateObject(name);
+    o.layer = scene->LayerIndex(layer);
+    o.transform().localPosition = at;
+    auto& box = o.AddComponent<BoxCollider2D>();
+    box.SetSize(size);
+    box.SetTrigger(trigger);
+    o.AddComponent<Recorder>();
+    return o;
+  }
+  static Recorder& Rec(SceneObject& o) { return *o.GetComponent<Recorder>(); }
+  static RigidBody2D& Body(SceneObject& o) { return *o.GetComponent<RigidBody2D>(); }
+
+  Engine engine;
+  Scene* scene = nullptr;
+};
+
+TEST_F(PhysicsTest, ABallLandingOnTheFloorIsToldOnceAfterTheStepOnBothSides) {
+  SceneObject& floor = Box("WallBottom", {0, -1}, {20, 2}, "Floor");
+  SceneObject& ball = Ball("Ball", {0, 2});
+  engine.AdvanceSeconds(3.0);  // falls, lands and comes to rest on the floor
+
+  ASSERT_EQ(Rec(ball).collisions, std::vector<std::string>{"WallBottom"});
+  EXPECT_EQ(Rec(floor).collisions, std::vector<std::string>{"Ball"});
+  EXPECT_FALSE(Rec(ball).worldLockedDuringCallback);
+  const Collision2D& hit = Rec(ball).details[0];
+  EXPECT_EQ(hit.layer, scene->LayerIndex("Floor"));
+  EXPECT_EQ(hit.rigidbody, nullptr);  // a static collider
+  EXPECT_NEAR(hit.point.y, 0.0f, 0.05f);
+  EXPECT_NEAR(hit.normal.y, -1.0f, 1e-3f);            // from the ball towards the floor
+  EXPECT_GT(hit.relativeVelocity.y, 5.0f);             // the floor comes up at the falling ball
+  EXPECT_NEAR(ball.transform().Position().y, 0.5f, 0.05f);  // the transform follows the body
+}
+
+TEST_F(PhysicsTest, LayerMatrixDecidesWhoMeets) {
+  struct Case {
+    const char* layerA;
+    const char* layerB;
+    bool ignoreTargets;
+    bool meet;
+  };
+  const Case cases[] = {
+      {"Target", "Target", true, false},
+      {"Target", "Target", false, true},
+      {"Target", "Default", true, true},
+      {"Default", "Default", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.layerA) + " vs " + c.layerB + (c.ignoreTargets ? " (Target/Target ignored)" : ""));
+    auto s = std::make_unique<Scene>(engine, "matrix", 1);
+    s->SetLayers({"Default", "Target"});
+    scene = &engine.SetScene(std::move(s));
+    world().SetGravity({0.0f, 0.0f});
+    world().IgnoreLayerCollision(1, 1, c.ignoreTargets);
+    SceneObject& a = Ball("A", {-2, 0}, 0.5f, c.layerA);
+    SceneObject& b = Ball("B", {2, 0}, 0.5f, c.layerB);
+    Body(a).SetVelocity({4, 0});
+    Body(b).SetVelocity({-4, 0});
+    engine.AdvanceSeconds(1.0);
+    EXPECT_EQ(Rec(a).collisions.size(), c.meet ? 1u : 0u);
+    EXPECT_EQ(a.transform().Position().x > b.transform().Position().x, !c.meet);  // passed through or bounced back
+  }
+}
+
+TEST_F(PhysicsTest, SceneFileSetsLayersGravityAndIgnoredPairs) {
+  ComponentRegistry registry;
+  RegisterPhysicsComponents(registry);
+  registry.Add<Recorder>("Recorder");
+  const auto doc = nlohmann::json::parse(R"({
+    "name": "Field", "layers": ["Default", "Target", "Floor"],
+    "settings": {"physics": {"gravity": [0, -40], "ignore": [["Target", "Target"]]}},
+    "objects": [
+      {"name": "WallBottom", "layer": "Floor", "position": [0, -1],
+       "components": [{"type": "BoxCollider2D", "size": [20, 2], "friction": 0, "bounciness": 1}]},
+      {"name": "Ball", "layer": "Target", "position": [0, 5],
+       "components": [{"type": "RigidBody2D", "mass": 3, "gravityScale": 1.5},
+                      {"type": "CircleCollider2D", "radius": 1, "bounciness": 1}, {"type": "Recorder"}]}
+    ]})");
+  scene = &engine.SetScene(SceneLoader::LoadJson(engine, doc, "field.json", 1, registry));
+  PhysicsWorld& w = world();
+  EXPECT_EQ(w.Gravity(), Vector2(0, -40));
+  EXPECT_TRUE(w.GetIgnoreLayerCollision(1, 1));
+  EXPECT_FALSE(w.GetIgnoreLayerCollision(1, 2));
+  auto& body = *scene->Find("Ball")->GetComponent<RigidBody2D>();
+  EXPECT_FLOAT_EQ(body.Mass(), 3.0f);
+  engine.Advance(1);
+  EXPECT_NEAR(body.Velocity().y, -40.0f * 1.5f / 60.0f, 1e-3f);
+  engine.AdvanceSeconds(1.0);
+  EXPECT_EQ(scene->Find("Ball")->GetComponent<Recorder>()->collisions.size(), 1u);
+}
+
+TEST_F(PhysicsTest, TriggersReportTheOtherColliderToBothAndDoNotPush) {
+  SceneObject& tank = Box("Tank", {0, 0}, {2, 1}, "Player", /*trigger=*/true);
+  SceneObject& coin = Ball("Coin", {0, 3}, 0.25f, "Coin");
+  engine.AdvanceSeconds(1.0);
+  EXPECT_EQ(Rec(tank).triggers, std::vector<std::string>{"Coin"});
+  EXPECT_EQ(Rec(coin).triggers, std::vector<std::string>{"Tank"});
+  EXPECT_TRUE(Rec(tank).collisions.empty());
+  EXPECT_LT(coin.transform().Position().y, -1.0f);  // fell through the sensor
+  EXPECT_FALSE(Rec(tank).worldLockedDuringCallback);
+}
+
+TEST_F(PhysicsTest, AContactWithAnObjectPooledEarlierInTheSameStepIsDropped) {
+  SceneObject& floor = Box("WallBottom", {0, -1}, {20, 2}, "Floor");
+  SceneObject& a = Ball("A", {-2, 1});
+  SceneObject& b = Ball("B", {2, 1});
+  // Both land in the same step; the first contact the floor hears sends the other ball to its pool.
+  Rec(floor).onContact = [&](SceneObject& other) { (&other == &a ? b : a).SetActive(false); };
+  engine.AdvanceSeconds(1.0);
+  ASSERT_EQ(Rec(floor).collisions.size(), 1u);
+  SceneObject& pooled = Rec(floor).collisions[0] == "A" ? b : a;
+  EXPECT_TRUE(Rec(pooled).collisions.empty());
+  EXPECT_FALSE(pooled.activeSelf());
+}
+
+TEST_F(PhysicsTest, AnInactiveObjectLeavesTheSimulationAndComesBackWhereItWasPut) {
+  SceneObject& wall = Box("Wall", {0, 0}, {1, 10});
+  SceneObject& ball = Ball("Ball", {0, 8});
+  ASSERT_TRUE(Physics2D::Raycast(*scene, {-5, 0}, {1, 0}, 10));
+  wall.SetActive(false);
+  EXPECT_FALSE(Physics2D::Raycast(*scene, {-5, 0}, {1, 0}, 10));
+  engine.AdvanceSeconds(2.0);
+  EXPECT_LT(ball.transform().Position().y, -5.0f);  // fell through where the wall stood
+  EXPECT_TRUE(Rec(ball).collisions.empty());
+
+  // Pooled while away: moved, then activated; the body starts from the new place.
+  ball.SetActive(false);
+  ball.transform().localPosition = {3, 2};
+  const float y = ball.transform().Position().y;
+  engine.AdvanceSeconds(1.0);
+  EXPECT_EQ(ball.transform().Position().y, y);  // no gravity while inactive
+  ball.SetActive(true);
+  Body(ball).SetVelocity({-6, 0});
+  wall.SetActive(true);
+  engine.AdvanceSeconds(1.0);
+  EXPECT_EQ(Rec(ball).collisions, std::vector<std::string>{"Wall"});
+  EXPECT_GT(ball.transform().Position().x, 0.5f);
+}
+
+TEST_F(PhysicsTest, NothingCollidesWithADisabledColliderOrAnUnsimulatedBody) {
+  SceneObject& floor = Box("WallBottom", {0, -1}, {20, 2});
+  SceneObject& a = Ball("A", {-2, 1});
+  SceneObject& b = Ball("B", {2, 1});
+  floor.GetComponent<BoxCollider2D>()->SetEnabled(false);
+  Body(b).SetSimulated(false);
+  engine.AdvanceSeconds(1.0);
+  EXPECT_LT(a.transform().Position().y, -2.0f);
+  EXPECT_FLOAT_EQ(b.transform().Position().y, 1.0f);
+  EXPECT_TRUE(Rec(floor).collisions.empty());
+  floor.GetComponent<BoxCollider2D>()->SetEnabled(true);
+  Body(b).SetSimulated(true);
+  engine.AdvanceSeconds(1.0);
+  EXPECT_EQ(Rec(floor).collisions, std::vector<std::string>{"B"});
+}
+
+TEST_F(PhysicsTest, KinematicBodiesKeepTheirVelocityAndFallOnceDynamic) {
+  SceneObject& ball = Ball("Ball", {0, 0});
+  RigidBody2D& body = Body(ball);
+  body.SetKinematic(true);
+  body.SetVelocity({3, 0});
+  body.SetAngularVelocity(90);
+  engine.AdvanceSeconds(1.0);
+  EXPECT_NEAR(ball.transform().Position().x, 3.0f, 1e-3f);  // units per second
+  EXPECT_NEAR(ball.transform().Position().y, 0.0f, 1e-5f);  // no gravity
+  EXPECT_NEAR(ball.transform().Rotation(), 90.0f, 0.05f);   // degrees per second
+  body.AddForce({0, 100}, ForceMode2D::Impulse);            // kinematic bodies ignore forces
+  EXPECT_EQ(body.Velocity(), Vector2(3, 0));
+
+  body.SetKinematic(false);
+  EXPECT_EQ(body.BodyType(), RigidbodyType2D::Dynamic);
+  body.SetGravityScale(2.0f);
+  engine.AdvanceSeconds(0.5);
+  EXPECT_NEAR(body.Velocity().y, -10.0f, 0.05f);  // 2 × 10 × 0.5
+  EXPECT_NEAR(body.Velocity().x, 3.0f, 1e-3f);
+}
+
+TEST_F(PhysicsTest, MassIsTheAuthoredOneWhateverTheColliderSize) {
+  for (float radius : {0.25f, 3.0f}) {
+    SceneObject& ball = Ball("Ball", {0, 0}, radius);
+    RigidBody2D& body = Body(ball);
+    body.SetGravityScale(0);
+    body.SetMass(4.0f);
+    body.AddForce({0, 20}, ForceMode2D::Impulse);
+    EXPECT_NEAR(body.Velocity().y, 5.0f, 1e-4f) << "radius " << radius;
+    // Scaling the object grows the shape, not the mass.
+    ball.transform().localScale = {2, 2, 1};
+    engine.Advance(1);
+    EXPECT_FLOAT_EQ(body.Mass(), 4.0f);
+    EXPECT_NEAR(ball.GetComponent<CircleCollider2D>()->Radius() * 2, radius * 2, 1e-6f);
+    EXPECT_TRUE(Physics2D::OverlapPoint(*scene, ball.transform().Position().xy() + Vector2(radius * 1.9f, 0)));
+    scene->Destroy(&ball);
+    engine.Advance(1);
+  }
+}
+
+TEST_F(PhysicsTest, GrowingAShapeKeepsTheContactItAlreadyHas) {
+  Box("WallBottom", {0, -1}, {20, 2}, "Floor");
+  SceneObject& ball = Ball("Ball", {0, 0.6f});
+  engine.AdvanceSeconds(1.0);
+  ASSERT_EQ(Rec(ball).collisions.size(), 1u);
+  // A wobble of the scale while resting is not a new landing.
+  for (int i = 0; i < 10; ++i) {
+    ball.transform().localScale = {1.0f + 0.02f * i, 1.0f + 0.02f * i, 1};
+    engine.Advance(1);
+  }
+  EXPECT_EQ(Rec(ball).collisions.size(), 1u);
+}
+
+TEST_F(PhysicsTest, ColliderOnAChildMovesWithTheParentsBody) {
+  SceneObject& root = scene->CreateObject("Target");
+  root.transform().localPosition = {0, 3};
+  root.AddComponent<RigidBody2D>();
+  root.AddComponent<Recorder>();
+  SceneObject& sprite = scene->CreateObject("Sprite", &root);
+  sprite.transform().localScale = {4, 4, 1};
+  sprite.AddComponent<CircleCollider2D>();  // radius 0.5 × 4
+  Box("WallBottom", {0, -1}, {20, 2}, "Floor");
+  engine.AdvanceSeconds(2.0);
+  EXPECT_EQ(Rec(root).collisions, std::vector<std::string>{"WallBottom"});  // the body's object hears it too
+  EXPECT_NEAR(root.transform().Position().y, 2.0f, 0.05f);
+}
+
+TEST_F(PhysicsTest, RaycastReturnsTheFirstHitOnTheMask) {
+  Box("Near", {2, 0}, {1, 1}, "Coin");
+  Box("Far", {5, 0}, {1, 1}, "Target");
+  Box("Trigger", {1, 0}, {0.5f, 0.5f}, "Target", true);
+  struct Case {
+    LayerMask mask;
+    float distance;
+    const char* expect;  // nullptr: no hit
+    float x;
+  };
+  const LayerMask target = LayerMask::GetMask(*scene, {"Target"});
+  const LayerMask coinAndTarget = LayerMask::GetMask(*scene, {"Coin", "Target"});
+  const Case cases[] = {
+      {coinAndTarget, 10, "Trigger", 0.75f},
+      {LayerMask::GetMask(*scene, {"Coin"}), 10, "Near", 1.5f},
+      {target, 10, "Trigger", 0.75f},
+      {LayerMask::GetMask(*scene, {"Floor"}), 10, nullptr, 0},
+      {coinAndTarget, 0.5f, nullptr, 0},  // too short
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expect ? c.expect : "none");
+    const RaycastHit2D hit = Physics2D::Raycast(*scene, {0, 0}, {1, 0}, c.distance, c.mask);
+    ASSERT_EQ(static_cast<bool>(hit), c.expect != nullptr);
+    if (!c.expect) continue;
+    EXPECT_EQ(hit.object()->name(), c.expect);
+    EXPECT_NEAR(hit.point.x, c.x, 1e-4f);
+    EXPECT_NEAR(hit.distance, c.x, 1e-4f);
+  }
+  world().SetQueriesHitTriggers(false);
+  EXPECT_EQ(Physics2D::Raycast(*scene, {0, 0}, {1, 0}, 10, target).object()->name(), "Far");
+  // Starting inside a collider hits it where the ray starts.
+  const RaycastHit2D inside = Physics2D::Raycast(*scene, {5.2f, 0.1f}, {0, 1}, 0.5f, target);
+  ASSERT_TRUE(inside);
+  EXPECT_EQ(inside.object()->name(), "Far");
+  EXPECT_EQ(inside.distance, 0.0f);
+  EXPECT_EQ(LayerMask::NameToLayer(*scene, "Coin"), 3);
+  EXPECT_EQ(LayerMask::GetMask(*scene, {"Coin", "Nope"}).value, 1u << 3);
+}
+
+TEST_F(PhysicsTest, FixedStepsFollowScaledTimeWithACatchUpCap) {
+  Ball("Ball", {0, 0});
+  const auto steps = [&] { return world().StepCount(); };
+  engine.Advance(10);
+  EXPECT_EQ(steps(), 10);
+  engine.SetTimeScale(0.0f);
+  engine.Advance(10);
+  EXPECT_EQ(steps(), 10);  // paused
+  engine.SetTimeScale(0.5f);
+  engine.Advance(10);
+  EXPECT_EQ(steps(), 15);
+  engine.SetTimeScale(1.0f);
+  world().SetMaxStepsPerFrame(3);
+  engine.Frame(0.3);  // a hitch of 18 steps
+  EXPECT_EQ(steps(), 18);
+  engine.Advance(1);
+  EXPECT_EQ(steps(), 19);  // the rest was dropped, not carried into a burst
+}
+
+TEST_F(PhysicsTest, DestroyingObjectsAndTheSceneLeavesNothingBehind) {
+  SceneObject& root = scene->CreateObject("Root");
+  root.AddComponent<RigidBody2D>();
+  SceneObject& child = scene->CreateObject("Child", &root);
+  child.AddComponent<CircleCollider2D>();
+  Box("Floor", {0, -3}, {5, 1});
+  engine.Advance(2);
+  EXPECT_EQ(world().BodyCount(), 2u);
+  scene->Destroy(&root);
+  engine.Advance(1);
+  EXPECT_EQ(world().BodyCount(), 1u);
+  // An inactive object with a body torn down with its scene.
+  SceneObject& pooled = Ball("Pooled", {0, 0});
+  pooled.SetActive(false);
+  engine.SetScene(std::make_unique<Scene>(engine, "next", 1));
+  engine.Advance(2);
+}
+
+}  // namespace
+}  // namespace engine
