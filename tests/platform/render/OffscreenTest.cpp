@@ -1,0 +1,299 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "RenderFixture.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Display.h"
+#include "platform/render/DrawContext.h"
+#include "platform/render/Drawable.h"
+#include "platform/render/Screen.h"
+#include "platform/render/SpriteAtlas.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextRenderer.h"
+
+namespace {
+
+using render_test::Near;
+using render_test::Picture;
+using render_test::Pixel;
+
+// A screen-space drawable running arbitrary drawing calls, as the UI toolkit does.
+class Overlay final : public engine::Component, public engine::Drawable {
+ public:
+  std::function<void(engine::DrawContext&)> draw;
+  void Draw(engine::DrawContext& c) override {
+    if (draw) draw(c);
+  }
+  engine::DrawPass Pass() const override { return engine::DrawPass::Overlay; }
+  void OnEnable() override { RegisterDrawable(scene()); }
+  void OnDisable() override { UnregisterDrawable(); }
+};
+
+class OffscreenTest : public ::testing::Test {
+ protected:
+  // 60 x 80 pixels, camera 4 units high each way: 10 pixels per world unit, world (0, 0) at (30, 40).
+  void Make(int width = 60, int height = 80) {
+    dir = render_test::WriteSpriteFixture(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    engine::Display::Options o;
+    o.width = width;
+    o.height = height;
+    o.headless = true;
+    o.spriteList = dir / "sprites.json";
+    display = std::make_unique<engine::Display>(engine, o);
+    scene = &engine.SetScene(std::make_unique<engine::Scene>(engine, "Test", 0));
+    camera = &scene->CreateObject("Main Camera").AddComponent<engine::Camera>();
+    camera->orthographicSize = 4.0f;
+    camera->transform().localPosition = {0, 0, -10};
+    camera->backgroundColor = {0, 0, 1, 1};
+  }
+  engine::SpriteRenderer& Sprite(const char* sprite, engine::Vector3 at, engine::Vector2 size, engine::Color color,
+                                 int order = 0) {
+    auto& r = scene->CreateObject(sprite).AddComponent<engine::SpriteRenderer>();
+    r.sprite = sprite;
+    r.size = size;
+    r.color = color;
+    r.SetSortingOrder(order);
+    r.transform().localPosition = at;
+    return r;
+  }
+  Overlay& AddOverlay(std::function<void(engine::DrawContext&)> fn) {
+    auto& o = scene->CreateObject("overlay").AddComponent<Overlay>();
+    o.draw = std::move(fn);
+    return o;
+  }
+  Picture Shoot() {
+    engine.Advance(1);
+    const auto file = dir / "shot.png";
+    EXPECT_TRUE(display->Capture(file));
+    return Picture(file);
+  }
+  void TearDown() override {
+    display.reset();
+    std::filesystem::remove_all(dir);
+  }
+
+  engine::Engine engine{engine::EngineOptions{.seed = 1, .headless = true}};
+  std::filesystem::path dir;
+  std::unique_ptr<engine::Display> display;
+  engine::Scene* scene = nullptr;
+  engine::Camera* camera = nullptr;
+};
+
+const Pixel kBlue{0, 0, 255}, kRed{255, 0, 0}, kGreen{0, 255, 0}, kWhite{255, 255, 255}, kBlack{0, 0, 0},
+    kMagenta{255, 0, 255};
+
+TEST_F(OffscreenTest, DrawsSpritesInSortedOrderWithTintAndOverlayOnTop) {
+  Make();
+  // Red over white where they overlap (higher order), the overlay's green bar over both.
+  Sprite("white", {-1, 0, 0}, {2, 2}, {1, 1, 1, 1}, 1);
+  Sprite("white", {0, 0, 0}, {2, 2}, {1, 0, 0, 1}, 2);
+  AddOverlay([](engine::DrawContext& c) { c.FillRect({0, 0, 60, 10}, {0, 1, 0, 1}); });  // bottom 10 px
+  Picture p = Shoot();
+  ASSERT_TRUE(p.ok());
+  ASSERT_EQ(p.width(), 60);
+  ASSERT_EQ(p.height(), 80);
+  EXPECT_TRUE(Near(p.At(2, 2), kBlue));     // background
+  EXPECT_TRUE(Near(p.At(12, 40), kWhite));  // left sprite: world x -1.8
+  EXPECT_TRUE(Near(p.At(32, 40), kRed));    // the overlap is the later order's
+  EXPECT_TRUE(Near(p.At(38, 40), kRed));
+  EXPECT_TRUE(Near(p.At(45, 40), kBlue));   // past the red sprite's right edge (x 1.0)
+  EXPECT_TRUE(Near(p.At(30, 75), kGreen));  // rows count from the top in the file
+  EXPECT_TRUE(Near(p.At(30, 69), kBlue));
+}
+
+TEST_F(OffscreenTest, TransformRotationScaleFlipAndShakeMoveThePicture) {
+  Make();
+  auto& half = Sprite("half", {0, 0, 0}, {2, 2}, {1, 1, 1, 1});  // red on its left half
+  Picture plain = Shoot();
+  EXPECT_TRUE(Near(plain.At(25, 40), kRed));
+  EXPECT_TRUE(Near(plain.At(35, 40), kBlue));
+
+  half.flipX = true;
+  Picture flipped = Shoot();
+  EXPECT_TRUE(Near(flipped.At(25, 40), kBlue));
+  EXPECT_TRUE(Near(flipped.At(35, 40), kRed));
+  half.flipX = false;
+
+  half.transform().localRotation = 90.0f;  // counter-clockwise: the left half turns to the bottom
+  Picture turned = Shoot();
+  EXPECT_TRUE(Near(turned.At(30, 45), kRed));
+  EXPECT_TRUE(Near(turned.At(30, 35), kBlue));
+  half.transform().localRotation = 0.0f;
+
+  half.transform().localScale = {-1, 1, 1};  // a negative scale mirrors like a flip
+  EXPECT_TRUE(Near(Shoot().At(35, 40), kRed));
+  half.transform().localScale = {1, 1, 1};
+
+  camera->shakeOffset = {1.0f, 0, 0};  // the view moves right, the sprite appears further left
+  Picture shaken = Shoot();
+  EXPECT_TRUE(Near(shaken.At(15, 40), kRed));
+  EXPECT_TRUE(Near(shaken.At(25, 40), kBlue));
+}
+
+TEST_F(OffscreenTest, RadialHorizontalAndSlicedFills) {
+  Make();
+  engine::SpriteStyle radial;
+  radial.fill = engine::FillMethod::Radial360;
+  radial.fillAmount = 0.5f;
+  radial.fillOrigin = 0;  // from the bottom, clockwise: the left half
+  engine::SpriteStyle bar;
+  bar.fill = engine::FillMethod::Horizontal;
+  bar.fillAmount = 0.25f;
+  engine::SpriteStyle sliced;
+  sliced.sliced = true;
+  sliced.sliceScale = 0.1f;  // 20 px borders become 2 px
+  sliced.color = {0, 1, 0, 1};
+  AddOverlay([&](engine::DrawContext& c) {
+    c.DrawSprite("white", {0, 40, 40, 40}, radial);
+    c.DrawSprite("white", {0, 0, 40, 10}, bar);
+    c.DrawSprite("panel", {44, 0, 16, 80}, sliced);
+  });
+  Picture p = Shoot();
+  EXPECT_TRUE(Near(p.At(10, 20), kWhite));  // left half of the ring square (top area of the file)
+  EXPECT_TRUE(Near(p.At(10, 5), kWhite));
+  EXPECT_TRUE(Near(p.At(30, 20), kBlue));
+  EXPECT_TRUE(Near(p.At(5, 75), kWhite));   // a quarter of the bar
+  EXPECT_TRUE(Near(p.At(15, 75), kBlue));
+  EXPECT_TRUE(Near(p.At(52, 40), kGreen));  // the panel stretched over the whole height
+  EXPECT_TRUE(Near(p.At(44, 0), kGreen));
+
+  radial.fillAmount = 0.75f;  // now also the top right quarter
+  radial.fillClockwise = true;
+  Picture q = Shoot();
+  EXPECT_TRUE(Near(q.At(30, 5), kWhite));
+  EXPECT_TRUE(Near(q.At(30, 30), kBlue));
+}
+
+TEST_F(OffscreenTest, TextDrawsInsideItsRectangleWithOutlineAndClip) {
+  Make(120, 160);
+  ASSERT_TRUE(engine::TextRenderer::Of(engine).Available());
+  engine::TextStyle style;
+  style.fontSize = 40;
+  style.color = {1, 1, 1, 1};
+  style.outlineWidth = 3;
+  style.outlineColor = {1, 0, 0, 1};
+  bool clipped = false;
+  AddOverlay([&](engine::DrawContext& c) {
+    if (clipped) c.PushClip({0, 0, 120, 80});  // lower half only
+    c.DrawText("88", {0, 80, 120, 80}, style);  // upper half, centred
+    if (clipped) c.PopClip();
+  });
+  Picture p = Shoot();
+  int white = 0, red = 0, outside = 0;
+  for (int y = 0; y < 160; ++y)
+    for (int x = 0; x < 120; ++x) {
+      const Pixel px = p.At(x, y);
+      if (Near(px, kBlue, 40)) continue;
+      if (y >= 80) ++outside;
+      if (Near(px, kWhite, 40)) ++white;
+      if (Near(px, kRed, 40)) ++red;
+    }
+  EXPECT_GT(white, 100);
+  EXPECT_GT(red, 100);
+  EXPECT_EQ(outside, 0);
+  const engine::Vector2 size = display->Context().MeasureText("88", 40);
+  EXPECT_GT(size.x, 30.0f);
+  EXPECT_GT(size.y, 30.0f);
+
+  // The same text in another colour comes from the same texture.
+  const auto cached = engine::TextRenderer::Of(engine).CachedCount();
+  style.color = {0, 1, 0, 1};
+  clipped = true;
+  Picture q = Shoot();
+  EXPECT_EQ(engine::TextRenderer::Of(engine).CachedCount(), cached);
+  for (int y = 0; y < 80; ++y)
+    for (int x = 0; x < 120; ++x) ASSERT_TRUE(Near(q.At(x, y), kBlue)) << x << "," << y;
+}
+
+TEST_F(OffscreenTest, UnknownAndMissingSpritesDrawMagentaAndAreLoggedOnce) {
+  std::vector<std::string> errors;
+  auto previous = engine::Log::SetSink([&](engine::Log::Level level, std::string_view line) {
+    if (level == engine::Log::Level::Error) errors.emplace_back(line);
+  });
+  Make();
+  ASSERT_EQ(engine::SpriteAtlas::Of(engine).MissingFiles().size(), 1u);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("no_such_file.svg"), std::string::npos);
+  Sprite("gone", {-1.5f, 0, 0}, {1, 1}, {1, 1, 1, 1});
+  Sprite("not_listed", {1.5f, 0, 0}, {1, 1}, {1, 1, 1, 1});
+  Picture p = Shoot();
+  Shoot();
+  engine::Log::SetSink(previous);
+  EXPECT_TRUE(Near(p.At(15, 40), kMagenta));
+  EXPECT_TRUE(Near(p.At(45, 40), kMagenta));
+  ASSERT_EQ(errors.size(), 2u);  // two frames, one more line: the unknown name
+  EXPECT_NE(errors[1].find("not_listed"), std::string::npos);
+}
+
+TEST_F(OffscreenTest, WideTargetsLetterboxAndTheScreenIsTheView) {
+  Make(200, 200);
+  Picture p = Shoot();
+  ASSERT_EQ(p.width(), 150);  // the capture is the view: 3:4 of the height
+  EXPECT_EQ(engine::Screen::Of(engine).width, 150);
+  EXPECT_EQ(engine::Screen::Of(engine).height, 200);
+  EXPECT_EQ(display->Viewport(), (engine::Rect{25, 0, 150, 200}));
+  EXPECT_FLOAT_EQ(camera->aspect(), 0.75f);
+
+  // A camera aspect fixed by the game wins over the window's.
+  camera->SetAspect(0.5f);
+  Picture q = Shoot();
+  EXPECT_EQ(q.width(), 100);
+  EXPECT_EQ(display->Viewport(), (engine::Rect{50, 0, 100, 200}));
+}
+
+TEST(SpriteAtlasTest, BrokenListsNameTheFile) {
+  const auto dir = std::filesystem::temp_directory_path() / ("zamborra_atlas_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  struct Case {
+    const char* content;
+    const char* mention;
+  };
+  const Case cases[] = {
+      {"{not json", "malformed"},
+      {R"({"list": []})", "\"sprites\""},
+      {R"({"sprites": [{"name": "a", "file": "a.svg"}]})", "size"},
+      {R"({"sprites": [{"name": "a", "file": "a.svg", "size": [0, 4]}]})", "positive"},
+      {R"({"sprites": [{"name": "a", "file": "a.svg", "size": [4, 4]}, {"name": "a", "file": "a.svg", "size": [4, 4]}]})",
+       "twice"},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(dir / "sprites.json") << c.content;
+    engine::SpriteAtlas atlas;
+    try {
+      atlas.Load(dir / "sprites.json");
+      ADD_FAILURE() << "no error for " << c.content;
+    } catch (const std::runtime_error& e) {
+      const std::string what = e.what();
+      EXPECT_NE(what.find("sprites.json"), std::string::npos) << what;
+      EXPECT_NE(what.find(c.mention), std::string::npos) << what;
+    }
+  }
+  engine::SpriteAtlas atlas;
+  EXPECT_THROW(atlas.Load(dir / "absent.json"), std::runtime_error);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(SpriteAtlasTest, TheGamesArtIsCompleteAndRenders) {
+  const std::filesystem::path list = std::filesystem::path(ZAMBORRA_ASSETS) / "art" / "sprites.json";
+  if (!std::filesystem::exists(list)) GTEST_SKIP() << "no art yet";
+  engine::Engine engine{engine::EngineOptions{.seed = 1, .headless = true}};
+  engine::Display::Options o;
+  o.headless = true;
+  o.spriteList = list;
+  engine::Display display(engine, o);
+  auto& atlas = engine::SpriteAtlas::Of(engine);
+  EXPECT_TRUE(atlas.MissingFiles().empty());
+  for (const char* name : {"ball", "ball_glow", "bullet_core", "coin_1", "floor", "panel", "white", "icon_pause"})
+    EXPECT_NE(atlas.Find(name), nullptr) << name;
+  atlas.Preload();
+  atlas.ForEach([](const engine::Sprite& s) {
+    EXPECT_FALSE(s.placeholder) << s.name << " (" << s.file << ") did not render";
+  });
+}
+
+}  // namespace
