@@ -1,5 +1,7 @@
 #include "game/GameManager.h"
 
+#include <memory>
+
 #include "game/LevelManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
@@ -7,6 +9,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/storage/PreferenceStore.h"
+#include "platform/tween/Tweens.h"
 
 namespace zamborra {
 
@@ -81,8 +84,12 @@ void GameManager::Play() {
 
 void GameManager::SweepSnow() {
   if (snowParticlesForground == nullptr) return;
-  // The snow stops emitting and its object grows to 10 over 5 s (linear); then its particles are
-  // cleared and it shrinks back to 1 over 0.1 s.
+  // ParticleSystem: Stop() emitting.
+  engine::Transform& snow = snowParticlesForground->transform();
+  engine::Tweens::Of(engine()).Scale(snow, 10.0f, 5.0f).SetEase(engine::Ease::Linear).OnComplete([this, &snow] {
+    // ParticleSystem: Clear() its particles.
+    engine::Tweens::Of(engine()).Scale(snow, 1.0f, 0.1f);
+  });
 }
 
 void GameManager::IncreaseScore(int points) {
@@ -177,10 +184,27 @@ void GameManager::IncreaseDiamonds(int amount) {
 void GameManager::AddFreeCoins() { IncreaseCoins(kFreeCoins); }
 
 void GameManager::CollectCoinsTween(int amount) {
-  // Until the count-up animation is wired, the amount lands at once.
-  totalCoins += amount;
-  ShowCoins();
-  SaveCollectedCoins();
+  // The count-up adds what it has counted so far onto the live total, so a coin collected or a payment
+  // made during it is kept; without other changes the shown values and the end total are the same as
+  // counting the total itself from its start value to start + amount.
+  auto counted = std::make_shared<int>(0);
+  auto addCounted = [this, counted](int runningAmount) {
+    totalCoins += runningAmount - *counted;
+    *counted = runningAmount;
+  };
+  engine::Tweens::Of(engine())
+      .To(engine::TweenTarget(*this), 0, amount, collectTweenSpeed,
+          [this, addCounted](int running) {
+            addCounted(running);
+            ShowCoins();
+          })
+      .SetEase(engine::Ease::Linear)
+      .SetUpdate(true)
+      .OnComplete([this, addCounted, amount] {
+        addCounted(amount);
+        ShowCoins();
+        SaveCollectedCoins();
+      });
 }
 
 int GameManager::GetHighScore() const { return engine::PreferenceStore::Of(engine()).GetInt(kHighScoreKey, 0); }

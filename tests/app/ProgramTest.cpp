@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/ZamborraBinary.h"
+
+namespace zamborra::testing {
+namespace {
+
+using nlohmann::json;
+
+TEST(ProgramTest, FreshInstallRunsHeadlessAndShowsItsFirstKeys) {
+  TempDir data;
+  const auto run = RunZamborra({"--headless", "--frames", "120", "--data-dir", data.path().string(), "--dump-state"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const json& s = run.LastSnapshot();
+  EXPECT_EQ(s["frame"], 120);
+  EXPECT_EQ(s["prefs"]["totalCoins"], 0);
+  EXPECT_EQ(s["prefs"]["totalDiamonds"], 0);
+  EXPECT_EQ(s["game"]["currLvlIndex"], 0);
+  EXPECT_EQ(s["game"]["currentState"], "Menu");
+  EXPECT_GT(s["game"]["targetsLeft"].get<int>(), 0);
+  EXPECT_TRUE(std::filesystem::exists(data.path() / "preferences.sqlite"));
+}
+
+TEST(ProgramTest, SavedDataOutlivesTheRun) {
+  TempDir data;
+  const std::string replay = (data / "play.jsonl").string();
+  data.Write("play.jsonl",
+             R"({"t": 0.5, "do": "pointer_down", "x": 540, "y": 1000}
+{"t": 0.6, "do": "pointer_up"}
+)");
+  auto first = RunZamborra({"--headless", "--frames", "60", "--data-dir", data.path().string(), "--replay", replay,
+                            "--dump-state"});
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  EXPECT_EQ(first.LastSnapshot()["game"]["currentState"], "Playing");
+  auto second = RunZamborra({"--headless", "--frames", "2", "--data-dir", data.path().string(), "--dump-state"});
+  ASSERT_EQ(second.exitCode, 0) << second.err;
+  EXPECT_EQ(second.LastSnapshot()["prefs"], first.LastSnapshot()["prefs"]);
+}
+
+// The keys written from the wall clock differ between runs by nature.
+json WithoutWallClock(json snapshot) {
+  for (const char* key : {"StartTime", "EndTime", "startTime", "currTime"}) snapshot["prefs"].erase(key);
+  return snapshot;
+}
+
+TEST(ProgramTest, SameReplayAndSeedGiveTheSameSnapshots) {
+  TempDir dir;
+  const std::string replay = dir.Write("bug.jsonl", R"({"t": 0.1, "do": "dump"}
+{"t": 0.5, "do": "pointer_down", "x": 540, "y": 1000}
+{"t": 1.0, "do": "pointer_move", "x": 200, "y": 1000}
+{"t": 1.5, "do": "dump"}
+{"t": 2.0, "do": "app_pause"}
+{"t": 2.0, "do": "clock_advance", "seconds": 3600}
+{"t": 2.5, "do": "app_resume"}
+{"t": 3.0, "do": "pointer_up"}
+{"t": 4.0, "do": "dump"}
+)").string();
+  auto runOnce = [&](const std::string& name) {
+    return RunZamborra({"--headless", "--seed", "42", "--data-dir", (dir / name).string(), "--replay", replay,
+                        "--dump-state"});
+  };
+  const auto a = runOnce("a");
+  const auto b = runOnce("b");
+  ASSERT_EQ(a.exitCode, 0) << a.err;
+  ASSERT_EQ(b.exitCode, 0) << b.err;
+  ASSERT_EQ(a.snapshots.size(), 4u) << "three dumps and the one at the end";
+  ASSERT_EQ(a.snapshots.size(), b.snapshots.size());
+  for (std::size_t i = 0; i < a.snapshots.size(); ++i)
+    EXPECT_EQ(WithoutWallClock(a.snapshots[i]), WithoutWallClock(b.snapshots[i])) << "snapshot " << i;
+  EXPECT_EQ(a.snapshots[2]["game"]["currentState"], "Paused");
+}
+
+TEST(ProgramTest, FailuresExitNonZeroWithAMessageNamingTheCause) {
+  TempDir dir;
+  const std::string badReplay = dir.Write("bad.jsonl", "{\"t\": 0, \"do\": \"dump\"}\n{\"t\": 1, \"do\": \n").string();
+  const std::string tapReplay = dir.Write("tap.jsonl", R"({"t": 0.1, "do": "tap", "path": "GameManager"}
+)").string();
+  const std::string noObject = dir.Write("tap2.jsonl", R"({"t": 0.1, "do": "tap", "path": "Canvas/Nowhere"}
+)").string();
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{"--headless", "--replay", badReplay}, "bad.jsonl:line 2"},
+      {{"--headless", "--replay", tapReplay}, "no rectangle"},
+      {{"--headless", "--replay", noObject}, "no object at \"Canvas/Nowhere\""},
+      {{"--headless", "--replay", (dir / "missing.jsonl").string()}, "missing.jsonl"},
+      {{"--headless", "--assets", (dir / "no-assets").string(), "--frames", "5"}, "startup.json"},
+      {{"--frames", "5"}, "window is not available"},
+      {{"--bogus"}, "unknown option"},
+  };
+  for (const auto& c : cases) {
+    auto args = c.args;
+    args.insert(args.end(), {"--data-dir", (dir / "data").string()});
+    const auto run = RunZamborra(args);
+    EXPECT_NE(run.exitCode, 0) << c.message;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+  }
+}
+
+TEST(ProgramTest, HelpAndVersion) {
+  const auto help = RunZamborra({"--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.out.find("--replay FILE"), std::string::npos);
+  const auto version = RunZamborra({"--version"});
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.out.rfind("zamborra ", 0), 0u);
+}
+
+}  // namespace
+}  // namespace zamborra::testing

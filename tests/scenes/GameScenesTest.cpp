@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "game/GameManager.h"
+#include "game/InputManager.h"
+#include "game/LevelManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneError.h"
+#include "scenes/GameScenes.h"
+#include "support/GameTestScene.h"
+#include "support/ZamborraBinary.h"
+
+namespace zamborra::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(GameScenesTest, TheRealGameSceneHasItsManagersAndLevels) {
+  GameTestScene t;
+  t.LoadGameScene();
+  t.Frames(1);
+  ASSERT_NE(GameManager::Instance, nullptr);
+  ASSERT_NE(InputManager::Instance, nullptr);
+  ASSERT_NE(LevelManager::Instance, nullptr);
+  EXPECT_GE(LevelManager::Instance->levels.size(), 40u);
+  EXPECT_EQ(t.scene().LayerIndex("Target"), 1);
+  EXPECT_FALSE(LevelManager::Instance->targetsForLevel.empty());
+}
+
+TEST(GameScenesTest, StartUpSceneHandsOverToTheGameSceneOnItsFirstFrame) {
+  GameTestScene t;
+  GameScenes::Install(t.engine(), GameTestScene::Assets());
+  t.engine().LoadScene(GameScenes::kStartup);
+  EXPECT_EQ(t.scene().buildIndex(), GameScenes::kStartup);
+  t.Frames(1);
+  EXPECT_EQ(t.scene().buildIndex(), GameScenes::kGame);
+  t.Frames(1);
+  EXPECT_NE(GameManager::Instance, nullptr);
+}
+
+// A copy of the assets folder whose files a test may spoil.
+struct AssetsCopy {
+  TempDir dir;
+  AssetsCopy() { fs::copy(GameTestScene::Assets(), dir.path(), fs::copy_options::recursive); }
+  void Write(const std::string& relative, const std::string& text) { std::ofstream(dir.path() / relative) << text; }
+};
+
+std::string LoadError(const fs::path& assets) {
+  GameTestScene t;
+  GameScenes::Install(t.engine(), assets);
+  try {
+    t.engine().LoadScene(GameScenes::kGame);
+  } catch (const engine::SceneError& e) {
+    return e.what();
+  }
+  return "";
+}
+
+TEST(GameScenesTest, BadSceneAndLevelFilesAreRefusedNamingTheFileAndTheFault) {
+  const struct {
+    const char* file;
+    std::string text;
+    const char* named;
+    const char* fault;
+  } cases[] = {
+      {"scenes/game.json", R"({"objects": [)", "game.json", "not valid JSON"},
+      {"scenes/game.json", R"({"objects": [{"name": "X", "components": [{"type": "Nope"}]}]})", "game.json",
+       "unknown component type \"Nope\""},
+      {"scenes/game.json",
+       R"({"objects": [{"name": "G", "components": [{"type": "GameManager", "snowParticlesForground": "Snow/Missing"}]}]})",
+       "game.json", "no object at path \"Snow/Missing\""},
+      {"levels.json", "[]", "levels.json", "empty"},
+      {"levels.json", R"([{"scoreForLevel": 10, "maxHPForTarget": 3, "toExclude": [1, 2, 3, 4]}])", "levels.json",
+       "level 1"},
+      {"levels.json", R"([{"scoreForLevel": 10, "maxHPForTarget": 3},)", "levels.json", "not valid JSON"},
+  };
+  for (const auto& c : cases) {
+    AssetsCopy assets;
+    assets.Write(c.file, c.text);
+    const std::string error = LoadError(assets.dir.path());
+    EXPECT_NE(error.find(c.named), std::string::npos) << c.file << ": " << error;
+    EXPECT_NE(error.find(c.fault), std::string::npos) << c.file << ": " << error;
+  }
+}
+
+}  // namespace
+}  // namespace zamborra::testing
