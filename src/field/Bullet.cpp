@@ -16,7 +16,7 @@
 namespace zamborra {
 
 void Bullet::Deserialize(const engine::Fields& f) {
-  f.Get("layersToCheckHits", layersToCheckHits);
+  engine::LayerMask::Read(f, "layersToCheckHits", object().scene(), layersToCheckHits);
   f.Get("speed", speed);
   f.Get("topColors", topColors);
   f.Get("bottomColors", bottomColors);
@@ -25,8 +25,6 @@ void Bullet::Deserialize(const engine::Fields& f) {
 }
 
 void Bullet::Awake() {
-  mask_ = 0;
-  for (const auto& name : layersToCheckHits) mask_ |= engine::LayerMask::Of(scene().LayerIndex(name)).value;
   ceilingLayer_ = scene().LayerIndex("Ceiling");
 }
 
@@ -64,7 +62,7 @@ bool Bullet::CastRay() {
   const float a = transform().Rotation() * engine::Mathf::kDeg2Rad;
   const engine::Vector2 up{-std::sin(a), std::cos(a)};
   const engine::RaycastHit2D hit =
-      engine::Physics2D::Raycast(scene(), p.xy(), up, kRayLength, engine::LayerMask{mask_});
+      engine::Physics2D::Raycast(scene(), p.xy(), up, kRayLength, layersToCheckHits);
   if (!hit) return false;
   engine::SceneObject* other = hit.object();
   if (other == nullptr) return false;

@@ -9,6 +9,7 @@
 #include "platform/core/Event.h"
 #include "platform/core/Vector2.h"
 #include "platform/core/Vector3.h"
+#include "platform/physics/LayerMask.h"
 
 namespace engine {
 class SceneObject;
@@ -26,7 +27,7 @@ class Bullet : public engine::Component {
   static constexpr float kTopOfField = 30.0f;
   static constexpr float kSpreadTime = 0.15f;
 
-  std::vector<std::string> layersToCheckHits;  // layer names, made into a mask when created
+  engine::LayerMask layersToCheckHits;  // authored as layer names
   float speed = 20.0f;
   float damage = 1.0f;
   std::vector<engine::Color> topColors;
@@ -45,15 +46,12 @@ class Bullet : public engine::Component {
   void MoveToPosition(float pos);
   void KillTween();
 
-  std::uint32_t LayerMask() const { return mask_; }
-
  private:
   int CurrentSkyline() const;
   bool HitTarget(engine::SceneObject& other, engine::Vector2 point);
   void Burst(engine::Vector3 position);
   void Spread(float dt);
 
-  std::uint32_t mask_ = 0;
   int ceilingLayer_ = -1;
   // The sideways fan-out of a volley: `spreadBy_` units over kSpreadTime after `spreadDelay_`.
   bool spreading_ = false;

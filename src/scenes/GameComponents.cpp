@@ -1,5 +1,11 @@
 #include "scenes/GameComponents.h"
 
+#include "field/Bullet.h"
+#include "field/BulletManager.h"
+#include "field/Coin.h"
+#include "field/CoinManager.h"
+#include "field/LabelManager.h"
+#include "field/Player.h"
 #include "game/GameManager.h"
 #include "game/InputManager.h"
 #include "game/LevelManager.h"
@@ -16,6 +22,14 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Add<InputManager>("InputManager");
   registry.Add<LevelManager>("LevelManager");
   registry.Add<LoadGameScene>("LoadGameScene");
+
+  // Play field: the tank, bullets, coins and labels.
+  registry.Add<Player>("Player");
+  registry.Add<Bullet>("Bullet");
+  registry.Add<BulletManager>("BulletManager");
+  registry.Add<Coin>("Coin");
+  registry.Add<CoinManager>("CoinManager");
+  registry.Add<LabelManager>("LabelManager");
 }
 
 void RegisterGameComponents() { RegisterGameComponents(engine::ComponentRegistry::Global()); }

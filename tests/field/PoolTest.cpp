@@ -17,8 +17,6 @@ using engine::SceneObject;
 class PoolTest : public ::testing::Test {
  protected:
   PoolTest() {
-    t.registry().Add<LabelManager>("LabelManager");
-    t.registry().Add<BulletManager>("BulletManager");
     t.LoadJson(R"({
       "templates": {"Label": {"name": "Label"}, "Bullet": {"name": "Bullet"}},
       "objects": [

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/core/Component.h"
+
+namespace engine {
+class CanvasScaler;
+class Camera;
+}  // namespace engine
+
+namespace zamborra {
+
+// Fits the camera and the UI scaling to very tall phones and to 4:3 tablets.
+class AspectRatioCheck : public engine::Component {
+ public:
+  // After the camera itself, before the walls take the view's corners.
+  static constexpr int kExecutionOrder = -900;
+
+  static inline AspectRatioCheck* Instance = nullptr;
+
+  engine::CanvasScaler* canvas = nullptr;
+  bool isIPhoneX = false;
+  bool isTablet = false;
+  float orthoGraphicAdjustment = 0.0f;
+  float tabletAdjustment = 0.0f;
+
+  // What a screen of aspect width ÷ height does to a camera of `orthographicSize`.
+  struct Fit {
+    bool isIPhoneX = false;
+    bool isTablet = false;
+    float orthographicSize = 0.0f;
+    bool tabletResolution = false;  // the UI's reference resolution becomes 1536 × 2048
+  };
+  static Fit FitFor(float aspect, float orthographicSize, float orthoGraphicAdjustment, float tabletAdjustment);
+
+  void Deserialize(const engine::Fields& f) override;
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+  void ResetAspectRatio();
+};
+
+}  // namespace zamborra

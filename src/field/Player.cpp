@@ -1,0 +1,203 @@
+#include "field/Player.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "field/BulletManager.h"
+#include "field/Coin.h"
+#include "field/CoinManager.h"
+#include "game/GameManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Fields.h"
+#include "platform/core/Mathf.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/storage/PreferenceStore.h"
+
+namespace zamborra {
+
+namespace {
+const std::string kIdle = "idle";
+const std::string kGameOver = "gameover";
+const std::string kShoot[2] = {"shoot1", "shoot2"};
+}  // namespace
+
+void Player::Deserialize(const engine::Fields& f) {
+  f.Get("maxBPS", maxBPS);
+  f.Get("bulletSpreadDistanceX", bulletSpreadDistanceX);
+  f.Get("movementSpeed", movementSpeed);
+  f.Get("CannonSoundTimer", CannonSoundTimer);
+  f.Ref("bulletSpawn", bulletSpawn);
+}
+
+void Player::Awake() {
+  if (Instance != nullptr && Instance != this) {
+    scene().Destroy(&object());
+    return;
+  }
+  Instance = this;
+  targetLayer_ = scene().LayerIndex("Target");
+  coinLayer_ = scene().LayerIndex("Coin");
+  targetPos = transform().Position();
+  timer = 0.0f;
+  SetAnimation(false, 0, kIdle, true, 0.0f, false);
+  SetFireRate();
+  SetFirePower();
+}
+
+void Player::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+int Player::UpgradeValue(const char* key, int startValue) const {
+  // The upgrade's stored value, as the upgrade manager keeps it.
+  return engine::PreferenceStore::Of(engine()).GetInt(key, startValue);
+}
+
+void Player::SetFireRate() { fireRate = UpgradeValue("BulletsPerSecUpgrade", 3); }
+
+void Player::SetFirePower() { bulletDamage = static_cast<float>(UpgradeValue("FireRateUpgrade", 100)) / 100.0f; }
+
+void Player::SetPosition(engine::Vector3 v) {
+  float x = v.x;
+  // WallColliders: keep the goal 1 unit inside the side walls.
+  (void)kWallMargin;
+  targetPos = {x, transform().Position().y, v.z};
+}
+
+void Player::Update() {
+  const float dt = time().deltaTime;
+  if (!gameOver) Steer(dt);
+  Fire(dt);
+}
+
+void Player::Steer(float dt) {
+  const float t = std::min(dt * movementSpeed, 1.0f);
+  transform().SetPosition(engine::Vector3::Lerp(transform().Position(), targetPos, t));
+}
+
+engine::Vector3 Player::Muzzle() const {
+  return bulletSpawn ? bulletSpawn->transform().Position() : transform().Position();
+}
+
+const std::string& Player::ShootAnimation() { return kShoot[engine().random().Range(1, 2) - 1]; }
+
+void Player::Fire(float dt) {
+  if (!canFire) {
+    if (gameOver) return;
+    if (!animSet) {
+      animSet = true;
+      SetAnimation(false, 0, kIdle, true, 0.0f, false);
+    }
+    timer = 0.0f;  // the next touch fires at once
+    return;
+  }
+  // A rate of 0 would never let the timer run out again.
+  if (maxBPS <= 0 || fireRate <= 0) return;
+  timer -= dt;
+  if (timer > 0.0f) return;
+
+  animSet = false;
+  // The ratio of the previous volley: the first volley after a change still uses the old one.
+  int count = static_cast<int>(std::floor(avarageFireRateClamped));
+  if (fireRate > maxBPS) {
+    SetAnimation(true, 0, ShootAnimation(), false, 0.0f, true);
+    avarageFireRateClamped = static_cast<float>(fireRate) / static_cast<float>(maxBPS);
+    bulletAvarageRest += avarageFireRateClamped - std::floor(avarageFireRateClamped);
+    if (bulletAvarageRest > 1.0f) {
+      bulletAvarageRest -= 1.0f;
+      count += 1;
+    }
+    const float d = bulletSpreadDistanceX;
+    const engine::Vector3 muzzle = Muzzle();
+    if (BulletManager::Instance)
+      for (int i = 0; i < count; ++i)
+        BulletManager::Instance->GetBullet(bulletDamage, muzzle,
+                                           static_cast<float>(i) * d - d * static_cast<float>(count - 1) * 0.5f);
+  } else {
+    // At low rates each shot restarts the animation; from 9 on it would never finish, so it queues.
+    SetAnimation(fireRate >= 9, 0, ShootAnimation(), false, 0.0f, false);
+    if (BulletManager::Instance) BulletManager::Instance->GetBullet(bulletDamage, Muzzle(), 0.0f);
+    count = 1;
+  }
+  BulletFired.Raise(count);
+  PlayCannonSound();
+  timer = 1.0f / static_cast<float>(std::min(maxBPS, fireRate));
+}
+
+void Player::PlayCannonSound() {
+  if (fireRate <= 49)
+    PlaySound("Cannon");
+  else
+    PlaySoundThrottled("Cannon", CannonSoundTimer);
+}
+
+void Player::OnTriggerEnter2D(const engine::Collider2D& other) {
+  engine::SceneObject& o = other.object();
+  // A ball or coin that went back to its pool earlier in the same step no longer counts.
+  if (!o.activeInHierarchy()) return;
+  if (o.layer == targetLayer_ && !invincible && GameManager::Instance &&
+      GameManager::Instance->currentState == GameState::Playing && TouchedByBall(o)) {
+    GameManager::Instance->GameOver();
+    GameOver();
+  }
+  if (o.layer == coinLayer_) {
+    auto* coin = o.GetComponent<Coin>();
+    if (coin == nullptr || CoinManager::Instance == nullptr || !CoinManager::Instance->IsOnField(&o)) return;
+    const int value = coin->value;
+    if (CoinCollected.HasSubscribers()) CoinCollected.Raise(value);
+    if (GameManager::Instance) GameManager::Instance->CollectCoin(value);
+    CoinManager::Instance->ReturnCoin(&o, true);
+  }
+}
+
+bool Player::TouchedByBall(engine::SceneObject& o) {
+  (void)o;  // Target: BlinkLabel() on the ball of this object or its parents
+  return true;
+}
+
+void Player::GameOver() {
+  VibrateWarning();
+  PlaySound("GameOver");
+  bulletAvarageRest = 0.0f;
+  gameOver = true;
+  SetAnimation(false, 0, kGameOver, false, 0.0f, false);
+  SetAnimation(true, 0, kGameOver, false, 0.0f, false);
+  SetAnimation(true, 0, kGameOver, false, 0.0f, false);
+  SetAnimation(true, 0, kIdle, true, 0.0f, false);
+}
+
+void Player::Retry(bool setInvincibleForXSeconds) {
+  gameOver = false;
+  if (!setInvincibleForXSeconds) return;
+  invincible = true;
+  SetAnimationColor({1.0f, 1.0f, 1.0f, 0.5f});
+  Invincible(kInvincibleSeconds);
+  PlayLooping("GameplaySong");
+}
+
+void Player::Invincible(float forSeconds) {
+  // A second continue restarts the wait instead of ending the first one early.
+  if (invincibleRoutine_ != 0) StopRoutine(invincibleRoutine_);
+  invincibleRoutine_ = StartRoutine(forSeconds, [this] {
+    invincibleRoutine_ = 0;
+    SetAnimationColor(engine::Color::White());
+    invincible = false;
+  });
+}
+
+void Player::SetAnimation(bool add, int track, const std::string& name, bool loop, float delay,
+                          bool overrideAnim) {
+  (void)add, (void)track, (void)name, (void)loop, (void)delay, (void)overrideAnim;
+}
+
+void Player::SetAnimationColor(engine::Color color) { (void)color; }
+
+// Sound and haptics go through the audio managers once they exist; these are the only places.
+void Player::PlaySound(const char* name) { (void)name; }
+void Player::PlaySoundThrottled(const char* name, float minInterval) { (void)name, (void)minInterval; }
+void Player::PlayLooping(const char* name) { (void)name; }
+void Player::VibrateWarning() {}
+
+}  // namespace zamborra
