@@ -1,0 +1,385 @@
+#include "platform/storage/PreferenceStore.h"
+
+#include <fmt/format.h>
+#include <sqlite3.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <ctime>
+#include <limits>
+#include <mutex>
+#include <stdexcept>
+#include <system_error>
+#include <thread>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The file is there but is not a store we can read: it is set aside, never overwritten.
+struct BadStore : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+bool IsBadContent(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// Waits this long for another connection (our own checkpoint worker, or a second game process) at open
+// and at an explicit checkpoint. Frame writes do not contend with the worker, which never writes.
+constexpr int kBusyTimeoutMs = 2000;
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID";
+// The value column has no declared type, so SQLite keeps each value's kind: 5 and "5" stay apart.
+constexpr const char* kPut =
+    "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value";
+constexpr const char* kLoad = "SELECT key, value FROM prefs";
+
+std::string Stamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+  return text;
+}
+
+fs::path WithSuffix(const fs::path& file, std::string_view suffix) {
+  fs::path out = file;
+  out += suffix;
+  return out;
+}
+
+}  // namespace
+
+// The connection used in frames, its statements, and the worker that folds the journal on a second
+// connection so that no frame waits on a checkpoint.
+struct PreferenceStore::Db {
+  std::string path;
+  sqlite3* conn = nullptr;
+  sqlite3_stmt* put = nullptr;
+  int journalPages = 0;
+  bool writeFailing = false;
+
+  std::thread worker;
+  std::mutex mutex;
+  std::condition_variable wake;
+  bool checkpointWanted = false;
+  bool stopping = false;
+  std::atomic<int> workerError{SQLITE_OK};
+
+  explicit Db(std::string file) : path(std::move(file)) {}
+  Db(const Db&) = delete;
+  Db& operator=(const Db&) = delete;
+
+  ~Db() {
+    if (worker.joinable()) {
+      {
+        std::lock_guard lock(mutex);
+        stopping = true;
+      }
+      wake.notify_one();
+      worker.join();
+    }
+    sqlite3_finalize(put);
+    // The last connection to close folds the journal into the file and removes it.
+    sqlite3_close_v2(conn);
+  }
+
+  std::string Error() const { return conn ? sqlite3_errmsg(conn) : "out of memory"; }
+
+  // Throws BadStore for unreadable content, StorageError for everything else.
+  void Check(int rc, std::string_view doing) const {
+    if (rc == SQLITE_OK || rc == SQLITE_ROW || rc == SQLITE_DONE) return;
+    const std::string message = fmt::format("{}: {} failed ({})", path, doing, Error());
+    if (IsBadContent(rc)) throw BadStore(message);
+    throw StorageError(message);
+  }
+
+  void Exec(const char* sql, std::string_view doing) const {
+    Check(sqlite3_exec(conn, sql, nullptr, nullptr, nullptr), doing);
+  }
+
+  // A pragma that answers one text row.
+  std::string Query(const char* sql, std::string_view doing) const {
+    sqlite3_stmt* stmt = nullptr;
+    Check(sqlite3_prepare_v2(conn, sql, -1, &stmt, nullptr), doing);
+    std::string answer;
+    int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) {
+      const auto* text = sqlite3_column_text(stmt, 0);
+      if (text) answer = reinterpret_cast<const char*>(text);
+      rc = sqlite3_step(stmt);
+    }
+    sqlite3_finalize(stmt);
+    Check(rc, doing);
+    return answer;
+  }
+
+  void Open(std::map<std::string, Value, std::less<>>& into) {
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(path.c_str(), &conn, flags, nullptr) != SQLITE_OK)
+      throw StorageError(fmt::format("{}: cannot open the preference store ({})", path, Error()));
+    if (sqlite3_db_readonly(conn, "main") == 1)
+      throw StorageError(fmt::format("{}: the preference store is read-only", path));
+    sqlite3_busy_timeout(conn, kBusyTimeoutMs);
+
+    // The first read of the file: a file that is not a database fails here.
+    const std::string mode = Query("PRAGMA journal_mode=WAL", "switching to the write-ahead journal");
+    if (mode != "wal")
+      throw StorageError(fmt::format("{}: cannot use a write-ahead journal (mode stays {})", path, mode));
+    // A commit reaches the journal with a write() and no fsync: a killed process loses nothing, only a
+    // power cut may drop the last commits. Checkpoints never run inside a commit (see the worker).
+    Exec("PRAGMA synchronous=NORMAL", "setting the sync level");
+    Exec("PRAGMA wal_autocheckpoint=0", "turning off automatic checkpoints");
+    sqlite3_wal_hook(conn, &Db::OnCommit, this);
+
+    const std::string check = Query("PRAGMA quick_check", "checking the file");
+    if (check != "ok") throw BadStore(fmt::format("{}: the file is damaged ({})", path, check));
+    Exec(kSchema, "creating the table");
+    // Takes the write lock once, so a store we could read but never write fails now, not in play.
+    Exec("BEGIN IMMEDIATE; COMMIT", "taking the write lock");
+
+    Load(into);
+    Check(sqlite3_prepare_v3(conn, kPut, -1, SQLITE_PREPARE_PERSISTENT, &put, nullptr), "preparing the write");
+    worker = std::thread([this] { Work(); });
+  }
+
+  void Load(std::map<std::string, Value, std::less<>>& into) const {
+    sqlite3_stmt* stmt = nullptr;
+    // A table of that name with other columns is another program's file, not ours to change.
+    if (int rc = sqlite3_prepare_v2(conn, kLoad, -1, &stmt, nullptr); rc != SQLITE_OK)
+      throw BadStore(fmt::format("{}: not a preference store ({})", path, Error()));
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+      const auto* keyText = sqlite3_column_text(stmt, 0);
+      if (!keyText) continue;
+      std::string key(reinterpret_cast<const char*>(keyText), static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
+      switch (sqlite3_column_type(stmt, 1)) {
+        case SQLITE_INTEGER: {
+          const sqlite3_int64 n = sqlite3_column_int64(stmt, 1);
+          constexpr sqlite3_int64 lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+          if (n < lo || n > hi) Log::Warningf("{}: \"{}\" holds {}, beyond an int; read as {}", path, key, n,
+                                              n < lo ? lo : hi);
+          into.insert_or_assign(std::move(key), static_cast<int>(n < lo ? lo : n > hi ? hi : n));
+          break;
+        }
+        case SQLITE_FLOAT:
+          // The game never stores fractions; a value put there by hand is read as its whole part.
+          Log::Warningf("{}: \"{}\" holds a fraction; read as a whole number", path, key);
+          into.insert_or_assign(std::move(key), static_cast<int>(sqlite3_column_double(stmt, 1)));
+          break;
+        case SQLITE_NULL: break;
+        default: {
+          const auto* text = static_cast<const char*>(sqlite3_column_blob(stmt, 1));
+          const auto size = static_cast<std::size_t>(sqlite3_column_bytes(stmt, 1));
+          into.insert_or_assign(std::move(key), text ? std::string(text, size) : std::string());
+        }
+      }
+    }
+    sqlite3_finalize(stmt);
+    Check(rc, "reading the values");
+  }
+
+  // Called by SQLite after each commit on the frame connection with the journal's length in pages.
+  static int OnCommit(void* self, sqlite3*, const char*, int pages) {
+    auto& db = *static_cast<Db*>(self);
+    db.journalPages = pages;
+    if (pages >= kCheckpointPages) {
+      {
+        std::lock_guard lock(db.mutex);
+        db.checkpointWanted = true;
+      }
+      db.wake.notify_one();
+    }
+    return SQLITE_OK;
+  }
+
+  void Work() {
+    sqlite3* reader = nullptr;
+    std::unique_lock lock(mutex);
+    for (;;) {
+      wake.wait(lock, [this] { return checkpointWanted || stopping; });
+      if (stopping) break;
+      checkpointWanted = false;
+      lock.unlock();
+      int rc = SQLITE_OK;
+      if (!reader) {
+        rc = sqlite3_open_v2(path.c_str(), &reader, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (rc == SQLITE_OK) sqlite3_exec(reader, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+      }
+      // Passive: copies what it can without taking the write lock, so frame writes go on meanwhile. The
+      // next write after a complete pass starts the journal over from its beginning.
+      if (rc == SQLITE_OK) rc = sqlite3_wal_checkpoint_v2(reader, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+      if (rc != SQLITE_OK && rc != SQLITE_BUSY) workerError = rc;
+      lock.lock();
+    }
+    lock.unlock();
+    sqlite3_close_v2(reader);
+  }
+
+  // Writes one value; false when the database refused it (logged by the caller).
+  bool Put(std::string_view key, int value) {
+    sqlite3_bind_text(put, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_int(put, 2, value);
+    return Step();
+  }
+  bool Put(std::string_view key, std::string_view value) {
+    sqlite3_bind_text(put, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_text(put, 2, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+    return Step();
+  }
+  bool Step() {
+    const int rc = sqlite3_step(put);
+    sqlite3_reset(put);
+    return rc == SQLITE_DONE;
+  }
+
+  // Log lines for failed writes and checkpoints: one when the trouble starts, one when it ends, so a
+  // full disk does not print a line per frame.
+  void Report(bool written, std::string_view key) {
+    if (const int rc = workerError.exchange(SQLITE_OK); rc != SQLITE_OK)
+      Log::Errorf("{}: background checkpoint failed ({})", path, sqlite3_errstr(rc));
+    if (!written && !writeFailing)
+      Log::Errorf("{}: cannot save \"{}\" ({}); keeping it in memory", path, key, Error());
+    else if (written && writeFailing)
+      Log::Infof("{}: saving works again", path);
+    writeFailing = !written;
+  }
+};
+
+PreferenceStore::PreferenceStore(Engine&) {}
+
+PreferenceStore::~PreferenceStore() = default;
+
+PreferenceStore& PreferenceStore::Of(Engine& engine) { return engine.Extension<PreferenceStore>(); }
+
+void PreferenceStore::Open(const fs::path& file) {
+  // Values set before the first Open live in memory only; they are newer than the file, so they are
+  // written over it. Opening again switches files.
+  std::map<std::string, Value, std::less<>> earlier;
+  if (!db_) earlier = std::move(values_);
+  db_.reset();
+  values_.clear();
+  path_ = file;
+
+  std::map<std::string, Value, std::less<>> loaded;
+  try {
+    if (file.has_parent_path()) {
+      std::error_code ec;
+      fs::create_directories(file.parent_path(), ec);
+      if (ec)
+        throw StorageError(fmt::format("{}: cannot create the folder of the preference store ({})",
+                                       file.string(), ec.message()));
+    }
+    db_ = OpenOrSetAside(file, loaded);
+  } catch (...) {
+    // The program stops on this; until then the values already set stay readable.
+    values_ = std::move(earlier);
+    throw;
+  }
+  values_ = std::move(loaded);
+  for (auto& [key, value] : earlier) Write(key, value);
+}
+
+std::unique_ptr<PreferenceStore::Db> PreferenceStore::OpenOrSetAside(const fs::path& file,
+                                                                   std::map<std::string, Value, std::less<>>& loaded) {
+  auto db = std::make_unique<Db>(file.string());
+  try {
+    db->Open(loaded);
+    return db;
+  } catch (const BadStore& bad) {
+    // No checkpoint or journal removal on close: the bad file and its journal are kept as they are.
+    sqlite3_db_config(db->conn, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    int persist = 1;
+    sqlite3_file_control(db->conn, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
+    db.reset();
+    const fs::path kept = SetAside(file);
+    Log::Errorf("{}; kept it as {} and started a fresh preference store", bad.what(), kept.string());
+  }
+  loaded.clear();
+  db = std::make_unique<Db>(file.string());
+  try {
+    db->Open(loaded);
+  } catch (const BadStore& again) {
+    throw StorageError(again.what());
+  }
+  return db;
+}
+
+fs::path PreferenceStore::SetAside(const fs::path& file) {
+  fs::path kept = WithSuffix(file, ".corrupt-" + Stamp());
+  for (int n = 1; fs::exists(kept) || fs::exists(WithSuffix(kept, "-wal")); ++n)
+    kept = WithSuffix(file, fmt::format(".corrupt-{}-{}", Stamp(), n));
+  // Journal first: a journal left beside a fresh file would be replayed into it.
+  for (const char* part : {"-wal", "-shm", ""}) {
+    const fs::path from = WithSuffix(file, part);
+    std::error_code ec;
+    if (!fs::exists(from, ec)) continue;
+    fs::rename(from, WithSuffix(kept, part), ec);
+    if (ec)
+      throw StorageError(fmt::format("{}: the preference store is damaged and cannot be set aside ({})",
+                                     file.string(), ec.message()));
+  }
+  return kept;
+}
+
+int PreferenceStore::GetInt(std::string_view key, int defaultValue) const {
+  const auto it = values_.find(key);
+  if (it == values_.end()) return defaultValue;
+  const int* value = std::get_if<int>(&it->second);
+  return value ? *value : defaultValue;
+}
+
+std::string PreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const {
+  const auto it = values_.find(key);
+  if (it == values_.end()) return std::string(defaultValue);
+  const std::string* value = std::get_if<std::string>(&it->second);
+  return value ? *value : std::string(defaultValue);
+}
+
+bool PreferenceStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+void PreferenceStore::SetInt(std::string_view key, int value) {
+  if (auto it = values_.find(key); it != values_.end())
+    it->second = value;
+  else
+    values_.emplace(std::string(key), value);
+  if (db_) db_->Report(db_->Put(key, value), key);
+}
+
+void PreferenceStore::SetString(std::string_view key, std::string_view value) {
+  // Assigning into the held string reuses its buffer: the records rewritten every frame do not allocate.
+  if (auto it = values_.find(key); it == values_.end())
+    values_.emplace(std::string(key), std::string(value));
+  else if (auto* held = std::get_if<std::string>(&it->second))
+    held->assign(value);
+  else
+    it->second = std::string(value);
+  if (db_) db_->Report(db_->Put(key, value), key);
+}
+
+void PreferenceStore::Write(std::string_view key, const Value& value) {
+  if (const int* n = std::get_if<int>(&value))
+    SetInt(key, *n);
+  else
+    SetString(key, std::get<std::string>(value));
+}
+
+void PreferenceStore::Checkpoint() {
+  if (!db_) return;
+  const int rc = sqlite3_wal_checkpoint_v2(db_->conn, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  if (rc != SQLITE_OK) Log::Warningf("{}: checkpoint did not finish ({})", path_.string(), db_->Error());
+  else db_->journalPages = 0;
+}
+
+int PreferenceStore::JournalPages() const { return db_ ? db_->journalPages : 0; }
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "platform/core/Extension.h"
+#include "platform/storage/StorageError.h"
+
+namespace engine {
+
+class Engine;
+
+// The persistent key-value store the game keeps its progress in: integers and texts under text keys.
+// Reads come from memory; every write reaches the database before the call returns.
+// One per engine: PreferenceStore::Of(engine). Until Open() is called it keeps values in memory only.
+class PreferenceStore : public Extension {
+ public:
+  using Value = std::variant<int, std::string>;
+
+  explicit PreferenceStore(Engine& engine);
+  ~PreferenceStore() override;
+
+  static PreferenceStore& Of(Engine& engine);
+
+  // Opens (or creates) the store file. A file that is not a readable store is kept beside the fresh
+  // one under a time-stamped name, with a log line; a path that cannot be opened at all throws
+  // StorageError naming it.
+  void Open(const std::filesystem::path& file);
+  const std::filesystem::path& Path() const { return path_; }
+
+  int GetInt(std::string_view key, int defaultValue = 0) const;
+  void SetInt(std::string_view key, int value);
+  std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
+  void SetString(std::string_view key, std::string_view value);
+  bool HasKey(std::string_view key) const;
+  const std::map<std::string, Value, std::less<>>& All() const { return values_; }
+
+  // Folds the journal into the database; called where no frame waits (pause, quit).
+  void Checkpoint();
+  // Pages in the write-ahead journal after the last write (0 when not open); a worker folds it in the
+  // background once it passes kCheckpointPages, so it stays near that size.
+  int JournalPages() const;
+  static constexpr int kCheckpointPages = 1000;
+
+ private:
+  struct Db;
+  // Renames a damaged store and its journal files beside it with a time stamp; returns the new name.
+  static std::filesystem::path SetAside(const std::filesystem::path& file);
+  static std::unique_ptr<Db> OpenOrSetAside(const std::filesystem::path& file,
+                                            std::map<std::string, Value, std::less<>>& loaded);
+  void Write(std::string_view key, const Value& value);
+  std::map<std::string, Value, std::less<>> values_;
+  std::unique_ptr<Db> db_;
+  std::filesystem::path path_;
+};
+
+}  // namespace engine

@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "LogCapture.h"
+#include "platform/storage/JsonRecord.h"
+
+namespace engine {
+namespace {
+
+// The play statistics record, field for field as the game stores it under "gamedata".
+struct GameData {
+  int playCount = 0;
+  int deathCount = 0;
+  bool trackPlayCount = false;
+  bool trackDeathCount = false;
+  int startedLevel = 0;
+  int lastLevel = 0;
+  int lastLevelCompleted = 0;
+  bool trackNumberOfLevelsCompleted = false;
+  int numberOfLevelsCompleted = 0;
+  int totalDestroyedBalls = 0;
+  int destroyedBalls = 0;
+  bool trackBallsDestroyed = false;
+  int collectedCoins = 0;
+  bool trackCollectedCoins = false;
+  int totalCollectedCoins = 0;
+  int bulletsFired = 0;
+  bool trackBulletsFired = false;
+  int totalBulletsFired = 0;
+  bool trackBulletHitCeiling = false;
+  int bulletHitCeilingCount = 0;
+  bool boughtUpgrade = false;
+  bool boughtBPSUpgrade = false;
+  bool boughtFirePowerUpgrade = false;
+  bool boughtCoinUpgrade = false;
+  bool boughtOfflineCoinUpgrade = false;
+
+  template <class V>
+  void Visit(V& v) {
+    v("playCount", playCount);
+    v("deathCount", deathCount);
+    v("trackPlayCount", trackPlayCount);
+    v("trackDeathCount", trackDeathCount);
+    v("startedLevel", startedLevel);
+    v("lastLevel", lastLevel);
+    v("lastLevelCompleted", lastLevelCompleted);
+    v("trackNumberOfLevelsCompleted", trackNumberOfLevelsCompleted);
+    v("numberOfLevelsCompleted", numberOfLevelsCompleted);
+    v("totalDestroyedBalls", totalDestroyedBalls);
+    v("destroyedBalls", destroyedBalls);
+    v("trackBallsDestroyed", trackBallsDestroyed);
+    v("collectedCoins", collectedCoins);
+    v("trackCollectedCoins", trackCollectedCoins);
+    v("totalCollectedCoins", totalCollectedCoins);
+    v("bulletsFired", bulletsFired);
+    v("trackBulletsFired", trackBulletsFired);
+    v("totalBulletsFired", totalBulletsFired);
+    v("trackBulletHitCeiling", trackBulletHitCeiling);
+    v("bulletHitCeilingCount", bulletHitCeilingCount);
+    v("boughtUpgrade", boughtUpgrade);
+    v("boughtBPSUpgrade", boughtBPSUpgrade);
+    v("boughtFirePowerUpgrade", boughtFirePowerUpgrade);
+    v("boughtCoinUpgrade", boughtCoinUpgrade);
+    v("boughtOfflineCoinUpgrade", boughtOfflineCoinUpgrade);
+  }
+  bool operator==(const GameData&) const = default;
+};
+
+enum class Progress { Single, Timed, Count, Percentage };
+
+// A record with texts, an enum and a float, shaped like a challenge slot.
+struct Slot {
+  std::string name;
+  int reward = 0;
+  Progress progressType = Progress::Single;
+  float progress = 0.0f;
+  bool completed = false;
+
+  template <class V>
+  void Visit(V& v) {
+    v("name", name);
+    v("reward", reward);
+    v("progressType", progressType);
+    v("progress", progress);
+    v("completed", completed);
+  }
+  bool operator==(const Slot&) const = default;
+};
+
+struct WithDefaults {
+  int lives = 3;
+  bool sound = true;
+  std::string name = "player";
+  template <class V>
+  void Visit(V& v) {
+    v("lives", lives);
+    v("sound", sound);
+    v("name", name);
+  }
+};
+
+TEST(JsonRecordTest, WritesMembersInFieldOrderWithTheirJsonKinds) {
+  GameData d;
+  d.playCount = 7;
+  d.trackPlayCount = true;
+  d.totalBulletsFired = -3;
+  d.boughtOfflineCoinUpgrade = true;
+  EXPECT_EQ(JsonRecord::Write(d),
+            R"({"playCount":7,"deathCount":0,"trackPlayCount":true,"trackDeathCount":false,"startedLevel":0,)"
+            R"("lastLevel":0,"lastLevelCompleted":0,"trackNumberOfLevelsCompleted":false,)"
+            R"("numberOfLevelsCompleted":0,"totalDestroyedBalls":0,"destroyedBalls":0,"trackBallsDestroyed":false,)"
+            R"("collectedCoins":0,"trackCollectedCoins":false,"totalCollectedCoins":0,"bulletsFired":0,)"
+            R"("trackBulletsFired":false,"totalBulletsFired":-3,"trackBulletHitCeiling":false,)"
+            R"("bulletHitCeilingCount":0,"boughtUpgrade":false,"boughtBPSUpgrade":false,)"
+            R"("boughtFirePowerUpgrade":false,"boughtCoinUpgrade":false,"boughtOfflineCoinUpgrade":true})");
+
+  const Slot slot{"challenge_1", 250, Progress::Percentage, 0.1f, true};
+  EXPECT_EQ(JsonRecord::Write(slot),
+            R"({"name":"challenge_1","reward":250,"progressType":3,"progress":0.1,"completed":true})");
+}
+
+TEST(JsonRecordTest, RoundTripsEveryKind) {
+  GameData d;
+  d.playCount = 2147483647;
+  d.deathCount = -2147483647 - 1;
+  d.trackBulletHitCeiling = true;
+  d.bulletHitCeilingCount = 12;
+  d.boughtBPSUpgrade = true;
+  EXPECT_EQ(JsonRecord::Read<GameData>(JsonRecord::Write(d)), d);
+
+  const Slot slot{"quote \" backslash \\ tab \t ünïcode", 5, Progress::Count, 33.333332f, false};
+  EXPECT_EQ(JsonRecord::Read<Slot>(JsonRecord::Write(slot)), slot);
+}
+
+TEST(JsonRecordTest, MissingMembersKeepTheDefaultsAndUnknownOnesAreIgnored) {
+  const auto r = JsonRecord::Read<WithDefaults>(R"({"sound":false,"addedLater":1})");
+  ASSERT_TRUE(r.has_value());
+  EXPECT_EQ(r->lives, 3);
+  EXPECT_FALSE(r->sound);
+  EXPECT_EQ(r->name, "player");
+
+  const auto empty = JsonRecord::Read<GameData>("{}");
+  ASSERT_TRUE(empty.has_value());
+  EXPECT_EQ(*empty, GameData{});
+}
+
+TEST(JsonRecordTest, MembersOfTheWrongKindKeepTheirDefaultsAndAreLogged) {
+  testing::LogCapture log;
+  struct Case {
+    const char* text;
+    const char* member;
+  };
+  for (const Case& c : {
+           Case{R"({"reward":"250"})", "reward"},          // a number as text
+           Case{R"({"reward":2.5})", "reward"},            // a fraction into an int
+           Case{R"({"reward":4294967296})", "reward"},     // beyond an int
+           Case{R"({"completed":1})", "completed"},        // flags are true/false
+           Case{R"({"name":7})", "name"},
+           Case{R"({"progress":"0.5"})", "progress"},
+           Case{R"({"progress":null})", "progress"},
+           Case{R"({"progressType":[3]})", "progressType"},
+       }) {
+    SCOPED_TRACE(c.text);
+    log.lines.clear();
+    const auto r = JsonRecord::Read<Slot>(c.text, "slot 0");
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(*r, Slot{});
+    EXPECT_NE(log.Find(Log::Level::Warning, "slot 0", c.member), nullptr);
+  }
+}
+
+TEST(JsonRecordTest, TextThatIsNotAJsonObjectReadsAsAbsent) {
+  testing::LogCapture log;
+  for (const char* text : {"{", "not json", R"({"playCount":1,})", R"({"playCount":01})", "[1,2]", "17",
+                           "\"text\"", "null", "{} {}"}) {
+    SCOPED_TRACE(text);
+    log.lines.clear();
+    EXPECT_FALSE(JsonRecord::Read<GameData>(text, "gamedata").has_value());
+    EXPECT_NE(log.Find(Log::Level::Error, "gamedata"), nullptr);
+  }
+  // An empty text is how the game says "no record yet": absent, and nothing to report.
+  log.lines.clear();
+  EXPECT_FALSE(JsonRecord::Read<GameData>("", "gamedata").has_value());
+  EXPECT_TRUE(log.lines.empty());
+}
+
+}  // namespace
+}  // namespace engine
