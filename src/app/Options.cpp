@@ -66,6 +66,12 @@ Options Options::Parse(const std::vector<std::string>& args) {
       o.replay = value();
     } else if (a == "--clock-offset") {
       o.clockOffsetSeconds = Number<double>(a, value());
+    } else if (a == "--screenshot") {
+      o.screenshot = value();
+    } else if (a == "--width" || a == "--height") {
+      const int n = Number<int>(a, value());
+      if (n < 16 || n > 16384) throw OptionsError(fmt::format("{} must be between 16 and 16384 pixels", a));
+      (a == "--width" ? o.width : o.height) = n;
     } else if (a == "--dump-state") {
       o.dumpState = true;
     } else if (a == "--verbose") {
@@ -97,6 +103,8 @@ std::string Options::HelpText() {
   --cache-dir DIR       cache folder (default $XDG_CACHE_HOME/zamborra or ~/.cache/zamborra)
   --assets DIR          the game's data files (default: the build's assets folder)
   --replay FILE         play timed inputs from a JSON Lines file
+  --screenshot FILE     write a PNG of the last frame when the run ends (works headless too)
+  --width N, --height N size of the window or offscreen picture in pixels (default 540 x 960)
   --dump-state          print a JSON snapshot of the game when the run ends
   --clock-offset SECS   start with the wall clock this many seconds ahead (negative: behind)
   --verbose             developer log lines on stderr

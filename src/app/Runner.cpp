@@ -13,6 +13,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneError.h"
+#include "platform/render/Display.h"
 #include "platform/storage/PreferenceStore.h"
 #include "scenes/GamePaths.h"
 #include "scenes/GameScenes.h"
@@ -29,7 +30,11 @@ constexpr const char* kStoreFile = "preferences.sqlite";
 Runner::Runner(Options options, std::ostream& out, std::ostream& err)
     : options_(std::move(options)), out_(out), err_(err) {}
 
-Runner::~Runner() = default;
+Runner::~Runner() {
+  // The scene's drawables go before the display's renderer.
+  if (engine_) engine_->SetScene(nullptr);
+  display_.reset();
+}
 
 int Runner::Main(int argc, char** argv, std::ostream& out, std::ostream& err) {
   Options options;
@@ -63,10 +68,7 @@ int Runner::Run() {
   engine::Log::SetVerbose(options_.verbose);
   engine_ = std::make_unique<engine::Engine>(
       engine::EngineOptions{.seed = options_.seed, .headless = options_.headless});
-  if (!options_.headless && !AttachDisplay()) {
-    err_ << "zamborra: the game window is not available yet; run with --headless\n";
-    return kNoWindow;
-  }
+  if (!AttachDisplay()) return kNoWindow;
   if (options_.replay) replay_ = Replay::Load(*options_.replay);
   Setup();
   engine_->LoadScene(GameScenes::kStartup);
@@ -80,6 +82,10 @@ int Runner::Run() {
   }
   Quit();
   if (options_.dumpState) PrintSnapshot();
+  if (options_.screenshot && !display_->Capture(*options_.screenshot)) {
+    err_ << "zamborra: " << options_.screenshot->string() << ": cannot write the screenshot\n";
+    return kFailed;
+  }
   return kOk;
 }
 
@@ -103,13 +109,32 @@ void Runner::Setup() {
 }
 
 bool Runner::AttachDisplay() {
-  // The window: the render folder's Display becomes an engine system here and paces NextStep().
-  return false;
+  engine::Display::Options o;
+  o.width = options_.width;
+  o.height = options_.height;
+  o.headless = options_.headless;
+  o.spriteList = options_.assetsDir / "art" / "sprites.json";
+  // Headless frames are drawn only when a picture is taken (the share picture, --screenshot).
+  o.drawEveryFrame = !options_.headless;
+  try {
+    display_ = std::make_unique<engine::Display>(*engine_, o);
+  } catch (const std::exception& e) {
+    err_ << "zamborra: " << e.what() << "\n";
+    return false;
+  }
+  return true;
 }
 
-double Runner::NextStep() const {
+double Runner::NextStep() {
   // Headless runs take the fixed step so the same inputs give the same game, frame for frame.
-  return engine_->options().fixedStep;
+  if (options_.headless) return engine_->options().fixedStep;
+  // In the window, the real time since the last frame (the display paces the frames).
+  const auto now = std::chrono::steady_clock::now();
+  const double dt = lastFrame_ == std::chrono::steady_clock::time_point{}
+                        ? engine_->options().fixedStep
+                        : std::chrono::duration<double>(now - lastFrame_).count();
+  lastFrame_ = now;
+  return dt;
 }
 
 bool Runner::Finished() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "app/Replay.h"
 
 namespace engine {
+class Display;
 class Engine;
 }
 
@@ -40,7 +42,7 @@ class Runner {
  private:
   void Setup();
   bool AttachDisplay();
-  double NextStep() const;
+  double NextStep();
   void ApplyDueActions();
   void Apply(const ReplayAction& action);
   void PrintSnapshot();
@@ -51,6 +53,8 @@ class Runner {
   std::ostream& out_;
   std::ostream& err_;
   std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<engine::Display> display_;
+  std::chrono::steady_clock::time_point lastFrame_{};
   std::unique_ptr<ReplayPointer> pointer_;
   std::optional<Replay> replay_;
   std::size_t nextAction_ = 0;

@@ -209,6 +209,11 @@ void Display::SetFullScreen(bool on) {
 }
 
 void Display::Draw(Engine&) {
+  if (!options_.drawEveryFrame) return;
+  DrawFrame();
+}
+
+void Display::DrawFrame() {
   UpdateViewport();
   Scene* scene = engine_.scene();
   const Camera* camera = scene ? Camera::Main(*scene) : nullptr;
@@ -226,6 +231,7 @@ void Display::Draw(Engine&) {
     for (Drawable* d : drawList_) d->Draw(*context_);
   }
   frameDrawn_ = true;
+  drawnFrame_ = engine_.time().frameCount;
 }
 
 void Display::Present(Engine& engine) {
@@ -247,8 +253,9 @@ void Display::Pace(Engine& engine) {
 }
 
 bool Display::Capture(const std::filesystem::path& file) {
-  // After a window's present its back buffer is gone: draw the frame again to read it.
-  if (window_ && !frameDrawn_) Draw(engine_);
+  // After a window's present its back buffer is gone, and a headless run may not draw every frame:
+  // draw the current state again to read it.
+  if (!frameDrawn_ || drawnFrame_ != engine_.time().frameCount) DrawFrame();
   SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(viewport_.width),
                                                      static_cast<int>(viewport_.height), 32, SDL_PIXELFORMAT_ARGB8888);
   if (!shot) {

@@ -38,6 +38,8 @@ class Display final : public System {
     // assets/art/sprites.json; empty: no sprites (everything draws the placeholder).
     std::filesystem::path spriteList;
     bool preloadSprites = false;  // rasterise every sprite at start-up
+    // False: frames are drawn only when captured (headless runs that only need a picture now and then).
+    bool drawEveryFrame = true;
   };
 
   static constexpr float kMinAspect = 0.4f;
@@ -75,6 +77,7 @@ class Display final : public System {
 
  private:
   void UpdateViewport();
+  void DrawFrame();
   void ToggleFullScreen();
   void SetFullScreen(bool on);
 
@@ -96,7 +99,8 @@ class Display final : public System {
   bool videoStarted_ = false;
   bool fullScreen_ = false;
   bool paused_ = false;
-  bool frameDrawn_ = false;
+  bool frameDrawn_ = false;  // the target holds this frame's picture
+  std::int64_t drawnFrame_ = -1;
   std::chrono::steady_clock::time_point nextFrame_{};
 };
 
