@@ -5,7 +5,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/CanvasScaler.h"
-#include "platform/ui/UiCanvasList.h"
+#include "platform/ui/UiRegistry.h"
 #include "platform/ui/UiEventSystem.h"
 
 namespace engine {
@@ -31,9 +31,9 @@ void Canvas::Awake() {
   UiEventSystem::Of(engine());
 }
 
-void Canvas::OnEnable() { UiCanvasList::Of(scene()).Add(this); }
-void Canvas::OnDisable() { UiCanvasList::Of(scene()).Remove(this); }
-void Canvas::OnDestroy() { UiCanvasList::Of(scene()).Remove(this); }
+void Canvas::OnEnable() { UiRegistry::Of(scene()).Add(this); }
+void Canvas::OnDisable() { UiRegistry::Of(scene()).Remove(this); }
+void Canvas::OnDestroy() { UiRegistry::Of(scene()).Remove(this); }
 
 Canvas* Canvas::ParentCanvas() const {
   for (SceneObject* o = object().Parent(); o; o = o->Parent())

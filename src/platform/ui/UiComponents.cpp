@@ -5,8 +5,14 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/CanvasScaler.h"
+#include "platform/ui/HorizontalLayoutGroup.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/VerticalLayoutGroup.h"
 
 namespace engine {
 
@@ -17,6 +23,12 @@ void RegisterUiComponents(ComponentRegistry& registry) {
   registry.Add<CanvasGroup>("CanvasGroup");
   registry.Add<Button>("Button");
   registry.Add<Mask>("Mask");
+  registry.Add<Image>("Image");
+  registry.Add<Text>("Text");
+  registry.Add<Slider>("Slider");
+  registry.Add<ScrollView>("ScrollView");
+  registry.Add<HorizontalLayoutGroup>("HorizontalLayoutGroup");
+  registry.Add<VerticalLayoutGroup>("VerticalLayoutGroup");
 }
 
 }  // namespace engine

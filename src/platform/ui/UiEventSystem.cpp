@@ -7,7 +7,7 @@
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/DragHandler.h"
 #include "platform/ui/PointerHandler.h"
-#include "platform/ui/UiCanvasList.h"
+#include "platform/ui/UiRegistry.h"
 
 namespace engine {
 
@@ -69,7 +69,7 @@ Component* UiEventSystem::HandlerAt(Scene& scene, Vector2 screen) {
 void UiEventSystem::SyncPointerScale(Scene& scene) {
   // The pointer's canvas units follow the main canvas, so replays written in canvas units land where
   // the UI is.
-  UiCanvasList::Of(scene).ScreenDrawRoots(roots_);
+  UiRegistry::Of(scene).ScreenDrawRoots(roots_);
   for (Canvas* c : roots_)
     if (c->object().GetComponent<CanvasScaler>()) {
       Pointer::Of(engine_).SetCanvasScale(c->ScaleFactor());

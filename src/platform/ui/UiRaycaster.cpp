@@ -8,7 +8,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/UiCanvasList.h"
+#include "platform/ui/UiRegistry.h"
 
 namespace engine {
 
@@ -42,7 +42,7 @@ void Visit(SceneObject& o, Canvas& root, Vector2 screen, bool blocked, std::vect
 void UiRaycaster::RaycastAll(Scene& scene, Vector2 screen, std::vector<UiRaycastResult>& out) {
   out.clear();
   static std::vector<Canvas*> roots;
-  UiCanvasList::Of(scene).ScreenDrawRoots(roots);
+  UiRegistry::Of(scene).ScreenDrawRoots(roots);
   for (Canvas* canvas : roots) {
     SceneObject& o = canvas->object();
     bool blocked = false;

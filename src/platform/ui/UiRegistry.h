@@ -7,17 +7,26 @@
 namespace engine {
 
 class Canvas;
+class LayoutGroup;
 class Scene;
 
-// The enabled canvases of a scene, so the draw pass and the ray cast need not search the tree.
-class UiCanvasList final : public Extension {
+// The enabled canvases and layout groups of a scene, so the draw pass, the ray cast and the layout
+// rebuild need not search the tree.
+class UiRegistry final : public Extension {
  public:
-  explicit UiCanvasList(Scene&) { canvases_.reserve(32); }
-  static UiCanvasList& Of(Scene& scene);
+  explicit UiRegistry(Scene&) {
+    canvases_.reserve(32);
+    layouts_.reserve(32);
+  }
+  static UiRegistry& Of(Scene& scene);
 
   void Add(Canvas* c);
   void Remove(Canvas* c);
   const std::vector<Canvas*>& All() const { return canvases_; }
+
+  void AddLayout(LayoutGroup* g);
+  void RemoveLayout(LayoutGroup* g);
+  const std::vector<LayoutGroup*>& Layouts() const { return layouts_; }
 
   // The canvases drawn as units of their own, in draw order: screen-space ones by sorting order, then
   // hierarchy order; world-space ones likewise (their place in the world list is the renderer's call).
@@ -28,6 +37,7 @@ class UiCanvasList final : public Extension {
  private:
   void DrawRoots(bool screenSpace, std::vector<Canvas*>& out) const;
   std::vector<Canvas*> canvases_;
+  std::vector<LayoutGroup*> layouts_;
 };
 
 }  // namespace engine

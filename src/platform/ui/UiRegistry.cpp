@@ -1,4 +1,4 @@
-#include "platform/ui/UiCanvasList.h"
+#include "platform/ui/UiRegistry.h"
 
 #include <algorithm>
 
@@ -36,15 +36,21 @@ bool HierarchyBefore(const SceneObject* a, const SceneObject* b) {
 
 }  // namespace
 
-UiCanvasList& UiCanvasList::Of(Scene& scene) { return scene.Extension<UiCanvasList>(); }
+UiRegistry& UiRegistry::Of(Scene& scene) { return scene.Extension<UiRegistry>(); }
 
-void UiCanvasList::Add(Canvas* c) {
+void UiRegistry::Add(Canvas* c) {
   if (std::find(canvases_.begin(), canvases_.end(), c) == canvases_.end()) canvases_.push_back(c);
 }
 
-void UiCanvasList::Remove(Canvas* c) { std::erase(canvases_, c); }
+void UiRegistry::Remove(Canvas* c) { std::erase(canvases_, c); }
 
-void UiCanvasList::DrawRoots(bool screenSpace, std::vector<Canvas*>& out) const {
+void UiRegistry::AddLayout(LayoutGroup* g) {
+  if (std::find(layouts_.begin(), layouts_.end(), g) == layouts_.end()) layouts_.push_back(g);
+}
+
+void UiRegistry::RemoveLayout(LayoutGroup* g) { std::erase(layouts_, g); }
+
+void UiRegistry::DrawRoots(bool screenSpace, std::vector<Canvas*>& out) const {
   out.clear();
   for (Canvas* c : canvases_) {
     if (!c->IsActiveAndEnabled() || !c->IsDrawRoot()) continue;
@@ -57,7 +63,7 @@ void UiCanvasList::DrawRoots(bool screenSpace, std::vector<Canvas*>& out) const 
   });
 }
 
-void UiCanvasList::ScreenDrawRoots(std::vector<Canvas*>& out) const { DrawRoots(true, out); }
-void UiCanvasList::WorldDrawRoots(std::vector<Canvas*>& out) const { DrawRoots(false, out); }
+void UiRegistry::ScreenDrawRoots(std::vector<Canvas*>& out) const { DrawRoots(true, out); }
+void UiRegistry::WorldDrawRoots(std::vector<Canvas*>& out) const { DrawRoots(false, out); }
 
 }  // namespace engine
