@@ -21,7 +21,7 @@ inline std::string FieldSceneJson(const std::string& extraObjects = "") {
         {"type": "Bullet", "speed": 30, "layersToCheckHits": ["Target", "Ceiling", "Wall"]}]},
       "Coin": {"name": "Coin", "layer": "Coin", "components": [
         {"type": "SpriteRenderer", "sprite": "coin_1"},
-        {"type": "RigidBody2D", "mass": 5, "linearDrag": 0.5, "angularDrag": 4},
+        {"type": "RigidBody2D", "mass": 5, "linearDrag": 1, "angularDrag": 15},
         {"type": "CircleCollider2D", "radius": 0.3, "friction": 0.9, "bounciness": 0.2},
         {"type": "Coin"}]},
       "Label": {"name": "Label"}
