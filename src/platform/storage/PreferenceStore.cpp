@@ -131,7 +131,17 @@ struct PreferenceStore::Db {
       throw StorageError(fmt::format("{}: the preference store is read-only", path));
     sqlite3_busy_timeout(conn, kBusyTimeoutMs);
 
-    // The first read of the file: a file that is not a database fails here.
+    // Read-only checks first: until the file is known to be a store, nothing in it is changed.
+    const std::string check = Query("PRAGMA quick_check", "checking the file");
+    if (check != "ok") throw BadStore(fmt::format("{}: the file is damaged ({})", path, check));
+    if (Query("SELECT count(*) FROM sqlite_schema WHERE name = 'prefs'", "reading the tables") != "0") {
+      // A table of that name with other columns is another program's file, not ours to change.
+      sqlite3_stmt* probe = nullptr;
+      const int rc = sqlite3_prepare_v2(conn, kLoad, -1, &probe, nullptr);
+      sqlite3_finalize(probe);
+      if (rc != SQLITE_OK) throw BadStore(fmt::format("{}: not a preference store ({})", path, Error()));
+    }
+
     const std::string mode = Query("PRAGMA journal_mode=WAL", "switching to the write-ahead journal");
     if (mode != "wal")
       throw StorageError(fmt::format("{}: cannot use a write-ahead journal (mode stays {})", path, mode));
@@ -140,9 +150,6 @@ struct PreferenceStore::Db {
     Exec("PRAGMA synchronous=NORMAL", "setting the sync level");
     Exec("PRAGMA wal_autocheckpoint=0", "turning off automatic checkpoints");
     sqlite3_wal_hook(conn, &Db::OnCommit, this);
-
-    const std::string check = Query("PRAGMA quick_check", "checking the file");
-    if (check != "ok") throw BadStore(fmt::format("{}: the file is damaged ({})", path, check));
     Exec(kSchema, "creating the table");
     // Takes the write lock once, so a store we could read but never write fails now, not in play.
     Exec("BEGIN IMMEDIATE; COMMIT", "taking the write lock");
@@ -154,9 +161,7 @@ struct PreferenceStore::Db {
 
   void Load(std::map<std::string, Value, std::less<>>& into) const {
     sqlite3_stmt* stmt = nullptr;
-    // A table of that name with other columns is another program's file, not ours to change.
-    if (int rc = sqlite3_prepare_v2(conn, kLoad, -1, &stmt, nullptr); rc != SQLITE_OK)
-      throw BadStore(fmt::format("{}: not a preference store ({})", path, Error()));
+    Check(sqlite3_prepare_v2(conn, kLoad, -1, &stmt, nullptr), "reading the values");
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
       const auto* keyText = sqlite3_column_text(stmt, 0);
