@@ -29,3 +29,13 @@ void ReplayPointer::Move(float x, float y) {
 void ReplayPointer::Up() { engine::Pointer::Of(engine_).InjectUp(last_); }
 
 }  // namespace zamborra
+
+namespace zamborra {
+
+void ReplayPointer::TapScreen(engine::Vector2 screen) {
+  auto& pointer = engine::Pointer::Of(engine_);
+  pointer.ScreenDown(screen);
+  pointer.ScreenUp(screen);
+}
+
+}  // namespace zamborra

@@ -25,6 +25,8 @@ class ReplayPointer {
   void Down(float x, float y);
   void Move(float x, float y);
   void Up();
+  // Press and release at a point in screen pixels (the pointer spreads them over two frames).
+  void TapScreen(engine::Vector2 screen);
 
  private:
   engine::Vector2 ToPointerCanvas(float x, float y) const;

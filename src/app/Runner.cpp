@@ -15,6 +15,7 @@
 #include "platform/core/SceneError.h"
 #include "platform/render/Display.h"
 #include "platform/storage/PreferenceStore.h"
+#include "platform/ui/RectTransform.h"
 #include "scenes/GamePaths.h"
 #include "scenes/GameScenes.h"
 
@@ -169,8 +170,11 @@ void Runner::Apply(const ReplayAction& a) {
       engine::Scene* scene = engine_->scene();
       engine::SceneObject* target = scene ? scene->Find(a.path) : nullptr;
       if (target == nullptr) throw ReplayError(fmt::format("{}: tap: no object at \"{}\"", where, a.path));
-      // The UI toolkit's RectTransform gives the centre to press and release on.
-      throw ReplayError(fmt::format("{}: tap: \"{}\" has no rectangle to press (it is not a UI element)", where, a.path));
+      auto* rect = target->GetComponent<engine::RectTransform>();
+      if (rect == nullptr)
+        throw ReplayError(fmt::format("{}: tap: \"{}\" has no rectangle to press (it is not a UI element)", where, a.path));
+      pointer_->TapScreen(rect->LocalToScreen(rect->rect().center()));
+      break;
     }
     case Kind::AppPause: engine_->SendApplicationPause(true); break;
     case Kind::AppResume: engine_->SendApplicationPause(false); break;

@@ -4,6 +4,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Pointer.h"
+#include "platform/ui/UiRaycaster.h"
 
 namespace zamborra {
 
@@ -60,8 +61,7 @@ void InputManager::Apply(const Decision& d) {
 }
 
 bool InputManager::IsPointerOverUIObject() const {
-  // UiRaycaster: IsPointerOverUI(scene, pointer position).
-  return false;
+  return engine::UiRaycaster::IsPointerOverUI(scene(), engine::Pointer::Of(engine()).ScreenPosition());
 }
 
 bool InputManager::MainMenuShowing() const {

@@ -10,12 +10,18 @@
 #include "game/InputManager.h"
 #include "game/LevelManager.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/physics/PhysicsComponents.h"
+#include "platform/render/RenderComponents.h"
+#include "platform/ui/UiComponents.h"
 #include "scenes/LoadGameScene.h"
 
 namespace zamborra {
 
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
-  // Engine folders (each adds its call here once its <Folder>Components.h exists).
+  // Engine folders (skeleton and audio add their calls here once their <Folder>Components.h exist).
+  engine::RegisterRenderComponents(registry);
+  engine::RegisterUiComponents(registry);
+  engine::RegisterPhysicsComponents(registry);
 
   // Game flow.
   registry.Add<GameManager>("GameManager");

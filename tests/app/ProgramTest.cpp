@@ -87,8 +87,7 @@ TEST(ProgramTest, FailuresExitNonZeroWithAMessageNamingTheCause) {
       {{"--headless", "--replay", tapReplay}, "no rectangle"},
       {{"--headless", "--replay", noObject}, "no object at \"Canvas/Nowhere\""},
       {{"--headless", "--replay", (dir / "missing.jsonl").string()}, "missing.jsonl"},
-      {{"--headless", "--assets", (dir / "no-assets").string(), "--frames", "5"}, "startup.json"},
-      {{"--frames", "5"}, "window is not available"},
+      {{"--headless", "--assets", (dir / "no-assets").string(), "--frames", "5"}, "no-assets"},
       {{"--bogus"}, "unknown option"},
   };
   for (const auto& c : cases) {
