@@ -142,6 +142,29 @@ def badges():
 </svg>
 ''')
 
+def soon_sign():
+    """The placeholder skyline spells out what it is, in construction-yellow letters."""
+    import re
+    top = letters("COMING", "--x 225 --y 650 --scale 1.6 --sy 1.9 --gap 26 --tilt 3 --prefix C".split())
+    low = letters("SOON", "--x 318 --y 890 --scale 1.6 --sy 1.9 --gap 26 --tilt 3 --prefix S".split())
+    d1, b1 = layered(top, dark=34, light=0, fill=20, shadow=10, prefix="C", w=1080, h=1920, grad="hazardInk")
+    d2, b2 = layered(low, dark=34, light=0, fill=20, shadow=10, prefix="S", w=1080, h=1920, grad="hazardInk")
+    block = f'''  <!-- sign: written by tools/art-preview/logos.py -->
+  <defs>
+{d1}
+{d2}
+    <linearGradient id="hazardInk" gradientUnits="userSpaceOnUse" x1="0" y1="-10" x2="0" y2="110">
+      <stop offset="0" stop-color="#fff6b0"/><stop offset="0.48" stop-color="#ffd23f"/><stop offset="0.52" stop-color="#ffb21f"/><stop offset="1" stop-color="#f27a0f"/>
+    </linearGradient>
+  </defs>
+{b1}
+{b2}
+  <!-- /sign -->'''
+    p = pathlib.Path("assets/art/skylines/skyline_4.svg")
+    p.write_text(re.sub(r"  <!-- sign:.*?<!-- /sign -->", lambda m: block, p.read_text(), flags=re.S))
+
+
 title()
 parts()
 badges()
+soon_sign()
