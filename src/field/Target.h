@@ -91,7 +91,6 @@ class Target : public engine::Component {
  private:
   void ApplyColor();
   void SetLabelText();
-  std::string WobbleId() const;
   void EndSlideIn();
   // Calls into managers that later work fills in: sound, haptics, the camera shake.
   void PlaySound(const char* name);
@@ -99,6 +98,7 @@ class Target : public engine::Component {
   void VibrateMedium();
   void CameraShake(float duration);
 
+  std::string wobbleId_;  // "scaleWobble" and this ball's number
   engine::Canvas* labelCanvas_ = nullptr;
   engine::RoutineId unfreezeRoutine_ = 0;
   int floorLayer_ = -1;

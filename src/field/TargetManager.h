@@ -42,6 +42,8 @@ class TargetManager : public engine::Component {
   engine::SceneObject* spawnPointRightLow = nullptr;
   float explosionSpawnTimer = 0.1f;
   int prevSortingOrder = 0;
+  // Length of the effect animations, after which an effect goes back to its pool.
+  float effectSeconds = 0.5f;
 
   void Deserialize(const engine::Fields& f) override;
   void Awake() override;
@@ -61,6 +63,8 @@ class TargetManager : public engine::Component {
   void ReturnExplosion(engine::SceneObject* explosion);
   void GameOver();
   void Retry();
+
+  bool IsOnField(const engine::SceneObject* target) const;
 
  private:
   engine::SceneObject& CreateTarget();

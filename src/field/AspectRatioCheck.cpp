@@ -1,0 +1,64 @@
+#include "field/AspectRatioCheck.h"
+
+#include "platform/core/Fields.h"
+#include "platform/core/Mathf.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/CanvasScaler.h"
+
+namespace zamborra {
+
+AspectRatioCheck::Fit AspectRatioCheck::FitFor(float aspect, float orthographicSize, float orthoGraphicAdjustment,
+                                               float tabletAdjustment) {
+  Fit fit;
+  fit.orthographicSize = orthographicSize;
+  if (aspect < 0.5f) {
+    fit.isIPhoneX = true;
+    fit.orthographicSize += orthoGraphicAdjustment;
+    return fit;
+  }
+  // 4:3 give or take rounding to two places (the half going to the even hundredth).
+  if (engine::Mathf::RoundToInt(aspect * 100.0f) == 75) {
+    fit.isTablet = true;
+    fit.orthographicSize += tabletAdjustment;
+    fit.orthographicSize -= orthoGraphicAdjustment;
+    fit.tabletResolution = true;
+  }
+  return fit;
+}
+
+void AspectRatioCheck::Deserialize(const engine::Fields& f) {
+  f.Ref("canvas", canvas);
+  f.Get("orthoGraphicAdjustment", orthoGraphicAdjustment);
+  f.Get("tabletAdjustment", tabletAdjustment);
+}
+
+void AspectRatioCheck::Awake() {
+  if (Instance && Instance != this) {
+    scene().Destroy(&object());
+    return;
+  }
+  Instance = this;
+}
+
+void AspectRatioCheck::Start() { ResetAspectRatio(); }
+
+void AspectRatioCheck::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void AspectRatioCheck::ResetAspectRatio() {
+  engine::Camera* camera = object().GetComponent<engine::Camera>();
+  if (!camera) camera = engine::Camera::Main(scene());
+  if (!camera || camera->pixelHeight() <= 0.0f) return;
+  const float a = camera->pixelWidth() / camera->pixelHeight();
+  camera->SetAspect(a);
+  const Fit fit = FitFor(a, camera->orthographicSize, orthoGraphicAdjustment, tabletAdjustment);
+  isIPhoneX = fit.isIPhoneX;
+  isTablet = fit.isTablet;
+  camera->orthographicSize = fit.orthographicSize;
+  if (fit.tabletResolution && canvas) canvas->referenceResolution = {1536.0f, 2048.0f};
+}
+
+}  // namespace zamborra

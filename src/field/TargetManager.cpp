@@ -1,0 +1,216 @@
+#include "field/TargetManager.h"
+
+#include <algorithm>
+#include <string>
+
+#include "field/ColorManager.h"
+#include "field/LabelManager.h"
+#include "field/Target.h"
+#include "field/WallColliders.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Fields.h"
+#include "platform/core/Log.h"
+#include "platform/core/Mathf.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/render/SpriteRenderer.h"
+
+namespace zamborra {
+
+namespace {
+bool Contains(const std::vector<engine::SceneObject*>& list, const engine::SceneObject* o) {
+  return std::find(list.begin(), list.end(), o) != list.end();
+}
+
+engine::SceneObject* TakeRandom(std::vector<engine::SceneObject*>& list, engine::Random& random) {
+  const int i = random.Range(0, static_cast<int>(list.size()) - 1);
+  engine::SceneObject* o = list[static_cast<std::size_t>(i)];
+  list.erase(list.begin() + i);
+  return o;
+}
+}  // namespace
+
+void TargetManager::Deserialize(const engine::Fields& f) {
+  f.Template("targetPrefab", targetPrefab);
+  f.Template("explosionPrefab", explosionPrefab);
+  f.Ref("spawnPointLeftHigh", spawnPointLeftHigh);
+  f.Ref("spawnPointLeftLow", spawnPointLeftLow);
+  f.Ref("spawnPointRightHigh", spawnPointRightHigh);
+  f.Ref("spawnPointRightLow", spawnPointRightLow);
+  f.Get("effectSeconds", effectSeconds);
+}
+
+void TargetManager::Awake() {
+  if (Instance && Instance != this) {
+    scene().Destroy(&object());
+    return;
+  }
+  Instance = this;
+  availableTargets.reserve(64);
+  activeTargets.reserve(64);
+  availableExplosions.reserve(64);
+  activeExplosions.reserve(64);
+  scratch_.reserve(64);
+}
+
+void TargetManager::Start() {
+  if (Instance != this) return;
+  for (int i = 0; i < kPoolSize; ++i) CreateTarget();
+  for (int i = 0; i < kPoolSize; ++i) CreateExplosion();
+}
+
+void TargetManager::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void TargetManager::Update() { explosionSpawnTimer -= time().deltaTime; }
+
+engine::SceneObject& TargetManager::CreateTarget() {
+  engine::SceneObject& o = scene().Instantiate(targetPrefab, &object());
+  o.SetActive(false);
+  availableTargets.push_back(&o);
+  o.SetName("Target_" + std::to_string(availableTargets.size()));
+  return o;
+}
+
+engine::SceneObject& TargetManager::CreateExplosion() {
+  engine::SceneObject& o = scene().Instantiate(explosionPrefab, &object());
+  o.SetActive(false);
+  availableExplosions.push_back(&o);
+  o.SetName("Explosion_" + std::to_string(availableExplosions.size()));
+  return o;
+}
+
+bool TargetManager::IsOnField(const engine::SceneObject* target) const { return Contains(activeTargets, target); }
+
+int TargetManager::NextSortingOrder() {
+  int s = prevSortingOrder + 4 * GetActiveTargetCount();
+  if (s > kMaxSortingOrder) {
+    // A very long level: draw the field again from 0 up, in the order the balls were placed, so
+    // every new ball still lies above the others and no order leaves the renderer's range.
+    int order = 0;
+    for (engine::SceneObject* o : activeTargets) {
+      if (Target* t = o->GetComponent<Target>()) t->SetSortingOrder(order);
+      order += 4;
+    }
+    s = std::min(order, kMaxSortingOrder);
+  }
+  prevSortingOrder = s;
+  return s;
+}
+
+engine::SceneObject* TargetManager::GetTarget(int hp, TargetSize size, std::optional<engine::Vector3> position,
+                                              bool leftRight, bool hardSet) {
+  if (!targetPrefab) return nullptr;
+  if (availableTargets.empty()) CreateTarget();
+  engine::SceneObject* o = TakeRandom(availableTargets, engine().random());
+  const int s = NextSortingOrder();
+  activeTargets.push_back(o);
+  Target* target = o->GetComponent<Target>();
+  if (target) {
+    if (position) target->SetPositionAndVelocity(*position, size, leftRight, hardSet);
+    target->Init(hp, size, s);
+  }
+  o->SetActive(true);
+  pointsInPlay += hp;
+  return o;
+}
+
+void TargetManager::SpawnTarget(const TargetSizeHPPair& pair) {
+  engine::Random& random = engine().random();
+  const bool left = random.Range(0.0f, 100.0f) > 50.0f;
+  engine::SceneObject* high = left ? spawnPointLeftHigh : spawnPointRightHigh;
+  engine::SceneObject* low = left ? spawnPointLeftLow : spawnPointRightLow;
+  if (!high || !low) {
+    engine::Log::Errorf("{}: a spawn point is missing; no target released", object().Path());
+    return;
+  }
+  const engine::Vector3 h = high->transform().Position();
+  const float y = random.Range(low->transform().Position().y, h.y);
+  GetTarget(pair.hp, pair.size, engine::Vector3{h.x, y, h.z}, left, false);
+}
+
+void TargetManager::SpawnMultipleAtPosition(engine::Vector3 position, TargetSize size, int hp, int amountOfTargets) {
+  if (static_cast<int>(size) <= 1) return;
+  position.x = engine::Mathf::Clamp(position.x, WallColliders::bottomLeft.x + kSplitMargin,
+                                    WallColliders::topRight.x - kSplitMargin);
+  const auto half = static_cast<TargetSize>(static_cast<int>(size) - 1);
+  for (int i = 0; i < amountOfTargets; ++i) GetTarget(hp, half, position, i == 0, true);
+}
+
+void TargetManager::ReturnTarget(engine::SceneObject* t) {
+  auto it = std::find(activeTargets.begin(), activeTargets.end(), t);
+  if (it == activeTargets.end()) return;
+  Target* target = t->GetComponent<Target>();
+  if (target) {
+    target->splitTarget = false;
+    target->bouncedOnce = false;
+    if (target->label && LabelManager::Instance) LabelManager::Instance->ReturnLabel(target->label);
+  }
+  t->SetActive(false);
+  activeTargets.erase(it);
+  availableTargets.push_back(t);
+  if (target) pointsInPlay -= target->startHP;
+}
+
+engine::SceneObject* TargetManager::GetExplosion(engine::Vector3 position, engine::Vector3 scale, bool ceilingHit) {
+  if (ceilingHit && explosionSpawnTimer >= 0.0f) return nullptr;
+  explosionSpawnTimer = kCeilingEffectWindow;
+  return PlayEffect(position, scale, "active_");
+}
+
+engine::SceneObject* TargetManager::GetBounce(engine::Vector3 position, engine::Vector3 scale) {
+  return PlayEffect(position, scale, "bounce_");
+}
+
+engine::SceneObject* TargetManager::PlayEffect(engine::Vector3 position, engine::Vector3 scale,
+                                               const char* animationPrefix) {
+  if (!explosionPrefab) return nullptr;
+  if (availableExplosions.empty()) CreateExplosion();
+  engine::SceneObject* e = TakeRandom(availableExplosions, engine().random());
+  activeExplosions.push_back(e);
+  e->transform().SetPosition(position);
+  e->SetActive(true);
+  e->transform().localScale = scale;
+  PlayEffectAnimation(*e, animationPrefix);
+  return e;
+}
+
+void TargetManager::PlayEffectAnimation(engine::SceneObject& effect, const char* animationPrefix) {
+  engine::Random& random = engine().random();
+  engine::Color tint = ColorManager::Instance ? ColorManager::Instance->GetRandomColor() : engine::Color::White();
+  tint.a = random.Range(0.4f, 0.8f);
+  const int variant = random.Range(1, 2);
+  (void)animationPrefix;
+  (void)variant;
+  // Until the effect's skeleton plays "active_N" / "bounce_N", its sprites take the tint and the
+  // effect goes back after the animation's length.
+  static thread_local std::vector<engine::SpriteRenderer*> sprites;
+  sprites.clear();
+  effect.GetComponentsInChildren(sprites);
+  for (auto* s : sprites) s->color = tint;
+  engine::SceneObject* e = &effect;
+  StartRoutine(effectSeconds, [this, e] { ReturnExplosion(e); });
+}
+
+void TargetManager::ReturnExplosion(engine::SceneObject* e) {
+  auto it = std::find(activeExplosions.begin(), activeExplosions.end(), e);
+  if (it == activeExplosions.end()) return;
+  activeExplosions.erase(it);
+  e->SetActive(false);
+  availableExplosions.push_back(e);
+}
+
+void TargetManager::GameOver() {
+  for (engine::SceneObject* o : activeTargets)
+    if (Target* t = o->GetComponent<Target>()) t->Freeze(kFreezeSeconds);
+}
+
+void TargetManager::Retry() {
+  scratch_.assign(activeTargets.begin(), activeTargets.end());
+  for (engine::SceneObject* o : scratch_)
+    if (Target* t = o->GetComponent<Target>()) t->RemoveFromPlay();
+  scratch_.clear();
+}
+
+}  // namespace zamborra
