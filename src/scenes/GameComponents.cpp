@@ -3,9 +3,17 @@
 #include "field/Bullet.h"
 #include "field/BulletManager.h"
 #include "field/Coin.h"
+#include "field/AspectRatioCheck.h"
 #include "field/CoinManager.h"
+#include "field/ColorManager.h"
+#include "field/FreezeRotation.h"
 #include "field/LabelManager.h"
+#include "field/Parallax.h"
 #include "field/Player.h"
+#include "field/Target.h"
+#include "field/TargetManager.h"
+#include "field/TargetParticles.h"
+#include "field/WallColliders.h"
 #include "game/GameManager.h"
 #include "game/InputManager.h"
 #include "game/LevelManager.h"
@@ -36,6 +44,16 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Add<Coin>("Coin");
   registry.Add<CoinManager>("CoinManager");
   registry.Add<LabelManager>("LabelManager");
+
+  // Play field: the arena, the balls, their spawner and effects.
+  registry.Add<WallColliders>("WallColliders");
+  registry.Add<AspectRatioCheck>("AspectRatioCheck");
+  registry.Add<Parallax>("Parallax");
+  registry.Add<FreezeRotation>("FreezeRotation");
+  registry.Add<Target>("Target");
+  registry.Add<TargetManager>("TargetManager");
+  registry.Add<ColorManager>("ColorManager");
+  registry.Add<TargetParticles>("TargetParticles");
 }
 
 void RegisterGameComponents() { RegisterGameComponents(engine::ComponentRegistry::Global()); }
