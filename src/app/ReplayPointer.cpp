@@ -28,10 +28,6 @@ void ReplayPointer::Move(float x, float y) {
 
 void ReplayPointer::Up() { engine::Pointer::Of(engine_).InjectUp(last_); }
 
-}  // namespace zamborra
-
-namespace zamborra {
-
 void ReplayPointer::TapScreen(engine::Vector2 screen) {
   auto& pointer = engine::Pointer::Of(engine_);
   pointer.ScreenDown(screen);

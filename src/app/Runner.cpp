@@ -176,7 +176,10 @@ void Runner::Apply(const ReplayAction& a) {
       pointer_->TapScreen(rect->LocalToScreen(rect->rect().center()));
       break;
     }
-    case Kind::AppPause: engine_->SendApplicationPause(true); break;
+    case Kind::AppPause:
+      engine_->SendApplicationPause(true);
+      engine::PreferenceStore::Of(*engine_).Checkpoint();  // nothing waits on a frame in the background
+      break;
     case Kind::AppResume: engine_->SendApplicationPause(false); break;
     case Kind::AppQuit: quit_ = true; break;
     case Kind::ClockAdvance: engine_->clock().Advance(engine::TimeSpan::FromSeconds(a.seconds)); break;
@@ -188,7 +191,10 @@ void Runner::Apply(const ReplayAction& a) {
 
 bool Runner::Autoplay() const { return autoPlayer_ && autoPlayer_->On(); }
 
-void Runner::Quit() { engine_->SendApplicationQuit(); }
+void Runner::Quit() {
+  engine_->SendApplicationQuit();
+  engine::PreferenceStore::Of(*engine_).Checkpoint();
+}
 
 void Runner::PrintSnapshot() { out_ << StateDump::Snapshot(*engine_).dump() << std::endl; }
 
