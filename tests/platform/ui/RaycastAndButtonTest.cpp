@@ -1,0 +1,188 @@
+#include "UiFixture.h"
+
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneError.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/UiActions.h"
+#include "platform/ui/UiEventSystem.h"
+#include "platform/ui/UiRaycaster.h"
+
+namespace engine::testing {
+namespace {
+
+std::vector<std::string> HitNames(Scene& scene, Vector2 p) {
+  std::vector<UiRaycastResult> hits;
+  UiRaycaster::RaycastAll(scene, p, hits);
+  std::vector<std::string> names;
+  for (auto& h : hits) names.push_back(h.object->name());
+  return names;
+}
+
+// 540 x 960 view, 0.5 px per canvas unit: canvas (0, 0) is pixel (270, 480).
+class RaycastTest : public UiFixture {
+ protected:
+  void SetUp() override {
+    SetView(540, 960);
+    Load(R"([
+      {"name": "Canvas", "components": [{"type": "Canvas", "sortingOrder": 0}, {"type": "CanvasScaler"}], "children": [
+        {"name": "Back", "components": [{"type": "RectTransform", "sizeDelta": [1000, 1000]}, {"type": "Image"}]},
+        {"name": "Label", "components": [{"type": "RectTransform", "sizeDelta": [1000, 1000]}, {"type": "Text", "text": "HI"}]},
+        {"name": "Group", "components": [{"type": "RectTransform", "sizeDelta": [400, 400]}, {"type": "CanvasGroup"}], "children": [
+          {"name": "Front", "components": [{"type": "RectTransform", "sizeDelta": [200, 200]}, {"type": "Image"}]}]},
+        {"name": "Hidden", "active": false, "children": [
+          {"name": "Inside", "components": [{"type": "RectTransform", "sizeDelta": [1000, 1000]}, {"type": "Image"}]}]},
+        {"name": "Viewport", "components": [{"type": "RectTransform", "anchoredPosition": [0, -600], "sizeDelta": [200, 200]},
+                                            {"type": "Mask"}], "children": [
+          {"name": "Wide", "components": [{"type": "RectTransform", "sizeDelta": [1000, 200]}, {"type": "Image"}]}]}
+      ]},
+      {"name": "Popup", "components": [{"type": "Canvas", "sortingOrder": 5}, {"type": "CanvasScaler"}], "children": [
+        {"name": "Dialog", "components": [{"type": "RectTransform", "anchoredPosition": [300, 0], "sizeDelta": [200, 200]}, {"type": "Image"}]}]}
+    ])");
+  }
+  Scene& scene() { return *engine.scene(); }
+};
+
+TEST_F(RaycastTest, TopmostFirstAcrossSiblingsAndCanvasOrder) {
+  using V = std::vector<std::string>;
+  EXPECT_EQ(HitNames(scene(), {270, 480}), (V{"Front", "Back"}));  // the text is no target
+  EXPECT_EQ(HitNames(scene(), {420, 480}), (V{"Dialog", "Back"}));  // a higher sorting order is on top
+  EXPECT_EQ(HitNames(scene(), {10, 10}), V{});
+  EXPECT_TRUE(UiRaycaster::IsPointerOverUI(scene(), {270, 480}));
+  EXPECT_FALSE(UiRaycaster::IsPointerOverUI(scene(), {10, 950}));
+}
+
+TEST_F(RaycastTest, GroupsInactiveParentsMasksAndDisabledGraphicsLetRaysThrough) {
+  using V = std::vector<std::string>;
+  Get<CanvasGroup>("Canvas/Group").blocksRaycasts = false;
+  EXPECT_EQ(HitNames(scene(), {270, 480}), (V{"Back"}));
+  Get<CanvasGroup>("Canvas/Group").blocksRaycasts = true;
+  Get<CanvasGroup>("Canvas/Group").alpha = 0.0f;  // invisible still blocks, as a faded-out panel must be switched off
+  EXPECT_EQ(HitNames(scene(), {270, 480}), (V{"Front", "Back"}));
+
+  Find("Canvas/Hidden/Inside").SetActive(true);  // active itself, but its parent is not
+  EXPECT_EQ(HitNames(scene(), {270, 480}), (V{"Front", "Back"}));
+  Find("Canvas/Hidden").SetActive(true);
+  EXPECT_EQ(HitNames(scene(), {270, 480})[0], "Inside");
+
+  // The wide image sticks out of its masked viewport: only the part inside is hit.
+  EXPECT_EQ(HitNames(scene(), {270, 180}), (V{"Wide"}));
+  EXPECT_EQ(HitNames(scene(), {400, 180}), V{});
+
+  Get<Graphic>("Canvas/Back").raycastTarget = false;
+  Find("Canvas/Group").SetActive(false);
+  Find("Canvas/Hidden").SetActive(false);
+  EXPECT_EQ(HitNames(scene(), {270, 480}), V{});
+}
+
+struct Target : Component {
+  int pauses = 0;
+  std::vector<int> bought;
+  void Pause() { ++pauses; }
+  void Buy(int i) { bought.push_back(i); }
+};
+
+class ButtonTest : public UiFixture {
+ protected:
+  ButtonTest() {
+    registry.Add<Target>("Target");
+    UiActions::Global().Add<Target>("Target", "Pause", &Target::Pause);
+    UiActions::Global().Add<Target>("Target", "Buy", &Target::Buy);
+  }
+  void SetUp() override {
+    SetView(540, 960);
+    Load(R"([
+      {"name": "Manager", "components": [{"type": "Target"}]},
+      {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "CanvasScaler"}], "children": [
+        {"name": "Menu", "components": [{"type": "RectTransform", "sizeDelta": [1080, 1920]}, {"type": "CanvasGroup"}], "children": [
+          {"name": "Pause", "components": [{"type": "RectTransform", "sizeDelta": [200, 200]}, {"type": "Image"},
+            {"type": "Button", "pressedColor": "#808080", "onClick": [{"target": "Manager", "call": "Pause"},
+                                                                      {"target": "Manager", "call": "Target.Buy", "arg": 3}]}],
+            "children": [{"name": "Label", "components": [{"type": "RectTransform"}, {"type": "Text", "text": "II", "raycastTarget": true}]}]}
+        ]}
+      ]}
+    ])");
+    engine.Advance(1);
+    sub = Get<Button>("Canvas/Menu/Pause").onClick.Subscribe([this] { ++listened; });
+  }
+  Target& target() { return Get<Target>("Manager"); }
+  Button& button() { return Get<Button>("Canvas/Menu/Pause"); }
+  const Vector2 on{270, 480};
+  const Vector2 off{270, 800};
+  int listened = 0;
+  Subscription sub;
+};
+
+TEST_F(ButtonTest, PressAndReleaseOverTheButtonClicksOnceThroughActionsAndListeners) {
+  Down({275, 470});  // on its child text: the press goes to the button above
+  EXPECT_TRUE(button().IsPressed());
+  EXPECT_EQ(Get<Graphic>("Canvas/Menu/Pause").tint, Color::FromHex("#808080"));
+  EXPECT_EQ(target().pauses, 0);
+  Up(on);
+  EXPECT_EQ(target().pauses, 1);
+  EXPECT_EQ(target().bought, std::vector<int>{3});
+  EXPECT_EQ(listened, 1);
+  EXPECT_FALSE(button().IsPressed());
+  EXPECT_EQ(Get<Graphic>("Canvas/Menu/Pause").tint, Color::White());
+}
+
+TEST_F(ButtonTest, GesturesThatDoNotClick) {
+  // Dragged off and released outside.
+  Down(on);
+  Move(off);
+  EXPECT_FALSE(button().IsPressed());  // the press look goes when the finger leaves
+  Up(off);
+  // Pressed outside and released on it.
+  Down(off);
+  Up(on);
+  // Not interactable: its own flag, then a canvas group above.
+  button().SetInteractable(false);
+  Tap(on);
+  button().SetInteractable(true);
+  Get<CanvasGroup>("Canvas/Menu").interactable = false;
+  Tap(on);
+  EXPECT_FALSE(button().Click());
+  EXPECT_EQ(target().pauses, 0);
+  EXPECT_EQ(listened, 0);
+
+  // Off and back on again before the release still clicks.
+  Get<CanvasGroup>("Canvas/Menu").interactable = true;
+  Down(on);
+  Move(off);
+  Move(on);
+  Up(on);
+  EXPECT_EQ(target().pauses, 1);
+}
+
+TEST_F(ButtonTest, TapByPathAndADestroyedTargetAreSafe) {
+  EXPECT_TRUE(UiEventSystem::Of(engine).Tap(Find("Canvas/Menu/Pause/Label")));
+  EXPECT_EQ(target().pauses, 1);
+  std::vector<std::string> errors;
+  auto old = Log::SetSink([&errors](Log::Level level, std::string_view line) {
+    if (level == Log::Level::Error) errors.emplace_back(line);
+  });
+  engine.scene()->Destroy(&Find("Manager"));
+  engine.Advance(1);
+  Tap(on);  // the bound target is gone: logged, the listener still runs
+  Log::SetSink(old);
+  EXPECT_EQ(listened, 2);
+  ASSERT_FALSE(errors.empty());
+  EXPECT_NE(errors[0].find("Manager"), std::string::npos) << errors[0];
+}
+
+TEST_F(ButtonTest, UnknownOperationStopsLoading) {
+  try {
+    Load(R"([{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"name": "B", "components": [{"type": "RectTransform"}, {"type": "Button", "onClick": [{"target": "X", "call": "Explode"}]}]}]}])");
+    FAIL() << "loaded";
+  } catch (const SceneError& e) {
+    EXPECT_NE(std::string(e.what()).find("Explode"), std::string::npos) << e.what();
+  }
+}
+
+}  // namespace
+}  // namespace engine::testing
