@@ -3,6 +3,10 @@
 #include <string>
 #include <variant>
 
+#include "field/BulletManager.h"
+#include "field/CoinManager.h"
+#include "field/LabelManager.h"
+#include "field/TargetManager.h"
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
 #include "platform/core/Engine.h"
@@ -16,6 +20,7 @@ nlohmann::ordered_json StateDump::Snapshot(engine::Engine& engine) {
   s["scene"] = engine.scene() ? nlohmann::ordered_json(engine.scene()->name()) : nlohmann::ordered_json();
   s["prefs"] = Prefs(engine);
   s["game"] = Game(engine);
+  s["field"] = Field(engine);
   return s;
 }
 
@@ -48,6 +53,42 @@ nlohmann::ordered_json StateDump::Game(engine::Engine&) {
     g["targetsLeft"] = nullptr;
   }
   return g;
+}
+
+}  // namespace zamborra
+
+namespace zamborra {
+
+namespace {
+nlohmann::ordered_json Pool(std::size_t available, std::size_t active, int mostInUse) {
+  nlohmann::ordered_json p;
+  p["size"] = available + active;
+  p["inUse"] = active;
+  if (mostInUse >= 0) p["mostInUse"] = mostInUse;
+  return p;
+}
+}  // namespace
+
+nlohmann::ordered_json StateDump::Field(engine::Engine&) {
+  const TargetManager* targets = TargetManager::Instance;
+  const BulletManager* bullets = BulletManager::Instance;
+  const CoinManager* coins = CoinManager::Instance;
+  const LabelManager* labels = LabelManager::Instance;
+  if (!targets && !bullets && !coins && !labels) return nullptr;
+  nlohmann::ordered_json f;
+  f["targets"] = targets ? nlohmann::ordered_json(targets->activeTargets.size()) : nlohmann::ordered_json();
+  f["bullets"] = bullets ? nlohmann::ordered_json(bullets->activeBullets.size()) : nlohmann::ordered_json();
+  f["coins"] = coins ? nlohmann::ordered_json(coins->activeCoins.size()) : nlohmann::ordered_json();
+  nlohmann::ordered_json pools;
+  if (targets) {
+    pools["targets"] = Pool(targets->availableTargets.size(), targets->activeTargets.size(), -1);
+    pools["explosions"] = Pool(targets->availableExplosions.size(), targets->activeExplosions.size(), -1);
+  }
+  if (bullets) pools["bullets"] = Pool(bullets->availableBullets.size(), bullets->activeBullets.size(), bullets->MostInUse());
+  if (coins) pools["coins"] = Pool(coins->availableCoins.size(), coins->activeCoins.size(), coins->MostInUse());
+  if (labels) pools["labels"] = Pool(labels->availableLabels.size(), labels->activeLabels.size(), labels->MostInUse());
+  f["pools"] = pools;
+  return f;
 }
 
 }  // namespace zamborra

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "field/BulletManager.h"
+#include "field/Target.h"
+#include "field/TargetManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Mathf.h"
@@ -80,12 +82,16 @@ bool Bullet::CastRay() {
 }
 
 bool Bullet::HitTarget(engine::SceneObject& other, engine::Vector2 point) {
-  (void)other, (void)point;  // Target: ReduceHP(damage, point) on the ball or its parents
+  for (engine::SceneObject* p = &other; p != nullptr; p = p->Parent())
+    if (auto* target = p->GetComponent<Target>()) {
+      target->ReduceHP(damage, point);
+      return true;
+    }
   return false;
 }
 
 void Bullet::Burst(engine::Vector3 position) {
-  (void)position;  // TargetManager: GetExplosion(position, (1, 1, 1), ceilingHit = true)
+  if (TargetManager::Instance) TargetManager::Instance->GetExplosion(position, engine::Vector3::One(), true);
 }
 
 void Bullet::MoveToPosition(float pos) {

@@ -57,6 +57,7 @@ engine::SceneObject* BulletManager::GetBullet(float bulletDamage, engine::Vector
   auto* b = bullet->GetComponent<Bullet>();
   if (b) b->damage = bulletDamage;
   activeBullets.push_back(bullet);
+  mostInUse_ = std::max(mostInUse_, static_cast<int>(activeBullets.size()));
   bullet->SetActive(true);  // takes its colours
   bullet->transform().SetPosition(position);
   if (b) b->MoveToPosition(xPos);

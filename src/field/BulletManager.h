@@ -34,8 +34,12 @@ class BulletManager : public engine::Component {
   // A bullet that is not in flight (already returned) is left alone.
   void ReturnBullet(engine::SceneObject* bullet);
 
+  // The most objects ever out of the pool at once (the pool only grows past its start size to this).
+  int MostInUse() const { return mostInUse_; }
+
  private:
   engine::SceneObject& CreateBullet();
+  int mostInUse_ = 0;
 };
 
 }  // namespace zamborra

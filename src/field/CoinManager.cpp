@@ -1,6 +1,7 @@
 #include "field/CoinManager.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "field/Coin.h"
@@ -12,6 +13,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/storage/PreferenceStore.h"
+#include "platform/ui/Text.h"
 
 namespace zamborra {
 
@@ -107,6 +109,7 @@ engine::SceneObject* CoinManager::GetCoin(engine::Vector2 position, int value) {
   availableCoins[pick] = availableCoins[last];
   availableCoins.pop_back();
   activeCoins.push_back(coin);
+  mostInUse_ = std::max(mostInUse_, static_cast<int>(activeCoins.size()));
   coin->transform().SetPosition(position);
   if (auto* c = coin->GetComponent<Coin>()) c->Init(value);
   coin->SetActive(true);
@@ -170,15 +173,21 @@ void CoinManager::PlayCollectSound(int value) {
 }
 
 engine::Text* CoinManager::LabelText(engine::SceneObject& label) {
-  (void)label;
-  return nullptr;
+  return label.GetComponentInChildren<engine::Text>(true);
 }
 
 void CoinManager::SetLabel(engine::Text* text, int value, engine::Color color) {
-  (void)text, (void)value, (void)color;
+  if (text == nullptr) return;
+  // "+N" fits the string's own buffer: no allocation per collected coin.
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "+%d", value);
+  text->SetText(buffer);
+  text->color = color;
 }
 
-void CoinManager::SetLabelColor(engine::Text* text, engine::Color color) { (void)text, (void)color; }
+void CoinManager::SetLabelColor(engine::Text* text, engine::Color color) {
+  if (text) text->color = color;
+}
 
 }  // namespace zamborra
 

@@ -54,6 +54,9 @@ class CoinManager : public engine::Component {
 
   bool IsOnField(const engine::SceneObject* coin) const;
 
+  // The most objects ever out of the pool at once (the pool only grows past its start size to this).
+  int MostInUse() const { return mostInUse_; }
+
  private:
   // A "+N" rising where a coin was collected: up 4 units in 0.4 s while its text fades out.
   struct Rising {
@@ -75,6 +78,7 @@ class CoinManager : public engine::Component {
 
   std::vector<Rising> rising_;
   std::vector<engine::SceneObject*> scratch_;
+  int mostInUse_ = 0;
 };
 
 }  // namespace zamborra

@@ -7,6 +7,7 @@
 #include "platform/core/Fields.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/ui/Text.h"
 
 namespace zamborra {
 
@@ -55,6 +56,7 @@ engine::SceneObject* LabelManager::GetLabel() {
   availableLabels[pick] = availableLabels[last];
   availableLabels.pop_back();
   activeLabels.push_back(label);
+  mostInUse_ = std::max(mostInUse_, static_cast<int>(activeLabels.size()));
   return label;
 }
 
@@ -72,7 +74,7 @@ void LabelManager::ReturnLabel(engine::SceneObject* label) {
 }
 
 void LabelManager::ResetText(engine::SceneObject& label) {
-  (void)label;  // the label's Text goes back to black at alpha 0.6
+  if (auto* text = label.GetComponentInChildren<engine::Text>(true)) text->color = {0.0f, 0.0f, 0.0f, 0.6f};
 }
 
 }  // namespace zamborra

@@ -33,9 +33,13 @@ class LabelManager : public engine::Component {
   // pool (returned twice, or never taken) is left alone.
   void ReturnLabel(engine::SceneObject* label);
 
+  // The most objects ever out of the pool at once (the pool only grows past its start size to this).
+  int MostInUse() const { return mostInUse_; }
+
  private:
   engine::SceneObject& CreateLabel();
   static void ResetText(engine::SceneObject& label);
+  int mostInUse_ = 0;
 };
 
 }  // namespace zamborra

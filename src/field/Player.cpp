@@ -6,6 +6,8 @@
 #include "field/BulletManager.h"
 #include "field/Coin.h"
 #include "field/CoinManager.h"
+#include "field/Target.h"
+#include "field/WallColliders.h"
 #include "game/GameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
@@ -13,6 +15,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/Collider2D.h"
+#include "platform/skeleton/SkeletonAnimation.h"
 #include "platform/storage/PreferenceStore.h"
 
 namespace zamborra {
@@ -28,6 +31,7 @@ void Player::Deserialize(const engine::Fields& f) {
   f.Get("bulletSpreadDistanceX", bulletSpreadDistanceX);
   f.Get("movementSpeed", movementSpeed);
   f.Get("CannonSoundTimer", CannonSoundTimer);
+  f.Refs("partAnimations", partAnimations);
   f.Ref("bulletSpawn", bulletSpawn);
 }
 
@@ -61,8 +65,9 @@ void Player::SetFirePower() { bulletDamage = static_cast<float>(UpgradeValue("Fi
 
 void Player::SetPosition(engine::Vector3 v) {
   float x = v.x;
-  // WallColliders: keep the goal 1 unit inside the side walls.
-  (void)kWallMargin;
+  const float lo = WallColliders::bottomLeft.x + kWallMargin;
+  const float hi = WallColliders::topRight.x - kWallMargin;
+  if (lo <= hi) x = std::clamp(x, lo, hi);  // until the walls are measured there is nothing to keep to
   targetPos = {x, transform().Position().y, v.z};
 }
 
@@ -153,8 +158,12 @@ void Player::OnTriggerEnter2D(const engine::Collider2D& other) {
 }
 
 bool Player::TouchedByBall(engine::SceneObject& o) {
-  (void)o;  // Target: BlinkLabel() on the ball of this object or its parents
-  return true;
+  for (engine::SceneObject* p = &o; p != nullptr; p = p->Parent())
+    if (auto* target = p->GetComponent<Target>()) {
+      target->BlinkLabel();
+      return true;
+    }
+  return true;  // anything on the balls' layer ends the level, as a ball would
 }
 
 void Player::GameOver() {
@@ -189,10 +198,19 @@ void Player::Invincible(float forSeconds) {
 
 void Player::SetAnimation(bool add, int track, const std::string& name, bool loop, float delay,
                           bool overrideAnim) {
-  (void)add, (void)track, (void)name, (void)loop, (void)delay, (void)overrideAnim;
+  for (engine::SkeletonAnimation* part : partAnimations) {
+    if (part == nullptr) continue;
+    if (!add || (overrideAnim && part->CurrentAnimationName(track) != name))
+      part->SetAnimation(track, name, loop);
+    else
+      part->AddAnimation(track, name, loop, delay);
+  }
 }
 
-void Player::SetAnimationColor(engine::Color color) { (void)color; }
+void Player::SetAnimationColor(engine::Color color) {
+  for (engine::SkeletonAnimation* part : partAnimations)
+    if (part) part->SetColor(color);
+}
 
 // Sound and haptics go through the audio managers once they exist; these are the only places.
 void Player::PlaySound(const char* name) { (void)name; }
