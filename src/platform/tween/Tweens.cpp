@@ -619,6 +619,14 @@ bool Tweens::IsTweening(const TweenTarget& target) const {
   return false;
 }
 
+bool Tweens::IsTweening(const SceneObject& object) const {
+  for (const std::uint32_t i : active_) {
+    const TweenRecord& r = records_[i];
+    if (!r.killed && !r.nested && !r.target.Dead() && r.target.object == &object) return true;
+  }
+  return false;
+}
+
 std::size_t Tweens::ActiveCount() const {
   std::size_t n = 0;
   for (const std::uint32_t i : active_)

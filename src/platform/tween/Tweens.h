@@ -48,6 +48,8 @@ class Tweens : public Extension, public System {
   }
 
   // A plain value from `from` to `to`, handed to onStep on every step (count-ups, the time scale).
+  // Without a target it outlives every scene: pass the component whose state it changes as the target
+  // so that it stops when the component goes.
   Tween To(float from, float to, float duration, std::function<void(float)> onStep) {
     return To(TweenTarget{}, from, to, duration, std::move(onStep));
   }
@@ -118,10 +120,12 @@ class Tweens : public Extension, public System {
   int Kill(const char* id, bool complete = false) { return Kill(std::string_view(id), complete); }
   int Kill(const TweenTarget& target, bool complete = false);  // same key
   int KillObject(const SceneObject& object, bool complete = false);  // every key on that object
+  int Kill(const SceneObject& object, bool complete = false) { return KillObject(object, complete); }
   void KillAll(bool complete = false);
   bool IsTweening(std::string_view id) const;
   bool IsTweening(const char* id) const { return IsTweening(std::string_view(id)); }
   bool IsTweening(const TweenTarget& target) const;
+  bool IsTweening(const SceneObject& object) const;  // any key on that object
 
   std::size_t ActiveCount() const;  // running top-level tweens and sequences
   std::size_t PoolSize() const { return records_.size(); }

@@ -150,7 +150,8 @@ TEST_F(TweensTest, KillWithCompleteJumpsToTheEndAndCallsBack) {
   EXPECT_EQ(tweens().Kill(a.transform(), true), 1);
   EXPECT_EQ(a.transform().localPosition.x, 5.0f);
   EXPECT_EQ(completes, 1);
-  EXPECT_EQ(tweens().KillObject(b), 1);  // without complete: stays where it was, no callback
+  EXPECT_TRUE(tweens().IsTweening(b));
+  EXPECT_EQ(tweens().Kill(b), 1);  // every tween on the object; without complete: no jump, no callback
   EXPECT_GT(b.transform().localPosition.x, 0.0f);
   EXPECT_LT(b.transform().localPosition.x, 7.0f);
   EXPECT_EQ(completes, 1);
