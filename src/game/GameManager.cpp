@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "field/CoinManager.h"
+#include "field/Player.h"
 #include "game/LevelManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
@@ -72,7 +74,7 @@ void GameManager::SetCurrentGameState(GameState state) { currentState = state; }
 void GameManager::Play() {
   currentState = GameState::Playing;
   if (LevelManager::Instance) LevelManager::Instance->Play();
-  // Player: Retry(false), so the tank follows the finger again.
+  if (Player::Instance) Player::Instance->Retry(false);  // the tank follows the finger again
   // UIManager: HideMainMenu().
   // AnalyticsManager: LevelStarted().
   if (LevelStarted.HasSubscribers())
@@ -136,9 +138,9 @@ void GameManager::Retry() {
   //   UpgradeUIManager: ShowExclamationMark(true).
   collectedCoinsInCurrentLevel = 0;
   if (LevelManager::Instance) LevelManager::Instance->Play();
-  // Player: gameOver = true, so the tank rests until the next level starts.
+  if (Player::Instance) Player::Instance->gameOver = true;  // the tank rests until the next level starts
   // UIManager: Retry(), the fade back to the main menu.
-  // CoinManager: Retry().
+  if (CoinManager::Instance) CoinManager::Instance->Retry();
   // TargetManager: Retry().
   // GameServicesManager: SubmitToLeaderboard(score).
   if (gameOver) score = 0;
@@ -165,7 +167,7 @@ void GameManager::CollectCoin(int value) {
   totalCoins += value;
   collectedCoinsInCurrentLevel += value;
   SaveCollectedCoins();
-  // CoinManager: ReturnCoin(coin, true), with its sound and "+N" label.
+  // The tank hands the coin itself back to CoinManager (with its sound and "+N" label) right after.
   ShowCoins();
 }
 

@@ -1,9 +1,11 @@
 #include "game/InputManager.h"
 
+#include "field/Player.h"
 #include "game/GameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Pointer.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/UiRaycaster.h"
 
 namespace zamborra {
@@ -55,9 +57,14 @@ void InputManager::Update() {
 
 void InputManager::Apply(const Decision& d) {
   if (d.play) GameManager::Instance->Play();
-  // Player: if d.setFire, canFire = d.canFire.
-  // Steering, if d.steer: the pointer's screen position at the camera's far-clip depth becomes a world
-  // point by the main camera, and Player: SetPosition(point).
+  Player* player = Player::Instance;
+  if (player == nullptr) return;
+  if (d.setFire) player->canFire = d.canFire;
+  if (!d.steer) return;
+  const engine::Camera* camera = engine::Camera::Main(scene());
+  if (camera == nullptr) return;
+  const engine::Vector2 screen = engine::Pointer::Of(engine()).ScreenPosition();
+  player->SetPosition(camera->ScreenToWorldPoint({screen.x, screen.y, camera->farClipPlane}));
 }
 
 bool InputManager::IsPointerOverUIObject() const {

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "field/CoinManager.h"
 #include "game/GameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
@@ -216,7 +217,7 @@ void LevelManager::CheckLevel() {
 
 void LevelManager::Play() {
   SetLevel();
-  // CoinManager: currentTime = 0, restarting the clock of coin values.
+  if (CoinManager::Instance) CoinManager::Instance->currentTime = 0.0f;  // the clock of coin values restarts
 }
 
 void LevelManager::TargetDestroyed() {
