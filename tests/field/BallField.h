@@ -1,0 +1,87 @@
+#pragma once
+
+#include <string>
+
+#include "field/Target.h"
+#include "field/TargetManager.h"
+#include "game/GameManager.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/physics/RigidBody2D.h"
+#include "support/GameTestScene.h"
+
+namespace zamborra::testing {
+
+// The arena of the game (camera at (0, 5) with orthographic size 11, floor top at y = -4, walls on the
+// view's edges) with the ball spawner, its effects, colours, sparks and the label pool.
+// `extraObjects` adds objects to the list.
+inline std::string BallFieldJson(const std::string& extraObjects = "") {
+  return R"({
+    "layers": ["Default", "Target", "Coin", "Floor", "Ceiling", "Wall", "Player", "Bullet", "UI"],
+    "settings": {"physics": {"gravity": [0, -40], "ignore": [["Target", "Target"], ["Target", "Ceiling"]]}},
+    "templates": {
+      "Target": {"name": "Target", "layer": "Target", "components": [
+        {"type": "RigidBody2D", "mass": 10, "gravityScale": 1.5},
+        {"type": "Target", "maxAngularVel": 200, "sprite": "./Ball", "glowSprite": "./Ball/Glow/GlowSprite",
+         "shineSprite": "./Ball/Glow/Shine"}],
+       "children": [{"name": "Ball", "layer": "Target", "components": [
+          {"type": "SpriteRenderer", "sprite": "ball", "size": [1, 1]},
+          {"type": "CircleCollider2D", "radius": 0.5, "friction": 0, "bounciness": 1}],
+         "children": [{"name": "Glow", "components": [{"type": "FreezeRotation"}], "children": [
+           {"name": "GlowSprite", "components": [{"type": "SpriteRenderer", "sprite": "ball_glow", "size": [1.4, 1.4]}]},
+           {"name": "Shine", "components": [{"type": "SpriteRenderer", "sprite": "ball_highlight", "size": [1, 1]}]}]}]}]},
+      "Explosion": {"name": "Explosion", "components": [{"type": "SpriteRenderer", "sprite": "burst", "size": [1, 1]}]},
+      "Label": {"name": "Label", "components": [{"type": "Canvas", "renderMode": "WorldSpace", "overrideSorting": true},
+                                                {"type": "Text", "fontSize": 60}]}
+    },
+    "objects": [
+      {"name": "Main Camera", "position": [0, 5, -10], "components": [{"type": "Camera", "orthographicSize": 11}]},
+      {"name": "GameManager", "components": [{"type": "GameManager"}]},
+      {"name": "Walls", "components": [{"type": "WallColliders", "bottom": "Walls/WallBottom", "left": "Walls/WallLeft",
+                                         "right": "Walls/WallRight", "ceiling": "Walls/WallTop", "floorLevel": -4}],
+       "children": [
+         {"name": "WallBottom", "layer": "Floor", "components": [{"type": "BoxCollider2D", "size": [40, 4], "offset": [0, -2]}]},
+         {"name": "WallLeft", "layer": "Wall", "components": [{"type": "BoxCollider2D", "size": [2, 80], "offset": [-1, 0]}]},
+         {"name": "WallRight", "layer": "Wall", "components": [{"type": "BoxCollider2D", "size": [2, 80], "offset": [1, 0]}]},
+         {"name": "WallTop", "layer": "Ceiling", "active": false, "components": [{"type": "BoxCollider2D", "size": [40, 2], "offset": [0, 1]}]}]},
+      {"name": "ColorManager", "components": [{"type": "ColorManager",
+        "colorGradient": [[0, "#000000"], [1, "#FFFFFF"]],
+        "colorGradientExplosion": [[0, "#FF0000"], [1, "#0000FF"]]}]},
+      {"name": "TargetParticles", "components": [{"type": "ParticleSystem", "sprite": "spark", "maxParticles": 50},
+                                                 {"type": "TargetParticles"}]},
+      {"name": "WorldCanvas"},
+      {"name": "LabelManager", "components": [{"type": "LabelManager", "labelPrefab": "Label", "worldCanvas": "WorldCanvas"}]},
+      {"name": "SpawnPoints", "children": [
+        {"name": "LeftHigh", "position": [-10, 12]}, {"name": "LeftLow", "position": [-10, 7]},
+        {"name": "RightHigh", "position": [10, 12]}, {"name": "RightLow", "position": [10, 7]}]},
+      {"name": "TargetManager", "components": [{"type": "TargetManager", "targetPrefab": "Target",
+        "explosionPrefab": "Explosion", "effectSeconds": 0.5,
+        "spawnPointLeftHigh": "SpawnPoints/LeftHigh", "spawnPointLeftLow": "SpawnPoints/LeftLow",
+        "spawnPointRightHigh": "SpawnPoints/RightHigh", "spawnPointRightLow": "SpawnPoints/RightLow"}]})" +
+         extraObjects + R"(
+    ]})";
+}
+
+// The loaded field after its first frame (pools filled, walls placed), with helpers.
+class BallField {
+ public:
+  explicit BallField(const std::string& extraObjects = "", std::uint64_t seed = 1) : t(seed) {
+    t.LoadJson(BallFieldJson(extraObjects));
+    t.Frames(1);
+  }
+
+  TargetManager& manager() { return *TargetManager::Instance; }
+  void Play() { GameManager::Instance->currentState = GameState::Playing; }
+  void Stop() { GameManager::Instance->currentState = GameState::Menu; }
+
+  // A ball put straight into free fall at `at`, as a split half is.
+  Target& Drop(engine::Vector3 at, TargetSize size = TargetSize::Small, int hp = 10, bool right = true) {
+    engine::SceneObject* o = manager().GetTarget(hp, size, at, right, true);
+    return *o->GetComponent<Target>();
+  }
+  static engine::RigidBody2D& Body(Target& target) { return *target.myRigidbody2D; }
+
+  GameTestScene t;
+};
+
+}  // namespace zamborra::testing
