@@ -46,7 +46,7 @@ Display::Display(Engine& engine, Options options) : engine_(engine), options_(st
       SDL_QuitSubSystem(SDL_INIT_VIDEO);
       throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
     }
-    if (options_.vsync) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (options_.vsync && options_.pace) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
@@ -218,13 +218,22 @@ void Display::DrawFrame() {
   Scene* scene = engine_.scene();
   const Camera* camera = scene ? Camera::Main(*scene) : nullptr;
   SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
   const Color bg = camera ? camera->backgroundColor : Color{0.0f, 0.0f, 0.0f, 1.0f};
+  const bool letterboxed = viewport_.width < static_cast<float>(targetWidth_) || viewport_.height < static_cast<float>(targetHeight_);
+  // Each full-target pass costs real time on a software GPU: one clear when the view fills the target.
+  if (letterboxed) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+  }
   SDL_SetRenderDrawColor(renderer_, Color::ToByte(bg.r), Color::ToByte(bg.g), Color::ToByte(bg.b), 255);
-  const SDL_Rect view{static_cast<int>(viewport_.x), static_cast<int>(viewport_.y), static_cast<int>(viewport_.width),
-                      static_cast<int>(viewport_.height)};
-  SDL_RenderFillRect(renderer_, &view);
+  if (letterboxed) {
+    const SDL_Rect view{static_cast<int>(viewport_.x), static_cast<int>(viewport_.y),
+                        static_cast<int>(viewport_.width), static_cast<int>(viewport_.height)};
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRect(renderer_, &view);
+  } else {
+    SDL_RenderClear(renderer_);
+  }
   context_->BeginFrame(viewport_, camera);
   if (scene) {
     RenderWorld::Of(*scene).BuildDrawList(drawList_);
@@ -242,7 +251,7 @@ void Display::Present(Engine& engine) {
 }
 
 void Display::Pace(Engine& engine) {
-  if (!window_ || vsyncActive_) return;
+  if (!window_ || vsyncActive_ || !options_.pace) return;
   const int fps = engine.time().targetFrameRate > 0 ? engine.time().targetFrameRate : 60;
   const auto period = std::chrono::nanoseconds(1'000'000'000LL / fps);
   const auto now = std::chrono::steady_clock::now();

@@ -40,6 +40,8 @@ class Display final : public System {
     bool preloadSprites = false;  // rasterise every sprite at start-up
     // False: frames are drawn only when captured (headless runs that only need a picture now and then).
     bool drawEveryFrame = true;
+    // False: present as fast as possible (benchmarks); the window then neither waits for vsync nor sleeps.
+    bool pace = true;
   };
 
   static constexpr float kMinAspect = 0.4f;

@@ -111,6 +111,9 @@ void DrawContext::DrawSprite(std::string_view name, const Rect& rect, const Spri
   const Sprite& sprite = atlas_.Get(name);
   if (!sprite.texture) return;
   Tint(sprite.texture, style.color);
+  // Full-screen opaque art (the skylines) skips blending, the largest cost of a software GPU.
+  if (sprite.opaque)
+    SDL_SetTextureBlendMode(sprite.texture, style.color.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   const Vector2 pivotPx{rect.x + style.pivot.x * rect.width, rect.y + style.pivot.y * rect.height};
 
   if (style.fill == FillMethod::Radial360 && style.fillAmount < 1.0f) return DrawRadial(sprite, rect, style);

@@ -3,6 +3,7 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/SkeletonRenderer.h"
 #include "platform/render/SpriteRenderer.h"
 
 namespace engine {
@@ -11,6 +12,7 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
   registry.Add<Camera>("Camera");
   registry.Add<SpriteRenderer>("SpriteRenderer");
   registry.Add<ParticleSystem>("ParticleSystem");
+  registry.Add<SkeletonRenderer>("SkeletonRenderer");
 }
 
 }  // namespace engine

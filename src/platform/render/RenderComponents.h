@@ -4,7 +4,7 @@ namespace engine {
 
 class ComponentRegistry;
 
-// Camera, SpriteRenderer, ParticleSystem (and the skeleton drawer) under their type names.
+// Camera, SpriteRenderer, ParticleSystem and SkeletonRenderer under their type names.
 void RegisterRenderComponents(ComponentRegistry& registry);
 
 }  // namespace engine

@@ -182,7 +182,12 @@ void SpriteAtlas::Rasterise(Sprite& s) {
   cairo_surface_flush(surface);
   const int stride = cairo_image_surface_get_stride(surface);
   unsigned char* data = cairo_image_surface_get_data(surface);
-  for (int y = 0; y < h; ++y) Unpremultiply(reinterpret_cast<std::uint32_t*>(data + y * stride), w);
+  bool opaque = true;
+  for (int y = 0; y < h; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(data + y * stride);
+    Unpremultiply(row, w);
+    for (int x = 0; x < w && opaque; ++x) opaque = (row[x] >> 24) == 0xFF;
+  }
   SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
   if (texture) {
     SDL_UpdateTexture(texture, nullptr, data, stride);
@@ -191,6 +196,7 @@ void SpriteAtlas::Rasterise(Sprite& s) {
     s.texture = texture;
     s.textureWidth = w;
     s.textureHeight = h;
+    s.opaque = opaque;
   } else {
     Log::Errorf("sprite '{}': cannot make a {}x{} texture: {}", s.name, w, h, SDL_GetError());
   }

@@ -31,6 +31,7 @@ struct Sprite {
   int textureWidth = 0;
   int textureHeight = 0;
   bool placeholder = false;
+  bool opaque = false;  // no transparent pixel: drawn without blending while fully opaque
 };
 
 // The game's sprites: the list is read at start-up (every listed file must exist); each SVG is

@@ -1,0 +1,203 @@
+// The cost of drawing one full-field frame: the skyline, 15 balls with glows, highlights and
+// hit-point labels, 100 bullets, 20 coins, bursts, bounce rings and sparks, and the HUD.
+// BM_FrameOffscreen uses SDL's software renderer on a picture (the headless path); BM_FrameWindow
+// uses SDL's default renderer in a window (run it under `xvfb-run -s "-screen 0 1280x1024x24"`).
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Display.h"
+#include "platform/render/DrawContext.h"
+#include "platform/render/Drawable.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/SpriteAtlas.h"
+#include "platform/render/SpriteRenderer.h"
+
+namespace {
+
+using engine::Vector3;
+
+// Stands for the canvases: world-space hit-point labels over the balls and the screen-space HUD.
+class Hud final : public engine::Component, public engine::Drawable {
+ public:
+  std::vector<engine::Transform*> balls;
+  std::vector<std::string> labels;
+  void Draw(engine::DrawContext& c) override {
+    engine::TextStyle label;
+    label.fontSize = 34;
+    label.outlineWidth = 2;
+    for (std::size_t i = 0; i < balls.size(); ++i) {
+      const engine::Vector2 at = c.WorldToScreen(balls[i]->Position());
+      c.DrawText(labels[i], {at.x - 60, at.y - 25, 120, 50}, label);
+    }
+    const float w = c.ViewWidth(), h = c.ViewHeight();
+    engine::TextStyle score;
+    score.fontSize = 56;
+    score.shadow = true;
+    c.DrawText("12,345", {0, h - 120, w, 70}, score);
+    engine::TextStyle small;
+    small.fontSize = 28;
+    small.align = engine::TextAlign::MiddleLeft;
+    c.DrawSprite("icon_coin", {16, h - 56, 40, 40});
+    c.DrawText("1.25K", {64, h - 56, 200, 40}, small);
+    c.DrawSprite("icon_diamond", {16, h - 100, 40, 40});
+    c.DrawText("42", {64, h - 100, 200, 40}, small);
+    c.DrawSprite("icon_pause", {w - 70, h - 70, 54, 54});
+    engine::SpriteStyle bar;
+    bar.sliced = true;
+    c.DrawSprite("progress_bg", {w * 0.2f, h - 170, w * 0.6f, 24}, bar);
+    bar.fill = engine::FillMethod::Horizontal;
+    bar.fillAmount = 0.6f;
+    bar.sliced = false;
+    c.DrawSprite("progress_fill", {w * 0.2f, h - 170, w * 0.6f, 24}, bar);
+    engine::TextStyle level = small;
+    level.align = engine::TextAlign::MiddleCenter;
+    c.DrawText("LEVEL 12", {0, h - 210, w, 40}, level);
+  }
+  engine::DrawPass Pass() const override { return engine::DrawPass::Overlay; }
+  void OnEnable() override { RegisterDrawable(scene()); }
+  void OnDisable() override { UnregisterDrawable(); }
+};
+
+struct Field {
+  explicit Field(bool headless) {
+    engine::Display::Options o;
+    o.headless = headless;
+    o.pace = false;
+    o.spriteList = std::filesystem::path(ZAMBORRA_ASSETS) / "art" / "sprites.json";
+    o.preloadSprites = true;
+    display = std::make_unique<engine::Display>(engine, o);
+    scene = &engine.SetScene(std::make_unique<engine::Scene>(engine, "Bench", 1));
+    scene->SetSettings({{"sortingLayers", {"Background", "Default", "Effects"}}});
+    auto& cam = scene->CreateObject("Main Camera").AddComponent<engine::Camera>();
+    cam.orthographicSize = 9.6f;
+    cam.transform().localPosition = {0, 0, -10};
+    Sprite("skyline_0", {0, 0, 0}, {10.8f, 19.2f}, "Background", 0);
+    Sprite("skyline_0_floor", {0, -8.6f, 0}, {10.8f, 2.0f}, "Background", 1);
+    auto& hud = scene->CreateObject("HUD").AddComponent<Hud>();
+    const engine::Color colours[] = {{1, 0.3f, 0.3f, 1}, {0.3f, 0.8f, 1, 1}, {1, 0.8f, 0.2f, 1}, {0.6f, 1, 0.4f, 1}};
+    for (int i = 0; i < 15; ++i) {
+      const float s = 1.2f + 0.15f * static_cast<float>(i % 4);
+      const Vector3 at{-4.0f + 0.6f * static_cast<float>(i), 3.0f - 0.4f * static_cast<float>(i % 5), 0};
+      auto& ball = scene->CreateObject("Ball");
+      ball.transform().localPosition = at;
+      Child(ball, "ball_glow", {s * 1.5f, s * 1.5f}, colours[i % 4], 0);
+      Child(ball, "ball", {s, s}, colours[i % 4], 1);
+      Child(ball, "ball_highlight", {s, s}, {1, 1, 1, 0.8f}, 2);
+      balls.push_back(&ball.transform());
+      hud.balls.push_back(&ball.transform());
+      hud.labels.push_back(std::to_string(10 + i * 7));
+    }
+    for (int i = 0; i < 100; ++i) {
+      auto& bullet = scene->CreateObject("Bullet");
+      bullet.transform().localPosition = {-1.0f + 0.5f * static_cast<float>(i % 5), -6.0f + 0.15f * static_cast<float>(i), 0};
+      Child(bullet, "bullet_glow", {0.4f, 0.88f}, {1, 0.9f, 0.3f, 0.8f}, 3);
+      Child(bullet, "bullet_core", {0.24f, 0.64f}, {1, 1, 1, 1}, 4);
+      bullets.push_back(&bullet.transform());
+    }
+    const char* coinNames[] = {"coin_1", "coin_2", "coin_5", "coin_10", "coin_50"};
+    for (int i = 0; i < 20; ++i)
+      Sprite(coinNames[i % 5], {-4.5f + 0.45f * static_cast<float>(i), -7.6f, 0}, {0.8f, 0.8f}, "Default", 5);
+    for (int i = 0; i < 4; ++i) {
+      Sprite("burst", {-3.0f + 2.0f * static_cast<float>(i), 1.0f, 0}, {2.5f, 2.5f}, "Effects", 0);
+      Sprite("bounce_ring", {-3.0f + 2.0f * static_cast<float>(i), -7.8f, 0}, {2.5f, 0.9f}, "Effects", 1);
+    }
+    Sprite("floor", {0, -8.6f, 0}, {10.8f, 2.0f}, "Default", 6);
+    Sprite("tank_body_1", {0, -7.2f, 0}, {2.0f, 1.4f}, "Default", 7);
+    Sprite("tank_wheels_1", {0, -7.9f, 0}, {2.2f, 0.7f}, "Default", 8);
+    Sprite("tank_barrel", {0, -6.4f, 0}, {0.5f, 1.2f}, "Default", 6);
+    sparks = &scene->CreateObject("Sparks").AddComponent<engine::ParticleSystem>();
+    sparks->sprite = "spark";
+    sparks->maxParticles = 60;
+    sparks->startLifetime = 0.6f;
+    sparks->startSize = 0.3f;
+    sparks->SetSortingLayer("Effects");
+    engine.Advance(2);  // starts, first rasterising
+  }
+
+  void Sprite(const char* name, Vector3 at, engine::Vector2 size, const char* layer, int order) {
+    auto& o = scene->CreateObject(name);
+    o.transform().localPosition = at;
+    auto& r = o.AddComponent<engine::SpriteRenderer>();
+    r.sprite = name;
+    r.size = size;
+    r.SetSortingLayer(layer);
+    r.SetSortingOrder(order);
+  }
+  void Child(engine::SceneObject& parent, const char* name, engine::Vector2 size, engine::Color colour, int order) {
+    auto& o = scene->CreateObject(name, &parent);
+    auto& r = o.AddComponent<engine::SpriteRenderer>();
+    r.sprite = name;
+    r.size = size;
+    r.color = colour;
+    r.SetSortingOrder(order);
+  }
+
+  // One frame of play: bullets fly, balls drift, sparks burst now and then.
+  void Step(int frame) {
+    for (auto* b : bullets) {
+      b->localPosition.y += 0.25f;
+      if (b->localPosition.y > 9.0f) b->localPosition.y = -6.0f;
+    }
+    for (std::size_t i = 0; i < balls.size(); ++i)
+      balls[i]->localPosition.x = -4.0f + 0.6f * static_cast<float>(i) + 0.3f * std::sin(0.05f * static_cast<float>(frame + i));
+    if (frame % 10 == 0) sparks->Emit(12, {0, 2, 0}, {1, 0.8f, 0.3f, 1});
+    engine.Frame(1.0 / 60.0);
+  }
+
+  engine::Engine engine{engine::EngineOptions{.seed = 1, .headless = true}};
+  std::unique_ptr<engine::Display> display;
+  engine::Scene* scene = nullptr;
+  engine::ParticleSystem* sparks = nullptr;
+  std::vector<engine::Transform*> balls;
+  std::vector<engine::Transform*> bullets;
+};
+
+void RunFrames(benchmark::State& state, bool headless) {
+  if (!headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+    state.SkipWithError("no display: run under xvfb-run -s \"-screen 0 1280x1024x24\"");
+    return;
+  }
+  std::unique_ptr<Field> field;
+  try {
+    field = std::make_unique<Field>(headless);
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
+  std::vector<double> ms;
+  ms.reserve(100000);
+  int frame = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    field->Step(frame++);
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  }
+  std::sort(ms.begin(), ms.end());
+  state.counters["median_ms"] = ms[ms.size() / 2];
+  state.counters["p95_ms"] = ms[ms.size() * 95 / 100];
+  state.counters["draw_calls"] = field->display->Context().DrawCalls();
+  state.SetLabel(field->display->RendererName());
+}
+
+void BM_FrameOffscreen(benchmark::State& state) { RunFrames(state, true); }
+void BM_FrameWindow(benchmark::State& state) { RunFrames(state, false); }
+
+BENCHMARK(BM_FrameOffscreen)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_FrameWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();

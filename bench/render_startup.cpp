@@ -1,0 +1,88 @@
+// Start-up to the first presented frame and resident memory of the game in a window, against a bare
+// SDL program that opens a window and presents one frame (bench_render_bare_window), both timed in
+// the same run and the same X server. Each run is a fresh process: `zamborra --frames 1` (start-up,
+// scene load, one frame drawn and presented, exit) and the bare program; wall time from fork to exit
+// and the peak resident set from wait4. Run under `xvfb-run -s "-screen 0 1280x1024x24"`.
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Run {
+  double ms = 0;
+  double rssMb = 0;
+  bool ok = false;
+};
+
+Run Spawn(const std::vector<std::string>& argv) {
+  std::vector<char*> args;
+  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  const auto t0 = std::chrono::steady_clock::now();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    execv(args[0], args.data());
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  Run r;
+  r.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  r.rssMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return r;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+void BM_StartupAgainstBareWindow(benchmark::State& state) {
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+    state.SkipWithError("no display: run under xvfb-run -s \"-screen 0 1280x1024x24\"");
+    return;
+  }
+  const auto self = std::filesystem::canonical("/proc/self/exe").parent_path();
+  const std::string bare = (self / "bench_render_bare_window").string();
+  const std::string game = (self.parent_path() / "zamborra").string();
+  const auto data = std::filesystem::temp_directory_path() / ("zamborra_startup_" + std::to_string(getpid()));
+  std::vector<double> bareMs, gameMs, bareRss, gameRss;
+  for (auto _ : state) {
+    // Interleaved, so both see the same machine load.
+    const Run b = Spawn({bare});
+    const Run g = Spawn({game, "--frames", "1", "--data-dir", data.string()});
+    if (!b.ok || !g.ok) {
+      state.SkipWithError(!b.ok ? "the bare window program failed" : "zamborra --frames 1 failed");
+      break;
+    }
+    bareMs.push_back(b.ms);
+    gameMs.push_back(g.ms);
+    bareRss.push_back(b.rssMb);
+    gameRss.push_back(g.rssMb);
+  }
+  std::filesystem::remove_all(data);
+  state.counters["bare_ms"] = Median(bareMs);
+  state.counters["game_ms"] = Median(gameMs);
+  state.counters["ratio"] = Median(bareMs) > 0 ? Median(gameMs) / Median(bareMs) : 0;
+  state.counters["bare_rss_mb"] = Median(bareRss);
+  state.counters["game_rss_mb"] = Median(gameRss);
+  state.counters["extra_rss_mb"] = Median(gameRss) - Median(bareRss);
+}
+
+BENCHMARK(BM_StartupAgainstBareWindow)->Iterations(15)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
