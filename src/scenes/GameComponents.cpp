@@ -20,16 +20,18 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/render/RenderComponents.h"
+#include "platform/skeleton/SkeletonComponents.h"
 #include "platform/ui/UiComponents.h"
 #include "scenes/LoadGameScene.h"
 
 namespace zamborra {
 
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
-  // Engine folders (skeleton and audio add their calls here once their <Folder>Components.h exist).
+  // Engine folders (audio adds its call here once its <Folder>Components.h exists).
   engine::RegisterRenderComponents(registry);
   engine::RegisterUiComponents(registry);
   engine::RegisterPhysicsComponents(registry);
+  engine::RegisterSkeletonComponents(registry);
 
   // Game flow.
   registry.Add<GameManager>("GameManager");

@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SceneError.h"
 #include "platform/core/SceneLoader.h"
+#include "platform/skeleton/SkeletonLibrary.h"
 #include "scenes/GamePaths.h"
 #include "scenes/GameComponents.h"
 
@@ -21,6 +22,7 @@ std::filesystem::path GameScenes::FileFor(const std::filesystem::path& assets, i
 void GameScenes::Install(engine::Engine& engine, const std::filesystem::path& assets) {
   RegisterGameComponents();
   GamePaths::Of(engine).SetAssets(assets);
+  engine::SkeletonLibrary::Of(engine).SetAssetRoot(assets);
   engine.SetSceneFactory([](engine::Engine& e, int buildIndex) { return Load(e, buildIndex); });
 }
 

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/SceneLoader.h"
+#include "platform/skeleton/SkeletonLibrary.h"
 #include "scenes/GameComponents.h"
 #include "scenes/GamePaths.h"
 #include "scenes/GameScenes.h"
@@ -13,6 +14,7 @@ GameTestScene::GameTestScene(std::uint64_t seed)
     : engine_(std::make_unique<engine::Engine>(engine::EngineOptions{.seed = seed, .headless = true})) {
   RegisterGameComponents(registry_);
   GamePaths::Of(*engine_).SetAssets(Assets());
+  engine::SkeletonLibrary::Of(*engine_).SetAssetRoot(Assets());
 }
 
 // The engine tears its scene down before its extensions (the store).
