@@ -16,6 +16,8 @@
 #include "platform/render/Drawable.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/Screen.h"
+#include "platform/render/SkeletonRenderer.h"
+#include "platform/skeleton/SkeletonAnimation.h"
 #include "platform/render/SpriteAtlas.h"
 #include "platform/render/TextRenderer.h"
 
@@ -236,11 +238,24 @@ void Display::DrawFrame() {
   }
   context_->BeginFrame(viewport_, camera);
   if (scene) {
+    AttachSkeletonRenderers(*scene);
     RenderWorld::Of(*scene).BuildDrawList(drawList_);
     for (Drawable* d : drawList_) d->Draw(*context_);
   }
   frameDrawn_ = true;
   drawnFrame_ = engine_.time().frameCount;
+}
+
+void Display::AttachSkeletonRenderers(Scene& scene) {
+  // A skeleton authored without its drawer gets one (default layer and order), so every skeleton
+  // is seen. Only when objects were added: steady frames do not walk the scene.
+  if (&scene == skeletonScanScene_ && scene.ObjectCount() == skeletonScanObjects_) return;
+  skeletonScanScene_ = &scene;
+  skeletonScanObjects_ = scene.ObjectCount();
+  std::vector<SkeletonAnimation*> skeletons;
+  for (SceneObject* root : scene.Roots()) root->GetComponentsInChildren<SkeletonAnimation>(skeletons, true);
+  for (SkeletonAnimation* s : skeletons)
+    if (!s->object().GetComponent<SkeletonRenderer>()) s->object().AddComponent<SkeletonRenderer>();
 }
 
 void Display::Present(Engine& engine) {

@@ -20,6 +20,7 @@ namespace engine {
 class Drawable;
 class DrawContext;
 class Engine;
+class Scene;
 
 // The window (or, headless, an offscreen picture drawn by SDL's software renderer) and the frame's
 // drawing: polls the window and the pointer, draws the scene's draw list, presents and paces.
@@ -80,6 +81,7 @@ class Display final : public System {
  private:
   void UpdateViewport();
   void DrawFrame();
+  void AttachSkeletonRenderers(Scene& scene);
   void ToggleFullScreen();
   void SetFullScreen(bool on);
 
@@ -103,6 +105,8 @@ class Display final : public System {
   bool paused_ = false;
   bool frameDrawn_ = false;  // the target holds this frame's picture
   std::int64_t drawnFrame_ = -1;
+  const Scene* skeletonScanScene_ = nullptr;
+  std::size_t skeletonScanObjects_ = 0;
   std::chrono::steady_clock::time_point nextFrame_{};
 };
 

@@ -15,6 +15,11 @@
 #include "platform/render/SpriteAtlas.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextRenderer.h"
+#include "platform/render/SkeletonRenderer.h"
+#include "platform/skeleton/SkeletonAnimation.h"
+#include "platform/skeleton/SkeletonData.h"
+
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -294,6 +299,34 @@ TEST(SpriteAtlasTest, TheGamesArtIsCompleteAndRenders) {
   atlas.ForEach([](const engine::Sprite& s) {
     EXPECT_FALSE(s.placeholder) << s.name << " (" << s.file << ") did not render";
   });
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OffscreenTest, SkeletonPartsDrawAtTheObjectInOrderWithTint) {
+  Make();
+  const nlohmann::json doc = nlohmann::json::parse(R"({
+    "slots": [ {"name": "front", "sprite": "white", "position": [1, 0], "scale": [0.2, 0.2], "color": "#FF0000", "order": 1},
+               {"name": "back", "sprite": "white", "position": [0.5, 0], "scale": [0.2, 0.2], "color": "#00FF00", "order": 0} ],
+    "animations": {} })");
+  auto& obj = scene->CreateObject("Tank");
+  obj.transform().localPosition = {-1, 0, 0};
+  auto& skeleton = obj.AddComponent<engine::SkeletonAnimation>();
+  skeleton.SetSkeletonData(engine::SkeletonData::Parse(doc, "test", "test.json"));
+  engine.Advance(1);  // the pose is made in Update
+  // The drawer is attached by the display: the parts' sprites are 1 unit (100 px / 100) x 0.2.
+  Picture p = Shoot();
+  ASSERT_NE(obj.GetComponent<engine::SkeletonRenderer>(), nullptr);
+  EXPECT_TRUE(Near(p.At(30, 40), kRed));    // front part at world x 0, over the back one's right edge
+  EXPECT_TRUE(Near(p.At(25, 40), kGreen));  // back part at x -0.5 (pixels 24 and 25)
+  EXPECT_TRUE(Near(p.At(20, 40), kBlue));
+
+  obj.transform().localRotation = 90.0f;  // parts turn about the object: front now above it
+  Picture q = Shoot();
+  EXPECT_TRUE(Near(q.At(19, 30), kRed));  // (the software renderer's rotation may shift a pixel)
+  EXPECT_TRUE(Near(q.At(30, 40), kBlue));
 }
 
 }  // namespace
