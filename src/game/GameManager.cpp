@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "field/CoinManager.h"
+#include "field/TargetManager.h"
 #include "field/Player.h"
 #include "game/LevelManager.h"
 #include "platform/core/Engine.h"
@@ -105,7 +106,7 @@ void GameManager::GameOver() {
   SaveHighScore();
   const int level = LevelManager::Instance ? LevelManager::Instance->currLvlIndex : 0;
   if (LevelEnded.HasSubscribers()) LevelEnded.Raise(false, level);
-  // TargetManager: GameOver(), freezing the field.
+  if (TargetManager::Instance) TargetManager::Instance->GameOver();
   // AnalyticsManager: LevelFailed().
   if (RewardedVideoAvailable()) {
     // UIManager: ShowRewardedVideoPanel(); the continue offer decides what follows.
@@ -141,7 +142,7 @@ void GameManager::Retry() {
   if (Player::Instance) Player::Instance->gameOver = true;  // the tank rests until the next level starts
   // UIManager: Retry(), the fade back to the main menu.
   if (CoinManager::Instance) CoinManager::Instance->Retry();
-  // TargetManager: Retry().
+  if (TargetManager::Instance) TargetManager::Instance->Retry();
   // GameServicesManager: SubmitToLeaderboard(score).
   if (gameOver) score = 0;
   gameOver = false;

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "field/CoinManager.h"
+#include "field/TargetManager.h"
 #include "game/GameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
@@ -198,7 +199,7 @@ void LevelManager::SetLevel() {
   }
   currentLevel->largestHPInlevel = largest;
   destroyedTargets = 0;
-  // TargetManager: prevSortingOrder = 0.
+  if (TargetManager::Instance) TargetManager::Instance->prevSortingOrder = 0;
 }
 
 void LevelManager::CheckLevel() {
@@ -246,17 +247,13 @@ void LevelManager::GameOver() {
 }
 
 int LevelManager::ActiveTargetCount() const {
-  // TargetManager: GetActiveTargetCount().
-  return 0;
+  return TargetManager::Instance ? TargetManager::Instance->GetActiveTargetCount() : 0;
 }
 
-int LevelManager::PointsInPlay() const {
-  // TargetManager: pointsInPlay.
-  return 0;
-}
+int LevelManager::PointsInPlay() const { return TargetManager::Instance ? TargetManager::Instance->pointsInPlay : 0; }
 
-void LevelManager::SpawnTarget(const TargetSizeHPPair&) {
-  // TargetManager: SpawnTarget(pair).
+void LevelManager::SpawnTarget(const TargetSizeHPPair& pair) {
+  if (TargetManager::Instance) TargetManager::Instance->SpawnTarget(pair);
 }
 
 }  // namespace zamborra
