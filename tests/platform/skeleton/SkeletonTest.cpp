@@ -302,8 +302,10 @@ TEST(SkeletonAssets, GameAnimationsHaveTheirAnimationsSkinsAndSprites) {
   library.SetAssetRoot(ZAMBORRA_ASSETS);
   std::set<std::string> sprites;
   const auto spriteList = std::filesystem::path(ZAMBORRA_ASSETS) / "art" / "sprites.json";
-  if (std::filesystem::exists(spriteList))
-    for (const auto& s : SceneLoader::ReadJsonFile(spriteList)["sprites"]) sprites.insert(s["name"].get<std::string>());
+  if (std::filesystem::exists(spriteList)) {
+    const json list = SceneLoader::ReadJsonFile(spriteList);
+    for (const auto& s : list["sprites"]) sprites.insert(s["name"].get<std::string>());
+  }
 
   struct Expect {
     const char* file;
