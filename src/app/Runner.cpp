@@ -12,6 +12,7 @@
 #include "app/StateDump.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
 #include "platform/core/SceneError.h"
 #include "platform/render/Display.h"
 #include "platform/storage/PreferenceStore.h"
@@ -32,8 +33,8 @@ Runner::Runner(Options options, std::ostream& out, std::ostream& err)
     : options_(std::move(options)), out_(out), err_(err) {}
 
 Runner::~Runner() {
-  // The scene's drawables go before the display's renderer.
-  if (engine_) engine_->SetScene(nullptr);
+  // The scene's drawables go before the display's renderer: an empty scene takes the game's place.
+  if (engine_) engine_->SetScene(std::make_unique<engine::Scene>(*engine_, "Closed", -1));
   display_.reset();
 }
 
