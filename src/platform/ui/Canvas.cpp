@@ -3,9 +3,11 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
 #include "platform/core/SceneObject.h"
+#include "platform/render/RenderWorld.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/UiRegistry.h"
+#include "platform/ui/UiDrawer.h"
 #include "platform/ui/UiEventSystem.h"
 
 namespace engine {
@@ -24,6 +26,7 @@ void Canvas::Deserialize(const Fields& f) {
   f.Get("sortingOrder", sortingOrder);
   f.Get("sortingLayer", sortingLayer);
   f.Get("overrideSorting", overrideSorting);
+  f.Get("behindWorld", behindWorld);
 }
 
 void Canvas::Awake() {
@@ -31,9 +34,30 @@ void Canvas::Awake() {
   UiEventSystem::Of(engine());
 }
 
-void Canvas::OnEnable() { UiRegistry::Of(scene()).Add(this); }
-void Canvas::OnDisable() { UiRegistry::Of(scene()).Remove(this); }
-void Canvas::OnDestroy() { UiRegistry::Of(scene()).Remove(this); }
+void Canvas::OnEnable() {
+  UiRegistry::Of(scene()).Add(this);
+  if (IsDrawRoot()) {
+    if (!IsScreenSpace()) sortingLayerIndex_ = RenderWorld::Of(scene()).SortingLayerIndex(sortingLayer);
+    RegisterDrawable(scene());
+  }
+}
+
+void Canvas::OnDisable() {
+  UiRegistry::Of(scene()).Remove(this);
+  UnregisterDrawable();
+}
+
+void Canvas::OnDestroy() {
+  UiRegistry::Of(scene()).Remove(this);
+  UnregisterDrawable();
+}
+
+DrawPass Canvas::Pass() const {
+  if (const_cast<Canvas*>(this)->RootCanvas()->IsScreenSpace()) return behindWorld ? DrawPass::Background : DrawPass::Overlay;
+  return DrawPass::World;
+}
+
+void Canvas::Draw(DrawContext& context) { UiDrawer::Draw(*this, context); }
 
 Canvas* Canvas::ParentCanvas() const {
   for (SceneObject* o = object().Parent(); o; o = o->Parent())

@@ -4,6 +4,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Vector2.h"
+#include "platform/render/Drawable.h"
 
 namespace engine {
 
@@ -14,7 +15,10 @@ class CanvasScaler;
 // hierarchy order (sortingOrder first). A world-space canvas takes its size from its own RectTransform,
 // sits in the world by its Transform and is drawn in the world draw list by sortingLayer/sortingOrder
 // (the floating labels). A canvas below another canvas is part of that canvas unless overrideSorting.
-class Canvas : public Component {
+//
+// Canvases that are draw roots take part in the renderer's draw list and draw their own tree in
+// hierarchy order (see UiDrawer); behindWorld puts a screen-space canvas in the background pass.
+class Canvas : public Component, public Drawable {
  public:
   enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 
@@ -22,6 +26,7 @@ class Canvas : public Component {
   int sortingOrder = 0;
   std::string sortingLayer = "Default";
   bool overrideSorting = false;
+  bool behindWorld = false;
 
   void Deserialize(const Fields& f) override;
   void Awake() override;
@@ -49,9 +54,15 @@ class Canvas : public Component {
   Vector2 CanvasToScreen(Vector2 canvasPoint) const;
   Vector2 ScreenToCanvas(Vector2 screen) const;
 
+  // Drawable
+  void Draw(DrawContext& context) override;
+  DrawPass Pass() const override;
+  int SortingLayer() const override { return sortingLayerIndex_; }
+  int SortingOrder() const override { return sortingOrder; }
+
  private:
   CanvasScaler* scaler_ = nullptr;
-  bool registered_ = false;
+  int sortingLayerIndex_ = 0;
 };
 
 }  // namespace engine

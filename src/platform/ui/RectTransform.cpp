@@ -58,10 +58,7 @@ void RectTransform::Deserialize(const Fields& f) {
   f.Get("anchorMax", anchorMax_);
   f.Get("pivot", pivot_);
   f.Get("sizeDelta", sizeDelta_);
-  if (f.Has("anchoredPosition")) {
-    f.Get("anchoredPosition", anchoredPosition_);
-    authored_ = true;
-  }
+  f.Get("anchoredPosition", anchoredPosition_);
   // Corner offsets, handy for stretched panels; they set the size and the position together.
   if (f.Has("offsetMin")) {
     Vector2 v;
@@ -107,8 +104,6 @@ void RectTransform::SetPivot(Vector2 v) {
 
 void RectTransform::SetAnchoredPosition(Vector2 v) {
   anchoredPosition_ = v;
-  authored_ = true;
-  hasWritten_ = false;  // this value wins over whatever the Transform holds
   Write();
 }
 
@@ -184,7 +179,7 @@ void RectTransform::Sync() const {
   Vector3& local = transform().localPosition;
   const Vector2 ref = AnchorReference(ParentRect());
   const Vector2 now{local.x, local.y};
-  if (hasWritten_ ? now != written_ : !authored_) anchoredPosition_ = now - ref;
+  if (hasWritten_ && now != written_) anchoredPosition_ = now - ref;
   const Vector2 target = ref + anchoredPosition_;
   local.x = target.x;
   local.y = target.y;
@@ -193,8 +188,12 @@ void RectTransform::Sync() const {
 }
 
 void RectTransform::Write() const {
-  authored_ = true;
-  hasWritten_ = false;
+  hasWritten_ = false;  // the anchored position wins over whatever the Transform holds
+  Sync();
+}
+
+void RectTransform::Awake() {
+  // Placed once the tree exists, so moves of the Transform from here on are told apart.
   Sync();
 }
 

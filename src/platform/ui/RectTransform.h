@@ -21,6 +21,7 @@ class Canvas;
 // see the element where it is drawn. Whoever wrote last wins: a change of localPosition made outside
 // (a Transform tween, SceneObject::SetParent) is taken over as the new anchored position; when the
 // parent's size changes, the element keeps its anchored position and its localPosition follows.
+// A new element starts from its anchored position (0, 0 unless authored), not from the Transform.
 //
 // World space: for a screen-space canvas the world of its elements is its canvas units with the origin
 // at the canvas centre (x = 0 is the vertical centre line of the screen); under a world-space canvas it
@@ -30,6 +31,7 @@ class RectTransform : public Component {
   enum class Axis { Horizontal = 0, Vertical = 1 };
 
   void Deserialize(const Fields& f) override;
+  void Awake() override;
 
   Vector2 anchorMin() const { return anchorMin_; }
   Vector2 anchorMax() const { return anchorMax_; }
@@ -106,9 +108,8 @@ class RectTransform : public Component {
   Vector2 sizeDelta_{100.0f, 100.0f};
   mutable Vector2 anchoredPosition_{};
   mutable Vector2 written_{};
-  // False until the anchored position is known: the first sync takes it from the Transform.
+  // False until localPosition holds the anchored position; the next sync writes it.
   mutable bool hasWritten_ = false;
-  mutable bool authored_ = false;
   float visualScale_ = 1.0f;
 };
 

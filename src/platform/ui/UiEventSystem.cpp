@@ -6,6 +6,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/DragHandler.h"
+#include "platform/ui/LayoutRebuilder.h"
 #include "platform/ui/PointerHandler.h"
 #include "platform/ui/UiRegistry.h"
 
@@ -83,6 +84,8 @@ void UiEventSystem::Poll(Engine& engine) {
   SyncPointerScale(*scene);
   const Pointer& pointer = Pointer::Of(engine);
   const Vector2 pos = pointer.ScreenPosition();
+  // Layouts changed since the last drawing (or in a run without one) settle before the ray cast.
+  if (pointer.Down() || pointer.Up() || (pointer.Held() && pressActive_)) LayoutRebuilder::RebuildAll(*scene);
   if (pointer.Down()) BeginPress(*scene, pos);
   if (pointer.Held() && pressActive_ && !pointer.Down()) MovePress(*scene, pos);
   if (pointer.Up() && pressActive_) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Extension.h"
@@ -32,6 +33,8 @@ class UiRegistry final : public Extension {
   // hierarchy order; world-space ones likewise (their place in the world list is the renderer's call).
   // Inactive ones are left out.
   void ScreenDrawRoots(std::vector<Canvas*>& out) const;
+  // The frame whose layout rebuild has run (once a frame, before drawing or routing the pointer).
+  std::int64_t layoutFrame = -1;
   void WorldDrawRoots(std::vector<Canvas*>& out) const;
 
  private:

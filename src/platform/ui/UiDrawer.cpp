@@ -1,0 +1,191 @@
+#include "platform/ui/UiDrawer.h"
+
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Mathf.h"
+#include "platform/core/Scene.h"
+#include "platform/render/DrawContext.h"
+#include "platform/render/SpriteAtlas.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/LayoutRebuilder.h"
+#include "platform/ui/Mask.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiRegistry.h"
+
+namespace engine {
+
+namespace {
+
+Vector2 Rotate(Vector2 v, float degrees) {
+  if (degrees == 0.0f) return v;
+  const float r = degrees * Mathf::kDeg2Rad;
+  const float c = std::cos(r), s = std::sin(r);
+  return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+
+// Local space of an element to its canvas' space.
+struct Frame {
+  Vector2 origin{};
+  float rotation = 0.0f;
+  Vector2 scale{1.0f, 1.0f};
+  Vector2 Map(Vector2 p) const { return origin + Rotate({p.x * scale.x, p.y * scale.y}, rotation); }
+  Frame Then(const SceneObject& o) const {
+    const Transform& t = o.transform();
+    Vector2 s{t.localScale.x, t.localScale.y};
+    if (const auto* rt = o.GetComponent<RectTransform>()) {
+      rt->Sync();
+      s = rt->EffectiveScale();
+    }
+    return {Map({t.localPosition.x, t.localPosition.y}), rotation + t.localRotation, {scale.x * s.x, scale.y * s.y}};
+  }
+};
+
+struct Pass {
+  DrawContext& ctx;
+  const Canvas& root;  // the canvas the draw root belongs to (its space)
+  const Canvas& drawRoot;
+  bool screenSpace;
+  float unitsToPixels;
+
+  Vector2 ToScreen(Vector2 p) const {
+    return screenSpace ? root.CanvasToScreen(p) : ctx.WorldToScreen(Vector3(p.x, p.y, 0.0f));
+  }
+
+  // The element's rectangle on screen (unrotated, about its pivot) and its rotation.
+  bool Place(const RectTransform& rt, const Frame& f, Rect& out, Vector2& pivot) const {
+    const Rect r = rt.rect();
+    if (r.width <= 0.0f || r.height <= 0.0f) return false;
+    const Vector2 at = ToScreen(f.origin);
+    const float w = r.width * std::fabs(f.scale.x) * unitsToPixels;
+    const float h = r.height * std::fabs(f.scale.y) * unitsToPixels;
+    if (w <= 0.0f || h <= 0.0f) return false;
+    pivot = rt.pivot();
+    out = {at.x - pivot.x * w, at.y - pivot.y * h, w, h};
+    return true;
+  }
+
+  void DrawImage(const Image& image, const RectTransform& rt, const Frame& f, float alpha) const {
+    Color c = image.color * image.tint;
+    c.a *= alpha;
+    if (c.a <= 0.0f) return;
+    Rect dst;
+    Vector2 pivot;
+    if (!Place(rt, f, dst, pivot)) return;
+    if (image.sprite.empty()) {
+      ctx.FillRect(dst, c);
+      return;
+    }
+    SpriteStyle style = image.Style();
+    style.color = c;
+    style.rotation = f.rotation;
+    style.pivot = pivot;
+    style.flipX = f.scale.x < 0.0f;
+    style.flipY = f.scale.y < 0.0f;
+    style.sliceScale = unitsToPixels * std::fabs(f.scale.y);
+    if (image.preserveAspect)
+      if (const Sprite* s = ctx.Atlas().Find(image.sprite); s && s->size.x > 0.0f && s->size.y > 0.0f) {
+        // Fit inside the rectangle, centred, still turning about the same point.
+        const Vector2 turn{dst.x + pivot.x * dst.width, dst.y + pivot.y * dst.height};
+        const float k = std::min(dst.width / s->size.x, dst.height / s->size.y);
+        const Rect fit{dst.center().x - s->size.x * k * 0.5f, dst.center().y - s->size.y * k * 0.5f, s->size.x * k,
+                       s->size.y * k};
+        style.pivot = {(turn.x - fit.x) / fit.width, (turn.y - fit.y) / fit.height};
+        dst = fit;
+      }
+    ctx.DrawSprite(image.sprite, dst, style);
+  }
+
+  void DrawText(const Text& text, const RectTransform& rt, const Frame& f, float alpha) const {
+    if (text.text().empty()) return;
+    Color c = text.color * text.tint;
+    c.a *= alpha;
+    if (c.a <= 0.0f) return;
+    Rect dst;
+    Vector2 pivot;
+    if (!Place(rt, f, dst, pivot)) return;
+    TextStyle style = text.Style(unitsToPixels * std::fabs(f.scale.y));
+    style.color = c;
+    style.outlineColor.a *= alpha;
+    style.shadowColor.a *= alpha;
+    if (style.fontSize < 1.0f) return;
+    ctx.DrawText(text.text(), dst, style);
+  }
+
+  void Visit(const SceneObject& o, const Frame& parent, float alpha, bool isRoot) const {
+    if (!o.activeSelf()) return;
+    const Mask* mask = nullptr;
+    for (auto& c : o.Components()) {
+      if (c->Destroyed() || !c->enabled()) continue;
+      if (!isRoot)
+        if (auto* nested = dynamic_cast<const Canvas*>(c.get()); nested && nested->overrideSorting) return;
+      if (auto* g = dynamic_cast<const CanvasGroup*>(c.get())) alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
+      if (auto* m = dynamic_cast<const Mask*>(c.get())) mask = m;
+    }
+    if (alpha <= 0.0f) return;
+    // The root screen-space canvas is the origin of its own space.
+    const Frame f = isRoot && screenSpace && &drawRoot == &root ? Frame{} : parent.Then(o);
+    const RectTransform* rt = o.GetComponent<RectTransform>();
+    if (rt) {
+      for (auto& c : o.Components()) {
+        if (c->Destroyed() || !c->enabled()) continue;
+        if (mask && !mask->showMaskGraphic) break;
+        if (auto* image = dynamic_cast<const Image*>(c.get()))
+          DrawImage(*image, *rt, f, alpha);
+        else if (auto* text = dynamic_cast<const Text*>(c.get()))
+          DrawText(*text, *rt, f, alpha);
+      }
+    }
+    bool clipped = false;
+    if (mask && rt) {
+      Rect r = rt->rect();
+      Vector2 a = ToScreen(f.Map({r.x, r.y})), b = ToScreen(f.Map({r.xMax(), r.yMax()}));
+      ctx.PushClip({std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)});
+      clipped = true;
+    }
+    for (const SceneObject* child : o.Children()) Visit(*child, f, alpha, false);
+    if (clipped) ctx.PopClip();
+  }
+};
+
+// Where a draw root starts: its parent's frame in the root canvas' space.
+Frame StartFrame(const SceneObject& o, bool screenSpace) {
+  const SceneObject* chain[64];
+  int n = 0;
+  for (const SceneObject* p = o.Parent(); p && n < 64; p = p->Parent()) chain[n++] = p;
+  Frame f;
+  while (n-- > 0) {
+    const SceneObject& p = *chain[n];
+    const Canvas* c = p.GetComponent<Canvas>();
+    if (screenSpace && c && c->IsRootCanvas()) {
+      f = Frame{};  // canvas space starts here
+      continue;
+    }
+    f = f.Then(p);
+  }
+  return f;
+}
+
+}  // namespace
+
+void UiDrawer::Draw(Canvas& canvas, DrawContext& context) {
+  Scene& scene = canvas.scene();
+  UiRegistry& registry = UiRegistry::Of(scene);
+  const std::int64_t frame = canvas.time().frameCount;
+  if (registry.layoutFrame != frame) {
+    registry.layoutFrame = frame;
+    LayoutRebuilder::RebuildAll(scene);
+  }
+  Canvas& root = *canvas.RootCanvas();
+  const bool screenSpace = root.IsScreenSpace();
+  const float unitsToPixels = screenSpace ? root.ScaleFactor() : context.WorldUnitsToPixels();
+  const Pass pass{context, root, canvas, screenSpace, unitsToPixels};
+  const SceneObject& o = canvas.object();
+  const float alpha = o.Parent() ? CanvasGroup::AlphaAt(*o.Parent()) : 1.0f;
+  pass.Visit(o, StartFrame(o, screenSpace), alpha, true);
+}
+
+}  // namespace engine
