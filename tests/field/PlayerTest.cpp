@@ -8,6 +8,7 @@
 #include "field/BulletManager.h"
 #include "field/Player.h"
 #include "field/FieldScene.h"
+#include "field/WallColliders.h"
 #include "game/GameManager.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
@@ -133,7 +134,13 @@ TEST_F(PlayerTest, ABulletRisesAtItsSpeedAndLeavesThroughTheTop) {
   EXPECT_TRUE(BulletManager::Instance->activeBullets.empty());
 }
 
-TEST_F(PlayerTest, SteeringGlidesASixthOfTheWayPerFrame) {
+TEST_F(PlayerTest, SteeringGlidesASixthOfTheWayPerFrameAndKeepsOffTheWalls) {
+  WallColliders::bottomLeft = {-7.0f, -8.0f, 0.0f};
+  WallColliders::topRight = {7.0f, 8.0f, 0.0f};
+  player->SetPosition({-50.0f, 0.0f, 0.0f});
+  EXPECT_FLOAT_EQ(player->targetPos.x, -6.0f);
+  player->SetPosition({6.5f, 0.0f, 0.0f});
+  EXPECT_FLOAT_EQ(player->targetPos.x, 6.0f);
   player->SetPosition({6.0f, 100.0f, 0.0f});
   EXPECT_FLOAT_EQ(player->targetPos.y, player->transform().Position().y);
   const float x0 = player->transform().Position().x;
