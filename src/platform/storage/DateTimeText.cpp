@@ -21,7 +21,8 @@ int DaysInMonth(int year, int month) {
 
 std::string DateTimeText::Format(DateTime moment) {
   const DateTime::Civil c = moment.ToCivil();
-  return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}", c.year, c.month, c.day, c.hour, c.minute, c.second);
+  return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}", c.year, c.month, c.day, c.hour, c.minute,
+                     c.second);
 }
 
 std::optional<DateTime> DateTimeText::Parse(std::string_view text, DateTime::Kind kind) {

@@ -21,8 +21,8 @@ double JsonRecord::ShortestDouble(float value) {
 
 void JsonRecord::LogNotJson(std::string_view what, std::string_view text) {
   constexpr std::size_t kShown = 80;
-  Log::Errorf("{}: stored text is not valid JSON, using a fresh record: \"{}{}\"", what, text.substr(0, kShown),
-              text.size() > kShown ? "..." : "");
+  Log::Errorf("{}: stored text is not valid JSON, using a fresh record: \"{}{}\"", what,
+              text.substr(0, kShown), text.size() > kShown ? "..." : "");
 }
 
 void JsonRecord::LogNotObject(std::string_view what, std::string_view type) {

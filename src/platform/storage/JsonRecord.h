@@ -1,9 +1,8 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include <concepts>
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,8 +56,8 @@ class JsonRecord {
 
  private:
   template <class F>
-  using Underlying = typename std::conditional_t<std::is_enum_v<F>, std::underlying_type<F>,
-                                                 std::type_identity<F>>::type;
+  using Underlying =
+      typename std::conditional_t<std::is_enum_v<F>, std::underlying_type<F>, std::type_identity<F>>::type;
 
   struct Writer {
     nlohmann::ordered_json& object;

@@ -98,9 +98,9 @@ struct PreferenceStore::Db {
   // Throws BadStore for unreadable content, StorageError for everything else.
   void Check(int rc, std::string_view doing) const {
     if (rc == SQLITE_OK || rc == SQLITE_ROW || rc == SQLITE_DONE) return;
-    const std::string message = fmt::format("{}: {} failed ({})", path, doing, Error());
-    if (IsBadContent(rc)) throw BadStore(message);
-    throw StorageError(message);
+    if (IsBadContent(rc))
+      throw BadStore(fmt::format("{}: not a readable preference store ({})", path, Error()));
+    throw StorageError(fmt::format("{}: {} failed ({})", path, doing, Error()));
   }
 
   void Exec(const char* sql, std::string_view doing) const {
@@ -155,7 +155,8 @@ struct PreferenceStore::Db {
     Exec("BEGIN IMMEDIATE; COMMIT", "taking the write lock");
 
     Load(into);
-    Check(sqlite3_prepare_v3(conn, kPut, -1, SQLITE_PREPARE_PERSISTENT, &put, nullptr), "preparing the write");
+    Check(sqlite3_prepare_v3(conn, kPut, -1, SQLITE_PREPARE_PERSISTENT, &put, nullptr),
+          "preparing the write");
     worker = std::thread([this] { Work(); });
   }
 
@@ -166,13 +167,14 @@ struct PreferenceStore::Db {
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
       const auto* keyText = sqlite3_column_text(stmt, 0);
       if (!keyText) continue;
-      std::string key(reinterpret_cast<const char*>(keyText), static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
+      std::string key(reinterpret_cast<const char*>(keyText),
+                      static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
       switch (sqlite3_column_type(stmt, 1)) {
         case SQLITE_INTEGER: {
           const sqlite3_int64 n = sqlite3_column_int64(stmt, 1);
           constexpr sqlite3_int64 lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
-          if (n < lo || n > hi) Log::Warningf("{}: \"{}\" holds {}, beyond an int; read as {}", path, key, n,
-                                              n < lo ? lo : hi);
+          if (n < lo || n > hi)
+            Log::Warningf("{}: \"{}\" holds {}, beyond an int; read as {}", path, key, n, n < lo ? lo : hi);
           into.insert_or_assign(std::move(key), static_cast<int>(n < lo ? lo : n > hi ? hi : n));
           break;
         }
@@ -181,7 +183,8 @@ struct PreferenceStore::Db {
           Log::Warningf("{}: \"{}\" holds a fraction; read as a whole number", path, key);
           into.insert_or_assign(std::move(key), static_cast<int>(sqlite3_column_double(stmt, 1)));
           break;
-        case SQLITE_NULL: break;
+        case SQLITE_NULL:
+          break;
         default: {
           const auto* text = static_cast<const char*>(sqlite3_column_blob(stmt, 1));
           const auto size = static_cast<std::size_t>(sqlite3_column_bytes(stmt, 1));
@@ -222,7 +225,8 @@ struct PreferenceStore::Db {
       }
       // Passive: copies what it can without taking the write lock, so frame writes go on meanwhile. The
       // next write after a complete pass starts the journal over from its beginning.
-      if (rc == SQLITE_OK) rc = sqlite3_wal_checkpoint_v2(reader, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+      if (rc == SQLITE_OK)
+        rc = sqlite3_wal_checkpoint_v2(reader, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
       if (rc != SQLITE_OK && rc != SQLITE_BUSY) workerError = rc;
       lock.lock();
     }
@@ -264,7 +268,9 @@ PreferenceStore::PreferenceStore(Engine&) {}
 
 PreferenceStore::~PreferenceStore() = default;
 
-PreferenceStore& PreferenceStore::Of(Engine& engine) { return engine.Extension<PreferenceStore>(); }
+PreferenceStore& PreferenceStore::Of(Engine& engine) {
+  return engine.Extension<PreferenceStore>();
+}
 
 void PreferenceStore::Open(const fs::path& file) {
   // Values set before the first Open live in memory only; they are newer than the file, so they are
@@ -294,8 +300,8 @@ void PreferenceStore::Open(const fs::path& file) {
   for (auto& [key, value] : earlier) Write(key, value);
 }
 
-std::unique_ptr<PreferenceStore::Db> PreferenceStore::OpenOrSetAside(const fs::path& file,
-                                                                   std::map<std::string, Value, std::less<>>& loaded) {
+std::unique_ptr<PreferenceStore::Db> PreferenceStore::OpenOrSetAside(
+    const fs::path& file, std::map<std::string, Value, std::less<>>& loaded) {
   auto db = std::make_unique<Db>(file.string());
   try {
     db->Open(loaded);
@@ -350,7 +356,9 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view de
   return value ? *value : std::string(defaultValue);
 }
 
-bool PreferenceStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool PreferenceStore::HasKey(std::string_view key) const {
+  return values_.find(key) != values_.end();
+}
 
 void PreferenceStore::SetInt(std::string_view key, int value) {
   if (auto it = values_.find(key); it != values_.end())
@@ -381,10 +389,14 @@ void PreferenceStore::Write(std::string_view key, const Value& value) {
 void PreferenceStore::Checkpoint() {
   if (!db_) return;
   const int rc = sqlite3_wal_checkpoint_v2(db_->conn, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-  if (rc != SQLITE_OK) Log::Warningf("{}: checkpoint did not finish ({})", path_.string(), db_->Error());
-  else db_->journalPages = 0;
+  if (rc != SQLITE_OK)
+    Log::Warningf("{}: checkpoint did not finish ({})", path_.string(), db_->Error());
+  else
+    db_->journalPages = 0;
 }
 
-int PreferenceStore::JournalPages() const { return db_ ? db_->journalPages : 0; }
+int PreferenceStore::JournalPages() const {
+  return db_ ? db_->journalPages : 0;
+}
 
 }  // namespace engine

@@ -11,7 +11,9 @@ namespace {
 constexpr std::uint64_t kTicksPerSecond = TimeSpan::kTicksPerSecond;
 constexpr std::uint64_t kTicksPerDay = TimeSpan::kTicksPerDay;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 bool TwoDigits(std::string_view t, std::size_t at, std::uint64_t& out) {
   if (at + 2 > t.size() || !IsDigit(t[at]) || !IsDigit(t[at + 1])) return false;

@@ -106,14 +106,15 @@ TEST(JsonRecordTest, WritesMembersInFieldOrderWithTheirJsonKinds) {
   d.trackPlayCount = true;
   d.totalBulletsFired = -3;
   d.boughtOfflineCoinUpgrade = true;
-  EXPECT_EQ(JsonRecord::Write(d),
-            R"({"playCount":7,"deathCount":0,"trackPlayCount":true,"trackDeathCount":false,"startedLevel":0,)"
-            R"("lastLevel":0,"lastLevelCompleted":0,"trackNumberOfLevelsCompleted":false,)"
-            R"("numberOfLevelsCompleted":0,"totalDestroyedBalls":0,"destroyedBalls":0,"trackBallsDestroyed":false,)"
-            R"("collectedCoins":0,"trackCollectedCoins":false,"totalCollectedCoins":0,"bulletsFired":0,)"
-            R"("trackBulletsFired":false,"totalBulletsFired":-3,"trackBulletHitCeiling":false,)"
-            R"("bulletHitCeilingCount":0,"boughtUpgrade":false,"boughtBPSUpgrade":false,)"
-            R"("boughtFirePowerUpgrade":false,"boughtCoinUpgrade":false,"boughtOfflineCoinUpgrade":true})");
+  EXPECT_EQ(
+      JsonRecord::Write(d),
+      R"({"playCount":7,"deathCount":0,"trackPlayCount":true,"trackDeathCount":false,"startedLevel":0,)"
+      R"("lastLevel":0,"lastLevelCompleted":0,"trackNumberOfLevelsCompleted":false,)"
+      R"("numberOfLevelsCompleted":0,"totalDestroyedBalls":0,"destroyedBalls":0,"trackBallsDestroyed":false,)"
+      R"("collectedCoins":0,"trackCollectedCoins":false,"totalCollectedCoins":0,"bulletsFired":0,)"
+      R"("trackBulletsFired":false,"totalBulletsFired":-3,"trackBulletHitCeiling":false,)"
+      R"("bulletHitCeilingCount":0,"boughtUpgrade":false,"boughtBPSUpgrade":false,)"
+      R"("boughtFirePowerUpgrade":false,"boughtCoinUpgrade":false,"boughtOfflineCoinUpgrade":true})");
 
   const Slot slot{"challenge_1", 250, Progress::Percentage, 0.1f, true};
   EXPECT_EQ(JsonRecord::Write(slot),
@@ -152,10 +153,10 @@ TEST(JsonRecordTest, MembersOfTheWrongKindKeepTheirDefaultsAndAreLogged) {
     const char* member;
   };
   for (const Case& c : {
-           Case{R"({"reward":"250"})", "reward"},          // a number as text
-           Case{R"({"reward":2.5})", "reward"},            // a fraction into an int
-           Case{R"({"reward":4294967296})", "reward"},     // beyond an int
-           Case{R"({"completed":1})", "completed"},        // flags are true/false
+           Case{R"({"reward":"250"})", "reward"},       // a number as text
+           Case{R"({"reward":2.5})", "reward"},         // a fraction into an int
+           Case{R"({"reward":4294967296})", "reward"},  // beyond an int
+           Case{R"({"completed":1})", "completed"},     // flags are true/false
            Case{R"({"name":7})", "name"},
            Case{R"({"progress":"0.5"})", "progress"},
            Case{R"({"progress":null})", "progress"},

@@ -37,9 +37,8 @@ void WriteFile(const fs::path& file, const std::string& bytes) {
 class PreferenceStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("zamborra-storage-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = fs::temp_directory_path() / ("zamborra-storage-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
@@ -73,7 +72,8 @@ class PreferenceStoreTest : public ::testing::Test {
 
 TEST_F(PreferenceStoreTest, ValuesSurviveARestartWithTheirKind) {
   const std::vector<std::string> keys = {
-      "totalCoins", "", "0", "tank_body_2", "skyline_Neon City", "x'); DROP TABLE prefs; --", "ключ", "a\"b\\c",
+      "totalCoins", "",        "0", "tank_body_2", "skyline_Neon City", "x'); DROP TABLE prefs; --",
+      "ключ",       "a\"b\\c",
   };
   {
     PreferenceStore& store = Restart();
@@ -88,7 +88,8 @@ TEST_F(PreferenceStoreTest, ValuesSurviveARestartWithTheirKind) {
     store.SetInt("rewritten", 2);
   }
   PreferenceStore& store = Restart();
-  for (std::size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(store.GetInt(keys[i], 99), static_cast<int>(i) - 3) << keys[i];
+  for (std::size_t i = 0; i < keys.size(); ++i)
+    EXPECT_EQ(store.GetInt(keys[i], 99), static_cast<int>(i) - 3) << keys[i];
   EXPECT_EQ(store.GetInt("min"), std::numeric_limits<int>::min());
   EXPECT_EQ(store.GetString("gamedata"), R"({"playCount":1})");
   EXPECT_EQ(store.GetString("embedded"), std::string("a\0b", 3));
@@ -221,10 +222,12 @@ TEST_F(PreferenceStoreTest, AnUnreadableFileIsSetAsideAndAFreshStoreOpens) {
 
 TEST_F(PreferenceStoreTest, TwoBadFilesInTheSameSecondAreBothKept) {
   testing::LogCapture quiet;
-  WriteFile(file(), "first bad file, long enough to be read as a header......................................!");
+  WriteFile(file(),
+            "first bad file, long enough to be read as a header......................................!");
   Restart();
   Stop();
-  WriteFile(file(), "second bad file, long enough to be read as a header.....................................!");
+  WriteFile(file(),
+            "second bad file, long enough to be read as a header.....................................!");
   Restart();
   const auto kept = SetAsideFiles();
   ASSERT_EQ(kept.size(), 2u);
@@ -261,7 +264,8 @@ TEST_F(PreferenceStoreTest, TheJournalIsFoldedInTheBackgroundAndOnCheckpoint) {
   // Once the worker has copied the journal into the file, the next write starts it over.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   int i = 0;
-  while (store.JournalPages() >= PreferenceStore::kCheckpointPages && std::chrono::steady_clock::now() < deadline) {
+  while (store.JournalPages() >= PreferenceStore::kCheckpointPages &&
+         std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
     store.SetInt("totalCoins", ++i);
   }

@@ -44,21 +44,21 @@ TEST(DateTimeTextTest, AnythingElseReadsAsAbsent) {
            "",
            "2026-12-22",
            "2026-12-22 18:48",
-           "2026-12-22T18:48:40",      // another separator
-           "2026-12-22 18:48:40Z",     // a zone marker
-           " 2026-12-22 18:48:40",     // padding
-           "22/12/2026 18:48:40",      // a culture's short date
+           "2026-12-22T18:48:40",   // another separator
+           "2026-12-22 18:48:40Z",  // a zone marker
+           " 2026-12-22 18:48:40",  // padding
+           "22/12/2026 18:48:40",   // a culture's short date
            "12/22/2026 6:48:40 PM",
-           "2026-13-01 00:00:00",      // month 13
+           "2026-13-01 00:00:00",  // month 13
            "2026-00-10 00:00:00",
-           "2026-02-29 00:00:00",      // not a leap year
-           "1900-02-29 00:00:00",      // century rule
+           "2026-02-29 00:00:00",  // not a leap year
+           "1900-02-29 00:00:00",  // century rule
            "2026-04-31 00:00:00",
            "2026-12-00 00:00:00",
            "0000-01-01 00:00:00",
            "2026-12-22 24:00:00",
            "2026-12-22 18:60:00",
-           "2026-12-22 18:48:60",      // no leap seconds
+           "2026-12-22 18:48:60",  // no leap seconds
            "2026-12-22 18:48:4x",
            "+026-12-22 18:48:40",
        }) {
@@ -103,25 +103,25 @@ TEST(TimeSpanTextTest, AnythingElseReadsAsAbsent) {
            "-",
            "5",
            "00:05",
-           "0:00:05",              // hours are two digits
+           "0:00:05",  // hours are two digits
            "00:0:05",
            "00:00:5",
-           "24:00:00",             // a day is written as days
+           "24:00:00",  // a day is written as days
            "00:60:00",
            "00:00:60",
-           "1:02:00:00",           // days end with a point
+           "1:02:00:00",  // days end with a point
            ".02:00:00",
            "1.02:00",
            "00:00:05.",
-           "00:00:05.55555555",    // eight digits
-           "00:00:05,5000000",     // a culture's decimal mark
+           "00:00:05.55555555",  // eight digits
+           "00:00:05,5000000",   // a culture's decimal mark
            "00:00:05.5x",
            " 00:00:05",
            "00:00:05 ",
            "+00:00:05",
            "--00:00:05",
            "1a.00:00:00",
-           "99999999.00:00:00",    // beyond the tick range
+           "99999999.00:00:00",  // beyond the tick range
            "10675199.02:48:05.4775808",
        }) {
     EXPECT_FALSE(TimeSpanText::Parse(text).has_value()) << '"' << text << '"';
