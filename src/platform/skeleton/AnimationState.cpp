@@ -45,7 +45,8 @@ bool AnimationState::SetAnimation(int track, std::string_view name, bool loop) {
   const auto* anim = data_ ? data_->FindAnimation(name) : nullptr;
   Track* t = anim ? TrackAt(track, true) : nullptr;
   if (!t) {
-    Log::Warningf("skeleton {}: no animation \"{}\" for track {}", data_ ? data_->Name() : "(none)", name, track);
+    Log::Warningf("skeleton {}: no animation \"{}\" for track {}", data_ ? data_->Name() : "(none)", name,
+                  track);
     return false;
   }
   t->queue.clear();
@@ -57,7 +58,8 @@ bool AnimationState::AddAnimation(int track, std::string_view name, bool loop, f
   const auto* anim = data_ ? data_->FindAnimation(name) : nullptr;
   Track* t = anim ? TrackAt(track, true) : nullptr;
   if (!t) {
-    Log::Warningf("skeleton {}: no animation \"{}\" for track {}", data_ ? data_->Name() : "(none)", name, track);
+    Log::Warningf("skeleton {}: no animation \"{}\" for track {}", data_ ? data_->Name() : "(none)", name,
+                  track);
     return false;
   }
   if (t->queue.size() >= kMaxQueued) return false;

@@ -78,7 +78,9 @@ void SkeletonAnimation::SetColor(Color tint) {
   RefreshPose();
 }
 
-void SkeletonAnimation::Update() { Advance(time().deltaTime * timeScale); }
+void SkeletonAnimation::Update() {
+  Advance(time().deltaTime * timeScale);
+}
 
 void SkeletonAnimation::Advance(float seconds) {
   if (!data_) return;

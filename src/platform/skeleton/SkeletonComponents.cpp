@@ -5,6 +5,8 @@
 
 namespace engine {
 
-void RegisterSkeletonComponents(ComponentRegistry& registry) { registry.Add<SkeletonAnimation>("SkeletonAnimation"); }
+void RegisterSkeletonComponents(ComponentRegistry& registry) {
+  registry.Add<SkeletonAnimation>("SkeletonAnimation");
+}
 
 }  // namespace engine

@@ -1,9 +1,8 @@
 #include "platform/skeleton/SkeletonData.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/JsonTypes.h"
 #include "platform/core/SceneError.h"
@@ -37,16 +36,18 @@ Vector2 Vec2(const json& j, const std::string& source, const std::string& where,
 }
 
 Color Colour(const json& j, const std::string& source, const std::string& where) {
-  const bool hex = j.is_string() && j.get_ref<const std::string&>().size() >= 7 &&
-                   j.get_ref<const std::string&>()[0] == '#' &&
-                   (j.get_ref<const std::string&>().size() == 7 || j.get_ref<const std::string&>().size() == 9);
+  const bool hex =
+      j.is_string() && j.get_ref<const std::string&>().size() >= 7 &&
+      j.get_ref<const std::string&>()[0] == '#' &&
+      (j.get_ref<const std::string&>().size() == 7 || j.get_ref<const std::string&>().size() == 9);
   const bool list = j.is_array() && (j.size() == 3 || j.size() == 4) &&
                     std::all_of(j.begin(), j.end(), [](const json& c) { return c.is_number(); });
   if (!hex && !list) Fail(source, where, "expected a colour \"#RRGGBB(AA)\" or [r, g, b(, a)]");
   return j.get<Color>();
 }
 
-SkeletonData::Property PropertyNamed(const std::string& name, const std::string& source, const std::string& where) {
+SkeletonData::Property PropertyNamed(const std::string& name, const std::string& source,
+                                     const std::string& where) {
   if (name == "position") return SkeletonData::Property::Position;
   if (name == "rotation") return SkeletonData::Property::Rotation;
   if (name == "scale") return SkeletonData::Property::Scale;
@@ -107,7 +108,8 @@ std::shared_ptr<const SkeletonData> SkeletonData::Parse(const json& doc, const s
     Fail(source, "\"slots\"", "a skeleton needs a list of at least one slot");
   for (const json& s : doc["slots"]) {
     const std::string where = "slot " + std::to_string(data->slots_.size());
-    if (!s.is_object() || !s.contains("name") || !s["name"].is_string() || s["name"].get<std::string>().empty())
+    if (!s.is_object() || !s.contains("name") || !s["name"].is_string() ||
+        s["name"].get<std::string>().empty())
       Fail(source, where, "every slot needs a \"name\"");
     Slot slot;
     slot.name = s["name"].get<std::string>();
@@ -221,7 +223,8 @@ void SkeletonData::Sample(const Timeline& timeline, float time, float out[4]) {
     use = &keys.back();
   } else if (time > keys.front().time) {
     // The first key after `time`; keys are few, so a binary search is plenty.
-    auto next = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Key& k) { return t < k.time; });
+    auto next =
+        std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Key& k) { return t < k.time; });
     const Key& a = *(next - 1);
     const Key& b = *next;
     if (a.stepped) {

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <nlohmann/json_fwd.hpp>
-
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,8 +18,10 @@ namespace engine {
 //                  "scale": [1, 1], "color": "#FFFFFF", "order": 0 }, ... ],
 //     "skins": { "tank_body_2": { "body": "tank_body_2" }, ... },
 //     "animations": { "idle": { "duration": 1.2,
-//         "slots": { "body": { "position": [ {"time": 0, "value": [0, 0]}, {"time": 0.6, "value": [0, 0.03]} ],
-//                              "rotation": [...], "scale": [...], "color": [ {"time": 0, "value": "#FFFFFFFF", "stepped": true} ] } } } } }
+//         "slots": { "body": { "position": [ {"time": 0, "value": [0, 0]}, {"time": 0.6, "value": [0, 0.03]}
+//         ],
+//                              "rotation": [...], "scale": [...], "color": [ {"time": 0, "value":
+//                              "#FFFFFFFF", "stepped": true} ] } } } } }
 //
 // Slots are flat (no parent bones): each has a setup pose and a default sprite; the draw order is by
 // "order", then by position in the list. A skin maps slots to other sprites. Position and rotation keys

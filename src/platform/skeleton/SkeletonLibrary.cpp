@@ -7,7 +7,9 @@ namespace engine {
 
 SkeletonLibrary::SkeletonLibrary(Engine&) : root_("assets") {}
 
-SkeletonLibrary& SkeletonLibrary::Of(Engine& engine) { return engine.Extension<SkeletonLibrary>(); }
+SkeletonLibrary& SkeletonLibrary::Of(Engine& engine) {
+  return engine.Extension<SkeletonLibrary>();
+}
 
 void SkeletonLibrary::SetAssetRoot(std::filesystem::path root) {
   if (root == root_) return;
@@ -23,7 +25,8 @@ std::shared_ptr<const SkeletonData> SkeletonLibrary::Get(std::string_view name) 
   if (auto it = cache_.find(name); it != cache_.end()) return it->second;
   // Names come from scene files: keep them inside the animations folder.
   if (name.empty() || name.find_first_of("/\\") != std::string_view::npos || name == "." || name == "..")
-    throw SceneError("skeleton \"" + std::string(name) + "\": not a skeleton name (expected a file name under " +
+    throw SceneError("skeleton \"" + std::string(name) +
+                     "\": not a skeleton name (expected a file name under " +
                      (root_ / "animations").string() + ")");
   auto data = SkeletonData::LoadFile(FileFor(name));
   cache_.emplace(std::string(name), data);

@@ -1,9 +1,8 @@
 #include "platform/tween/Ease.h"
 
-#include <nlohmann/json.hpp>
-
 #include <array>
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace engine {
@@ -21,8 +20,12 @@ float Pow(float b, int n) {
   for (int i = 0; i < n; ++i) r *= b;
   return r;
 }
-float InPow(float t, int n) { return Pow(t, n); }
-float OutPow(float t, int n) { return 1.0f - Pow(1.0f - t, n); }
+float InPow(float t, int n) {
+  return Pow(t, n);
+}
+float OutPow(float t, int n) {
+  return 1.0f - Pow(1.0f - t, n);
+}
 float InOutPow(float t, int n) {
   return t < 0.5f ? Pow(2.0f, n - 1) * Pow(t, n) : 1.0f - Pow(-2.0f * t + 2.0f, n) * 0.5f;
 }
@@ -91,7 +94,8 @@ const std::array<Entry, kEaseCount> kCurves{{
     {"InOutBack",
      [](float t) {
        return t < 0.5f ? (4.0f * t * t * ((kBackInOut + 1.0f) * 2.0f * t - kBackInOut)) * 0.5f
-                       : (Pow(2.0f * t - 2.0f, 2) * ((kBackInOut + 1.0f) * (2.0f * t - 2.0f) + kBackInOut) + 2.0f) *
+                       : (Pow(2.0f * t - 2.0f, 2) * ((kBackInOut + 1.0f) * (2.0f * t - 2.0f) + kBackInOut) +
+                          2.0f) *
                              0.5f;
      }},
     {"InElastic",
@@ -111,13 +115,15 @@ const std::array<Entry, kEaseCount> kCurves{{
        if (t <= 0.0f) return 0.0f;
        if (t >= 1.0f) return 1.0f;
        const float s = std::sin((20.0f * t - 11.125f) * kElasticInOut);
-       return t < 0.5f ? -(std::exp2(20.0f * t - 10.0f) * s) * 0.5f : std::exp2(-20.0f * t + 10.0f) * s * 0.5f + 1.0f;
+       return t < 0.5f ? -(std::exp2(20.0f * t - 10.0f) * s) * 0.5f
+                       : std::exp2(-20.0f * t + 10.0f) * s * 0.5f + 1.0f;
      }},
     {"InBounce", [](float t) { return 1.0f - OutBounce(1.0f - t); }},
     {"OutBounce", [](float t) { return OutBounce(t); }},
     {"InOutBounce",
      [](float t) {
-       return t < 0.5f ? (1.0f - OutBounce(1.0f - 2.0f * t)) * 0.5f : (1.0f + OutBounce(2.0f * t - 1.0f)) * 0.5f;
+       return t < 0.5f ? (1.0f - OutBounce(1.0f - 2.0f * t)) * 0.5f
+                       : (1.0f + OutBounce(2.0f * t - 1.0f)) * 0.5f;
      }},
 }};
 
@@ -146,10 +152,13 @@ void from_json(const nlohmann::json& j, Ease& ease) {
   if (!j.is_string()) throw nlohmann::json::type_error::create(302, "an easing curve is named by a text", &j);
   const auto found = EaseFromName(j.get_ref<const std::string&>());
   if (!found)
-    throw nlohmann::json::other_error::create(501, "unknown easing curve \"" + j.get<std::string>() + "\"", &j);
+    throw nlohmann::json::other_error::create(501, "unknown easing curve \"" + j.get<std::string>() + "\"",
+                                              &j);
   ease = *found;
 }
 
-void to_json(nlohmann::json& j, const Ease& ease) { j = std::string(EaseName(ease)); }
+void to_json(nlohmann::json& j, const Ease& ease) {
+  j = std::string(EaseName(ease));
+}
 
 }  // namespace engine

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-TweenRecord* Tween::Record() const { return owner_ ? owner_->Find(index_, generation_) : nullptr; }
+TweenRecord* Tween::Record() const {
+  return owner_ ? owner_->Find(index_, generation_) : nullptr;
+}
 
 Tween& Tween::SetEase(Ease ease) {
   if (auto* r = Record()) r->ease = ease;

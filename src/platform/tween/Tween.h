@@ -42,8 +42,8 @@ class Tween {
 
   bool IsActive() const;  // neither finished nor killed
   explicit operator bool() const { return IsActive(); }
-  float Duration() const;   // one loop, without the delay
-  double Elapsed() const;   // seconds played, delay included
+  float Duration() const;  // one loop, without the delay
+  double Elapsed() const;  // seconds played, delay included
 
   bool operator==(const Tween&) const = default;
 

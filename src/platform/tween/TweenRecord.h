@@ -22,11 +22,21 @@ struct TweenValue {
   double v[4] = {0, 0, 0, 0};
 };
 
-inline TweenValue ToTweenValue(float f) { return {{f, 0, 0, 0}}; }
-inline TweenValue ToTweenValue(int i) { return {{static_cast<double>(i), 0, 0, 0}}; }
-inline TweenValue ToTweenValue(Vector2 v) { return {{v.x, v.y, 0, 0}}; }
-inline TweenValue ToTweenValue(Vector3 v) { return {{v.x, v.y, v.z, 0}}; }
-inline TweenValue ToTweenValue(Color c) { return {{c.r, c.g, c.b, c.a}}; }
+inline TweenValue ToTweenValue(float f) {
+  return {{f, 0, 0, 0}};
+}
+inline TweenValue ToTweenValue(int i) {
+  return {{static_cast<double>(i), 0, 0, 0}};
+}
+inline TweenValue ToTweenValue(Vector2 v) {
+  return {{v.x, v.y, 0, 0}};
+}
+inline TweenValue ToTweenValue(Vector3 v) {
+  return {{v.x, v.y, v.z, 0}};
+}
+inline TweenValue ToTweenValue(Color c) {
+  return {{c.r, c.g, c.b, c.a}};
+}
 
 template <typename T>
 T FromTweenValue(const TweenValue& v) {
@@ -74,9 +84,9 @@ struct TweenRecord {
   bool unscaled = false;
   bool relative = false;
   bool from = false;
-  bool hasStart = false;   // the start value is given, not read from the target
+  bool hasStart = false;  // the start value is given, not read from the target
   bool snapping = false;
-  bool nested = false;     // played by a sequence, not by Tweens itself
+  bool nested = false;  // played by a sequence, not by Tweens itself
   TweenKind kind = TweenKind::Value;
   TweenTarget target;
   std::string id;

@@ -21,7 +21,9 @@ void Call(std::function<void()>& slot) {
   if (!slot) slot = std::move(fn);
 }
 
-int LoopCount(const TweenRecord& r) { return r.loops < 0 ? -1 : std::max(1, r.loops); }
+int LoopCount(const TweenRecord& r) {
+  return r.loops < 0 ? -1 : std::max(1, r.loops);
+}
 
 // Offset along a path of swings: from 0 through each waypoint in turn, easing in and out of every
 // turning point like a spring.
@@ -44,11 +46,17 @@ Tweens::Tweens(Engine& engine) : engine_(engine) {
   engine_.AddSystem(this);
 }
 
-Tweens::~Tweens() { engine_.RemoveSystem(this); }
+Tweens::~Tweens() {
+  engine_.RemoveSystem(this);
+}
 
-Tweens& Tweens::Of(Engine& engine) { return engine.Extension<Tweens>(); }
+Tweens& Tweens::Of(Engine& engine) {
+  return engine.Extension<Tweens>();
+}
 
-void Tweens::Animate(Engine& engine) { Step(engine.time().deltaTime, engine.time().unscaledDeltaTime); }
+void Tweens::Animate(Engine& engine) {
+  Step(engine.time().deltaTime, engine.time().unscaledDeltaTime);
+}
 
 Tweens::Created Tweens::Create(TweenKind kind, TweenTarget target, float duration) {
   std::uint32_t i;
@@ -79,7 +87,8 @@ const TweenRecord* Tweens::Find(std::uint32_t index, std::uint32_t generation) c
   return const_cast<Tweens*>(this)->Find(index, generation);
 }
 
-Tween Tweens::To(TweenTarget target, float from, float to, float duration, std::function<void(float)> onStep) {
+Tween Tweens::To(TweenTarget target, float from, float to, float duration,
+                 std::function<void(float)> onStep) {
   auto [handle, r] = Create(TweenKind::Value, std::move(target), duration);
   r.access.emplace<TweenAccess<float>>(TweenAccess<float>{nullptr, std::move(onStep)});
   r.start = ToTweenValue(from);
@@ -101,7 +110,8 @@ Tween Tweens::To(TweenTarget target, int from, int to, float duration, std::func
 
 Tween Tweens::Move(Transform& t, Vector3 to, float duration) {
   Transform* p = &t;
-  return To<Vector3>(t, [p] { return p->Position(); }, [p](Vector3 v) { p->SetPosition(v); }, to, duration);
+  return To<Vector3>(
+      t, [p] { return p->Position(); }, [p](Vector3 v) { p->SetPosition(v); }, to, duration);
 }
 
 Tween Tweens::MoveX(Transform& t, float x, float duration) {
@@ -130,22 +140,26 @@ Tween Tweens::MoveY(Transform& t, float y, float duration) {
 
 Tween Tweens::LocalMove(Transform& t, Vector3 to, float duration) {
   Transform* p = &t;
-  return To<Vector3>(t, [p] { return p->localPosition; }, [p](Vector3 v) { p->localPosition = v; }, to, duration);
+  return To<Vector3>(
+      t, [p] { return p->localPosition; }, [p](Vector3 v) { p->localPosition = v; }, to, duration);
 }
 
 Tween Tweens::LocalMoveX(Transform& t, float x, float duration) {
   Transform* p = &t;
-  return To<float>(t, [p] { return p->localPosition.x; }, [p](float v) { p->localPosition.x = v; }, x, duration);
+  return To<float>(
+      t, [p] { return p->localPosition.x; }, [p](float v) { p->localPosition.x = v; }, x, duration);
 }
 
 Tween Tweens::LocalMoveY(Transform& t, float y, float duration) {
   Transform* p = &t;
-  return To<float>(t, [p] { return p->localPosition.y; }, [p](float v) { p->localPosition.y = v; }, y, duration);
+  return To<float>(
+      t, [p] { return p->localPosition.y; }, [p](float v) { p->localPosition.y = v; }, y, duration);
 }
 
 Tween Tweens::Scale(Transform& t, Vector3 to, float duration) {
   Transform* p = &t;
-  return To<Vector3>(t, [p] { return p->localScale; }, [p](Vector3 v) { p->localScale = v; }, to, duration);
+  return To<Vector3>(
+      t, [p] { return p->localScale; }, [p](Vector3 v) { p->localScale = v; }, to, duration);
 }
 
 Tween Tweens::Scale(Transform& t, float uniform, float duration) {
@@ -154,37 +168,43 @@ Tween Tweens::Scale(Transform& t, float uniform, float duration) {
 
 Tween Tweens::Rotate(Transform& t, float degrees, float duration) {
   Transform* p = &t;
-  return To<float>(t, [p] { return p->Rotation(); }, [p](float v) { p->SetRotation(v); }, degrees, duration);
+  return To<float>(
+      t, [p] { return p->Rotation(); }, [p](float v) { p->SetRotation(v); }, degrees, duration);
 }
 
 Tween Tweens::LocalRotate(Transform& t, float degrees, float duration) {
   Transform* p = &t;
-  return To<float>(t, [p] { return p->localRotation; }, [p](float v) { p->localRotation = v; }, degrees, duration);
+  return To<float>(
+      t, [p] { return p->localRotation; }, [p](float v) { p->localRotation = v; }, degrees, duration);
 }
 
 Tween Tweens::PunchScale(Transform& t, Vector3 punch, float duration, int vibrato, float elasticity) {
   Transform* p = &t;
-  return Punch<Vector3>(t, [p] { return p->localScale; }, [p](Vector3 v) { p->localScale = v; }, punch, duration,
-                        vibrato, elasticity);
+  return Punch<Vector3>(
+      t, [p] { return p->localScale; }, [p](Vector3 v) { p->localScale = v; }, punch, duration, vibrato,
+      elasticity);
 }
 
 Tween Tweens::PunchPosition(Transform& t, Vector3 punch, float duration, int vibrato, float elasticity) {
   Transform* p = &t;
-  return Punch<Vector3>(t, [p] { return p->localPosition; }, [p](Vector3 v) { p->localPosition = v; }, punch,
-                        duration, vibrato, elasticity);
+  return Punch<Vector3>(
+      t, [p] { return p->localPosition; }, [p](Vector3 v) { p->localPosition = v; }, punch, duration, vibrato,
+      elasticity);
 }
 
 Tween Tweens::PunchRotation(Transform& t, float degrees, float duration, int vibrato, float elasticity) {
   Transform* p = &t;
-  return Punch<float>(t, [p] { return p->localRotation; }, [p](float v) { p->localRotation = v; }, degrees,
-                      duration, vibrato, elasticity);
+  return Punch<float>(
+      t, [p] { return p->localRotation; }, [p](float v) { p->localRotation = v; }, degrees, duration, vibrato,
+      elasticity);
 }
 
 Tween Tweens::ShakePosition(Transform& t, float duration, Vector3 strength, int vibrato, float randomness,
                             bool fadeOut) {
   Transform* p = &t;
-  return Shake<Vector3>(t, [p] { return p->localPosition; }, [p](Vector3 v) { p->localPosition = v; }, strength,
-                        duration, vibrato, randomness, fadeOut);
+  return Shake<Vector3>(
+      t, [p] { return p->localPosition; }, [p](Vector3 v) { p->localPosition = v; }, strength, duration,
+      vibrato, randomness, fadeOut);
 }
 
 Tween Tweens::ShakePosition(Transform& t, float duration, float strength, int vibrato, float randomness,
@@ -195,8 +215,9 @@ Tween Tweens::ShakePosition(Transform& t, float duration, float strength, int vi
 Tween Tweens::ShakeRotation(Transform& t, float duration, float degrees, int vibrato, float randomness,
                             bool fadeOut) {
   Transform* p = &t;
-  return Shake<float>(t, [p] { return p->localRotation; }, [p](float v) { p->localRotation = v; }, degrees,
-                      duration, vibrato, randomness, fadeOut);
+  return Shake<float>(
+      t, [p] { return p->localRotation; }, [p](float v) { p->localRotation = v; }, degrees, duration, vibrato,
+      randomness, fadeOut);
 }
 
 Sequence Tweens::NewSequence() {
@@ -229,7 +250,7 @@ void Tweens::AddToSequence(std::uint32_t sequence, double at, const Tween& child
     return;
   }
   c->nested = true;
-  needsCompact_ = true;  // drop it from the top-level list
+  needsCompact_ = true;            // drop it from the top-level list
   if (c->loops < 0) c->loops = 1;  // an endless element would never let the sequence end
   if (join) at = s.lastAppendAt;
   at = std::max(0.0, at);

@@ -105,8 +105,8 @@ class Tweens : public Extension, public System {
   Tween PunchScale(Transform& t, Vector3 punch, float duration, int vibrato = 10, float elasticity = 1.0f);
   Tween PunchPosition(Transform& t, Vector3 punch, float duration, int vibrato = 10, float elasticity = 1.0f);
   Tween PunchRotation(Transform& t, float degrees, float duration, int vibrato = 10, float elasticity = 1.0f);
-  Tween ShakePosition(Transform& t, float duration, Vector3 strength, int vibrato = 10, float randomness = 90.0f,
-                      bool fadeOut = true);
+  Tween ShakePosition(Transform& t, float duration, Vector3 strength, int vibrato = 10,
+                      float randomness = 90.0f, bool fadeOut = true);
   Tween ShakePosition(Transform& t, float duration, float strength = 1.0f, int vibrato = 10,
                       float randomness = 90.0f, bool fadeOut = true);
   Tween ShakeRotation(Transform& t, float duration, float degrees = 90.0f, int vibrato = 10,
@@ -118,7 +118,7 @@ class Tweens : public Extension, public System {
   // end and calls OnComplete. Answer how many were stopped.
   int Kill(std::string_view id, bool complete = false);
   int Kill(const char* id, bool complete = false) { return Kill(std::string_view(id), complete); }
-  int Kill(const TweenTarget& target, bool complete = false);  // same key
+  int Kill(const TweenTarget& target, bool complete = false);        // same key
   int KillObject(const SceneObject& object, bool complete = false);  // every key on that object
   int Kill(const SceneObject& object, bool complete = false) { return KillObject(object, complete); }
   void KillAll(bool complete = false);
@@ -177,7 +177,7 @@ class Tweens : public Extension, public System {
   std::deque<TweenRecord> records_;  // a deque: records stay put while callbacks add more
   std::vector<std::uint32_t> free_;
   std::vector<std::uint32_t> active_;  // top-level tweens in creation order
-  int busy_ = 0;  // > 0 while stepping or calling back: frees wait until it drops to 0
+  int busy_ = 0;                       // > 0 while stepping or calling back: frees wait until it drops to 0
   bool needsCompact_ = false;
 };
 

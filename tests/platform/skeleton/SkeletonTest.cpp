@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
@@ -100,7 +100,7 @@ TEST_F(SkeletonTest, PartsFollowDrawOrderSetupPoseAndKeysRelativeToIt) {
 
   s.SetAnimation(0, "fade", false);
   s.Advance(0.25f);
-  EXPECT_NEAR(PartFor(s, "bottom").color.a, 0.5f, 1e-5f);    // colour keys set the colour
+  EXPECT_NEAR(PartFor(s, "bottom").color.a, 0.5f, 1e-5f);       // colour keys set the colour
   EXPECT_NEAR(PartFor(s, "bottom").scale.x, 2 * 0.75f, 1e-5f);  // scale keys multiply the setup
   EXPECT_NEAR(PartFor(s, "bottom").scale.y, 2.0f, 1e-5f);
 }
@@ -108,9 +108,8 @@ TEST_F(SkeletonTest, PartsFollowDrawOrderSetupPoseAndKeysRelativeToIt) {
 TEST_F(SkeletonTest, SetQueueLoopAndCompletionInOrder) {
   auto& s = Make();
   std::vector<std::string> done;
-  auto sub = s.State().Complete.Subscribe([&](int track, const std::string& name) {
-    done.push_back(std::to_string(track) + ":" + name);
-  });
+  auto sub = s.State().Complete.Subscribe(
+      [&](int track, const std::string& name) { done.push_back(std::to_string(track) + ":" + name); });
   s.SetAnimation(0, "shoot", false);
   s.AddAnimation(0, "shoot", false);
   s.AddAnimation(0, "idle", true);
@@ -314,9 +313,18 @@ TEST(SkeletonAssets, GameAnimationsHaveTheirAnimationsSkinsAndSprites) {
     const char* skinSlot;
   };
   const Expect expects[] = {
-      {"tank_body", {{"idle", -1}, {"shoot1", 0.15f}, {"shoot2", 0.15f}, {"gameover", -1}}, "tank_body_", "body"},
-      {"tank_wheels", {{"idle", -1}, {"shoot1", 0.15f}, {"shoot2", 0.15f}, {"gameover", -1}}, "tank_wheels_", "wheels"},
-      {"explosion", {{"active_1", 0.4f}, {"active_2", 0.4f}, {"bounce_1", 0.3f}, {"bounce_2", 0.3f}}, nullptr, nullptr},
+      {"tank_body",
+       {{"idle", -1}, {"shoot1", 0.15f}, {"shoot2", 0.15f}, {"gameover", -1}},
+       "tank_body_",
+       "body"},
+      {"tank_wheels",
+       {{"idle", -1}, {"shoot1", 0.15f}, {"shoot2", 0.15f}, {"gameover", -1}},
+       "tank_wheels_",
+       "wheels"},
+      {"explosion",
+       {{"active_1", 0.4f}, {"active_2", 0.4f}, {"bounce_1", 0.3f}, {"bounce_2", 0.3f}},
+       nullptr,
+       nullptr},
   };
   for (const auto& e : expects) {
     auto data = library.Get(e.file);

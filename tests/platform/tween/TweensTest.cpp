@@ -56,7 +56,8 @@ TEST_F(TweensTest, DelayBoundaryFiresAtItsTimeNotBefore) {
 TEST_F(TweensTest, DurationZeroSetsTheEndOnItsFirstStepAndCompletes) {
   auto& o = Make("Label");
   int starts = 0, completes = 0;
-  Tween t = tweens().Scale(o.transform(), 0.0f, 0.0f).OnStart([&] { ++starts; }).OnComplete([&] { ++completes; });
+  Tween t =
+      tweens().Scale(o.transform(), 0.0f, 0.0f).OnStart([&] { ++starts; }).OnComplete([&] { ++completes; });
   EXPECT_TRUE(t.IsActive());
   engine.Advance(1);
   EXPECT_EQ(o.transform().localScale, (Vector3{0, 0, 0}));
@@ -77,16 +78,15 @@ struct LoopCase {
 
 TEST_F(TweensTest, LoopsEndWhereTheirLastPlayEnds) {
   const LoopCase cases[] = {
-      {1, LoopType::Yoyo, 10.0f},    {2, LoopType::Yoyo, 0.0f},    {3, LoopType::Yoyo, 10.0f},
+      {1, LoopType::Yoyo, 10.0f},    {2, LoopType::Yoyo, 0.0f},   {3, LoopType::Yoyo, 10.0f},
       {2, LoopType::Restart, 10.0f}, {15, LoopType::Yoyo, 10.0f}, {0, LoopType::Yoyo, 10.0f},
   };
   for (const auto& c : cases) {
     float value = -1;
     int completes = 0;
-    tweens()
-        .To(0.0f, 10.0f, 0.1f, [&](float v) { value = v; })
-        .SetLoops(c.loops, c.type)
-        .OnComplete([&] { ++completes; });
+    tweens().To(0.0f, 10.0f, 0.1f, [&](float v) { value = v; }).SetLoops(c.loops, c.type).OnComplete([&] {
+      ++completes;
+    });
     engine.Advance(6 * std::max(1, c.loops) + 2);
     EXPECT_EQ(value, c.expectedEnd) << c.loops << " loops";
     EXPECT_EQ(completes, 1) << c.loops << " loops";
@@ -168,7 +168,9 @@ TEST_F(TweensTest, TweenOfADestroyedObjectOrComponentStopsByItself) {
   int calls = 0;
   tweens().LocalMove(ball.transform(), {0, 10, 0}, 1.0f).OnUpdate([&] { ++calls; });
   Marker* m = &marker;
-  tweens().To<float>(marker, [m] { return m->alpha; }, [m](float v) { m->alpha = v; }, 0.0f, 1.0f)
+  tweens()
+      .To<float>(
+          marker, [m] { return m->alpha; }, [m](float v) { m->alpha = v; }, 0.0f, 1.0f)
       .OnComplete([&] { ++calls; });
   engine.Advance(2);
   scene->Destroy(&ball);
@@ -196,7 +198,10 @@ TEST_F(TweensTest, UnscaledTweensRunWhileTheTimeScaleIsZero) {
 
 TEST_F(TweensTest, TimeScaleEasedBackByAnUnscaledTween) {
   engine.SetTimeScale(0);
-  tweens().To(0.0f, 1.0f, 0.8f, [this](float v) { engine.SetTimeScale(v); }).SetEase(Ease::InSine).SetUpdate(true);
+  tweens()
+      .To(0.0f, 1.0f, 0.8f, [this](float v) { engine.SetTimeScale(v); })
+      .SetEase(Ease::InSine)
+      .SetUpdate(true);
   engine.Advance(24);
   EXPECT_GT(engine.time().timeScale, 0.0f);
   EXPECT_LT(engine.time().timeScale, 0.5f);
@@ -312,7 +317,9 @@ TEST_F(TweensTest, EndlessYoyoSequencePulses) {
   auto& mark = Make("Mark");
   int loopsDone = 0;
   Sequence s = tweens().NewSequence();
-  s.Insert(0, tweens().Scale(mark.transform(), 1.33f, 0.33f).SetEase(Ease::Linear).OnComplete([&] { ++loopsDone; }))
+  s.Insert(0, tweens().Scale(mark.transform(), 1.33f, 0.33f).SetEase(Ease::Linear).OnComplete([&] {
+     ++loopsDone;
+   }))
       .SetLoops(-1, LoopType::Yoyo)
       .SetDelay(0.25f);
   engine.Advance(15);  // delay
