@@ -37,7 +37,7 @@ void Canvas::Awake() {
 void Canvas::OnEnable() {
   UiRegistry::Of(scene()).Add(this);
   if (IsDrawRoot()) {
-    if (!IsScreenSpace()) sortingLayerIndex_ = RenderWorld::Of(scene()).SortingLayerIndex(sortingLayer);
+    if (!RootCanvas()->IsScreenSpace()) sortingLayerIndex_ = RenderWorld::Of(scene()).SortingLayerIndex(sortingLayer);
     RegisterDrawable(scene());
   }
 }
