@@ -53,6 +53,7 @@ class LevelManager : public engine::Component {
 
  protected:
   // What the field holds now, and releasing a target into it (the TargetManager answers these).
+  // Virtual so level tests can play on a field they fill by hand (tests/game/GameFlowFixture.h).
   virtual int ActiveTargetCount() const;
   virtual int PointsInPlay() const;
   virtual void SpawnTarget(const TargetSizeHPPair& pair);
