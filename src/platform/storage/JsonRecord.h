@@ -32,7 +32,9 @@ class JsonRecord {
     Writer writer{object};
     // Visit is one member for both directions; the writer only reads the fields.
     const_cast<T&>(record).Visit(writer);
-    return object.dump();
+    // A text field holding broken UTF-8 is saved with U+FFFD in place of the bad bytes rather than
+    // throwing in the middle of play.
+    return object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
   }
 
   // `what` names the record in log lines (for example its key).

@@ -132,6 +132,12 @@ TEST(JsonRecordTest, RoundTripsEveryKind) {
 
   const Slot slot{"quote \" backslash \\ tab \t ünïcode", 5, Progress::Count, 33.333332f, false};
   EXPECT_EQ(JsonRecord::Read<Slot>(JsonRecord::Write(slot)), slot);
+
+  // Broken UTF-8 in a text is saved, not thrown on, and the rest of the record survives.
+  const auto broken = JsonRecord::Read<Slot>(JsonRecord::Write(Slot{"bad \xff\xfe byte", 9}));
+  ASSERT_TRUE(broken.has_value());
+  EXPECT_EQ(broken->name, "bad \uFFFD\uFFFD byte");
+  EXPECT_EQ(broken->reward, 9);
 }
 
 TEST(JsonRecordTest, MissingMembersKeepTheDefaultsAndUnknownOnesAreIgnored) {
