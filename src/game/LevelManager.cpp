@@ -70,6 +70,11 @@ std::vector<Level> LevelManager::ParseLevels(const nlohmann::json& list, const s
     }
     if (level.scoreForLevel <= 0)
       throw engine::SceneError(where + ": \"scoreForLevel\" must be above 0 (the level would have no targets)");
+    // Either would hold every release back for good: the level could never be won.
+    if (level.maxTargets < 1)
+      throw engine::SceneError(where + ": \"maxTargets\" must be at least 1 (no target could ever be released)");
+    if (level.maxPointsInPlay < 0)
+      throw engine::SceneError(where + ": \"maxPointsInPlay\" cannot be negative (0 means no limit)");
     bool anySize = false;
     for (int n = 1; n <= 4; ++n) {
       bool excluded = false;

@@ -35,6 +35,8 @@ TEST(LevelListTest, RefusesListsTheLevelsCannotPlayNamingFileAndLevel) {
       {R"([{"scoreForLevel": 5, "maxHPForTarget": 1}, {"scoreForLevel": 5, "maxHPForTarget": 1}])",
        "below the level number 2"},
       {R"([{"scoreForLevel": "many", "maxHPForTarget": 1}])", "whole number"},
+      {R"([{"scoreForLevel": 5, "maxHPForTarget": 1, "maxTargets": 0}])", "maxTargets"},
+      {R"([{"scoreForLevel": 5, "maxHPForTarget": 1, "maxPointsInPlay": -1}])", "maxPointsInPlay"},
   };
   for (const auto& c : cases) {
     try {
@@ -185,7 +187,7 @@ TEST_F(LevelManagerTest, PointsInPlayLimitBlocksAndZeroMeansNoLimit) {
     int maxPointsInPlay;
     int pointsOnField;
     bool releases;
-  } cases[] = {{0, 100000, true}, {50, 49, true}, {50, 50, false}, {-1, 0, false}};
+  } cases[] = {{0, 100000, true}, {50, 49, true}, {50, 50, false}};
   for (const auto& c : cases) {
     GameTestScene fresh;
     fresh.registry().Add<FieldLevelManager>("LevelManager");
