@@ -1,0 +1,18 @@
+#pragma once
+
+#include <filesystem>
+
+#include "Recipe.h"
+#include "platform/audio/PcmSamples.h"
+
+namespace synth {
+
+// Mixes a recipe's voices into 16-bit mono PCM, normalised to the recipe's peak.
+class Synth {
+ public:
+  static engine::PcmSamples Render(const Recipe& recipe);
+  // Reads, parses and renders a recipe file; throws RecipeError naming it.
+  static engine::PcmSamples RenderFile(const std::filesystem::path& file);
+};
+
+}  // namespace synth
