@@ -1,6 +1,7 @@
 #include "field/TargetManager.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "field/ColorManager.h"
@@ -14,6 +15,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/skeleton/SkeletonAnimation.h"
 
 namespace zamborra {
 
@@ -78,6 +80,12 @@ engine::SceneObject& TargetManager::CreateExplosion() {
   o.SetActive(false);
   availableExplosions.push_back(&o);
   o.SetName("Explosion_" + std::to_string(availableExplosions.size()));
+  if (auto* skeleton = o.GetComponentInChildren<engine::SkeletonAnimation>(true)) {
+    engine::SceneObject* effect = &o;
+    effectDone_.push_back(skeleton->State().Complete.Subscribe([this, effect](int track, const std::string&) {
+      if (track == 0) ReturnExplosion(effect);
+    }));
+  }
   return o;
 }
 
@@ -181,14 +189,16 @@ void TargetManager::PlayEffectAnimation(engine::SceneObject& effect, const char*
   engine::Color tint = ColorManager::Instance ? ColorManager::Instance->GetRandomColor() : engine::Color::White();
   tint.a = random.Range(0.4f, 0.8f);
   const int variant = random.Range(1, 2);
-  (void)animationPrefix;
-  (void)variant;
-  // Until the effect's skeleton plays "active_N" / "bounce_N", its sprites take the tint and the
-  // effect goes back after the animation's length.
-  static thread_local std::vector<engine::SpriteRenderer*> sprites;
-  sprites.clear();
-  effect.GetComponentsInChildren(sprites);
-  for (auto* s : sprites) s->color = tint;
+  if (auto* skeleton = effect.GetComponentInChildren<engine::SkeletonAnimation>()) {
+    skeleton->SetColor(tint);
+    char name[32];
+    std::snprintf(name, sizeof name, "%s%d", animationPrefix, variant);
+    if (skeleton->SetAnimation(0, name, false)) return;  // goes back when it completes
+  }
+  // An effect without that animation shows its sprites tinted for a while.
+  scratchSprites_.clear();
+  effect.GetComponentsInChildren(scratchSprites_);
+  for (auto* s : scratchSprites_) s->color = tint;
   engine::SceneObject* e = &effect;
   StartRoutine(effectSeconds, [this, e] { ReturnExplosion(e); });
 }

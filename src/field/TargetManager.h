@@ -6,12 +6,14 @@
 #include "game/TargetSize.h"
 #include "game/TargetSizeHPPair.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/Prefab.h"
 #include "platform/core/Vector3.h"
 
 namespace engine {
 class SceneObject;
-}
+class SpriteRenderer;
+}  // namespace engine
 
 namespace zamborra {
 
@@ -42,7 +44,7 @@ class TargetManager : public engine::Component {
   engine::SceneObject* spawnPointRightLow = nullptr;
   float explosionSpawnTimer = 0.1f;
   int prevSortingOrder = 0;
-  // Length of the effect animations, after which an effect goes back to its pool.
+  // How long an effect without a skeleton stays out before it goes back to its pool.
   float effectSeconds = 0.5f;
 
   void Deserialize(const engine::Fields& f) override;
@@ -75,6 +77,8 @@ class TargetManager : public engine::Component {
   void PlayEffectAnimation(engine::SceneObject& effect, const char* animationPrefix);
 
   std::vector<engine::SceneObject*> scratch_;
+  std::vector<engine::Subscription> effectDone_;
+  std::vector<engine::SpriteRenderer*> scratchSprites_;
 };
 
 }  // namespace zamborra

@@ -30,7 +30,8 @@ inline std::string BallFieldJson(const std::string& extraObjects = "") {
          "children": [{"name": "Glow", "components": [{"type": "FreezeRotation"}], "children": [
            {"name": "GlowSprite", "components": [{"type": "SpriteRenderer", "sprite": "ball_glow", "size": [1.4, 1.4]}]},
            {"name": "Shine", "components": [{"type": "SpriteRenderer", "sprite": "ball_highlight", "size": [1, 1]}]}]}]}]},
-      "Explosion": {"name": "Explosion", "components": [{"type": "SpriteRenderer", "sprite": "burst", "size": [1, 1]}]},
+      "Explosion": {"name": "Explosion", "components": [{"type": "SkeletonAnimation", "skeleton": "explosion"},
+                                                        {"type": "SkeletonRenderer"}]},
       "Label": {"name": "Label", "components": [{"type": "Canvas", "renderMode": "WorldSpace", "overrideSorting": true},
                                                 {"type": "Text", "fontSize": 60}]}
     },

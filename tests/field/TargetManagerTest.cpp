@@ -8,6 +8,7 @@
 #include "field/LabelManager.h"
 #include "field/WallColliders.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/skeleton/SkeletonAnimation.h"
 #include "platform/ui/Canvas.h"
 
 namespace zamborra::testing {
@@ -156,7 +157,10 @@ TEST(TargetManagerTest, CeilingEffectsAreLimitedToOnePerTenthOfASecond) {
   f.t.Frames(7);
   EXPECT_NE(m.GetExplosion({0, 10, 0}, {1, 1, 1}, true), nullptr);
   EXPECT_EQ(m.activeExplosions.size(), 3u);
-  const auto tint = burst->GetComponent<engine::SpriteRenderer>()->color;
+  const auto* skeleton = burst->GetComponent<engine::SkeletonAnimation>();
+  const std::string& played = skeleton->CurrentAnimationName(0);
+  EXPECT_TRUE(played == "active_1" || played == "active_2") << played;
+  const auto tint = skeleton->GetColor();
   EXPECT_GE(tint.a, 0.4f);
   EXPECT_LE(tint.a, 0.8f);
   EXPECT_EQ(tint.g, 0.0f);  // a colour of the red-to-blue effect gradient
