@@ -1,9 +1,9 @@
 #include "app/Options.h"
 
+#include <fmt/format.h>
+
 #include <charconv>
 #include <cstdlib>
-
-#include <fmt/format.h>
 
 namespace zamborra {
 
@@ -12,7 +12,8 @@ std::filesystem::path XdgDir(const char* variable, const char* fallbackBelowHome
   // The XDG rules: a relative value is ignored.
   if (const char* v = std::getenv(variable); v && v[0] == '/') return std::filesystem::path(v) / "zamborra";
   const char* home = std::getenv("HOME");
-  std::filesystem::path base = home && home[0] ? std::filesystem::path(home) : std::filesystem::current_path();
+  std::filesystem::path base =
+      home && home[0] ? std::filesystem::path(home) : std::filesystem::current_path();
   return base / fallbackBelowHome / "zamborra";
 }
 
@@ -27,8 +28,12 @@ T Number(const std::string& option, const std::string& text) {
 }
 }  // namespace
 
-std::filesystem::path Options::DefaultDataDir() { return XdgDir("XDG_DATA_HOME", ".local/share"); }
-std::filesystem::path Options::DefaultCacheDir() { return XdgDir("XDG_CACHE_HOME", ".cache"); }
+std::filesystem::path Options::DefaultDataDir() {
+  return XdgDir("XDG_DATA_HOME", ".local/share");
+}
+std::filesystem::path Options::DefaultCacheDir() {
+  return XdgDir("XDG_CACHE_HOME", ".cache");
+}
 
 Options Options::Parse(int argc, char** argv) {
   std::vector<std::string> args;

@@ -31,7 +31,7 @@ struct Options {
   bool version = false;
   double clockOffsetSeconds = 0.0;
   std::optional<std::filesystem::path> screenshot;  // a PNG of the last frame, written when the run ends
-  int width = 540;   // the window (or the offscreen picture), in pixels
+  int width = 540;                                  // the window (or the offscreen picture), in pixels
   int height = 960;
 
   // Throws OptionsError. Folders not given come from the environment (XDG) and ZAMBORRA_ASSETS.

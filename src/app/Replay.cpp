@@ -1,10 +1,10 @@
 #include "app/Replay.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <fstream>
 #include <utility>
-
-#include <fmt/format.h>
 
 namespace zamborra {
 
@@ -12,10 +12,17 @@ namespace {
 using Kind = ReplayAction::Kind;
 
 const std::pair<const char*, Kind> kKinds[] = {
-    {"pointer_down", Kind::PointerDown}, {"pointer_move", Kind::PointerMove}, {"pointer_up", Kind::PointerUp},
-    {"tap", Kind::Tap},                  {"app_pause", Kind::AppPause},       {"app_resume", Kind::AppResume},
-    {"app_quit", Kind::AppQuit},         {"clock_advance", Kind::ClockAdvance}, {"ads", Kind::Ads},
-    {"autoplay", Kind::Autoplay},        {"dump", Kind::Dump},
+    {"pointer_down", Kind::PointerDown},
+    {"pointer_move", Kind::PointerMove},
+    {"pointer_up", Kind::PointerUp},
+    {"tap", Kind::Tap},
+    {"app_pause", Kind::AppPause},
+    {"app_resume", Kind::AppResume},
+    {"app_quit", Kind::AppQuit},
+    {"clock_advance", Kind::ClockAdvance},
+    {"ads", Kind::Ads},
+    {"autoplay", Kind::Autoplay},
+    {"dump", Kind::Dump},
 };
 
 double FiniteNumber(const nlohmann::json& j, const char* key, const std::string& where) {
@@ -55,7 +62,8 @@ Replay Replay::Parse(std::istream& in, const std::string& source) {
     a.line = lineNumber;
     a.t = FiniteNumber(j, "t", where);
     if (a.t < 0.0) throw ReplayError(where + ": \"t\" cannot be negative");
-    if (a.t < lastT) throw ReplayError(fmt::format("{}: \"t\" goes back in time ({} after {})", where, a.t, lastT));
+    if (a.t < lastT)
+      throw ReplayError(fmt::format("{}: \"t\" goes back in time ({} after {})", where, a.t, lastT));
     lastT = a.t;
 
     auto doIt = j.find("do");
@@ -87,7 +95,8 @@ Replay Replay::Parse(std::istream& in, const std::string& source) {
         break;
       case Kind::Autoplay: {
         auto on = j.find("on");
-        if (on == j.end() || !on->is_boolean()) throw ReplayError(where + ": \"autoplay\" needs \"on\": true or false");
+        if (on == j.end() || !on->is_boolean())
+          throw ReplayError(where + ": \"autoplay\" needs \"on\": true or false");
         a.on = on->get<bool>();
         break;
       }

@@ -2,11 +2,10 @@
 
 #include <filesystem>
 #include <istream>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace zamborra {
 

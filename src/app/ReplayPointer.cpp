@@ -26,7 +26,9 @@ void ReplayPointer::Move(float x, float y) {
   engine::Pointer::Of(engine_).InjectMove(last_);
 }
 
-void ReplayPointer::Up() { engine::Pointer::Of(engine_).InjectUp(last_); }
+void ReplayPointer::Up() {
+  engine::Pointer::Of(engine_).InjectUp(last_);
+}
 
 void ReplayPointer::TapScreen(engine::Vector2 screen) {
   auto& pointer = engine::Pointer::Of(engine_);

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "field/CoinManager.h"
-#include "field/TargetManager.h"
 #include "field/Player.h"
+#include "field/TargetManager.h"
 #include "game/LevelManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
@@ -70,7 +70,9 @@ void GameManager::OnApplicationQuit() {
   // OfflineCoins: SetEndTime().
 }
 
-void GameManager::SetCurrentGameState(GameState state) { currentState = state; }
+void GameManager::SetCurrentGameState(GameState state) {
+  currentState = state;
+}
 
 void GameManager::Play() {
   currentState = GameState::Playing;
@@ -89,10 +91,13 @@ void GameManager::SweepSnow() {
   if (snowParticlesForground == nullptr) return;
   // ParticleSystem: Stop() emitting.
   engine::Transform& snow = snowParticlesForground->transform();
-  engine::Tweens::Of(engine()).Scale(snow, 10.0f, 5.0f).SetEase(engine::Ease::Linear).OnComplete([this, &snow] {
-    // ParticleSystem: Clear() its particles.
-    engine::Tweens::Of(engine()).Scale(snow, 1.0f, 0.1f);
-  });
+  engine::Tweens::Of(engine())
+      .Scale(snow, 10.0f, 5.0f)
+      .SetEase(engine::Ease::Linear)
+      .OnComplete([this, &snow] {
+        // ParticleSystem: Clear() its particles.
+        engine::Tweens::Of(engine()).Scale(snow, 1.0f, 0.1f);
+      });
 }
 
 void GameManager::IncreaseScore(int points) {
@@ -184,7 +189,9 @@ void GameManager::IncreaseDiamonds(int amount) {
   ShowDiamonds();
 }
 
-void GameManager::AddFreeCoins() { IncreaseCoins(kFreeCoins); }
+void GameManager::AddFreeCoins() {
+  IncreaseCoins(kFreeCoins);
+}
 
 void GameManager::CollectCoinsTween(int amount) {
   // The count-up adds what it has counted so far onto the live total, so a coin collected or a payment
@@ -210,15 +217,21 @@ void GameManager::CollectCoinsTween(int amount) {
       });
 }
 
-int GameManager::GetHighScore() const { return engine::PreferenceStore::Of(engine()).GetInt(kHighScoreKey, 0); }
+int GameManager::GetHighScore() const {
+  return engine::PreferenceStore::Of(engine()).GetInt(kHighScoreKey, 0);
+}
 
 void GameManager::SaveHighScore() {
   if (score > GetHighScore()) engine::PreferenceStore::Of(engine()).SetInt(kHighScoreKey, score);
 }
 
-void GameManager::SaveCollectedCoins() { engine::PreferenceStore::Of(engine()).SetInt(kTotalCoinsKey, totalCoins); }
+void GameManager::SaveCollectedCoins() {
+  engine::PreferenceStore::Of(engine()).SetInt(kTotalCoinsKey, totalCoins);
+}
 
-void GameManager::SaveDiamonds() { engine::PreferenceStore::Of(engine()).SetInt(kTotalDiamondsKey, totalDiamonds); }
+void GameManager::SaveDiamonds() {
+  engine::PreferenceStore::Of(engine()).SetInt(kTotalDiamondsKey, totalDiamonds);
+}
 
 void GameManager::ShowCoins() {
   // UIManager: SetCoinText(totalCoins).

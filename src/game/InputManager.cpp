@@ -10,8 +10,8 @@
 
 namespace zamborra {
 
-InputManager::Decision InputManager::Decide(bool fingerDown, GameState state, bool showingMainMenu, bool overUI,
-                                            bool finished) {
+InputManager::Decision InputManager::Decide(bool fingerDown, GameState state, bool showingMainMenu,
+                                            bool overUI, bool finished) {
   Decision d;
   if (!fingerDown) {
     d.setFire = true;

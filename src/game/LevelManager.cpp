@@ -1,8 +1,8 @@
 #include "game/LevelManager.h"
 
-#include <cmath>
-
 #include <fmt/format.h>
+
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "field/CoinManager.h"
@@ -25,10 +25,14 @@ constexpr float kReleaseInterval = 3.0f;
 constexpr int kCappedFromLevel = 30;  // level numbers above this cap small targets' hit points
 
 // Lower bound first, so an empty range (lo > hi) settles on lo.
-int Clamp(int value, int lo, int hi) { return value < lo ? lo : (value > hi ? hi : value); }
+int Clamp(int value, int lo, int hi) {
+  return value < lo ? lo : (value > hi ? hi : value);
+}
 
 // Nearest integer, a half to the even one.
-int RoundHalfEven(float value) { return static_cast<int>(std::nearbyint(value)); }
+int RoundHalfEven(float value) {
+  return static_cast<int>(std::nearbyint(value));
+}
 
 TargetSize ReadSize(const nlohmann::json& j, const std::string& where) {
   if (j.is_number_integer()) {
@@ -52,7 +56,8 @@ void ReadMember(const nlohmann::json& level, const char* key, T& out, const std:
 
 std::vector<Level> LevelManager::ParseLevels(const nlohmann::json& list, const std::string& source) {
   if (!list.is_array()) throw engine::SceneError(source + ": the level list must be a JSON list of levels");
-  if (list.empty()) throw engine::SceneError(source + ": the level list is empty; at least one level is needed");
+  if (list.empty())
+    throw engine::SceneError(source + ": the level list is empty; at least one level is needed");
   std::vector<Level> out;
   out.reserve(list.size());
   for (std::size_t i = 0; i < list.size(); ++i) {
@@ -69,10 +74,12 @@ std::vector<Level> LevelManager::ParseLevels(const nlohmann::json& list, const s
       for (const auto& s : *it) level.toExclude.push_back(ReadSize(s, where));
     }
     if (level.scoreForLevel <= 0)
-      throw engine::SceneError(where + ": \"scoreForLevel\" must be above 0 (the level would have no targets)");
+      throw engine::SceneError(where +
+                               ": \"scoreForLevel\" must be above 0 (the level would have no targets)");
     // Either would hold every release back for good: the level could never be won.
     if (level.maxTargets < 1)
-      throw engine::SceneError(where + ": \"maxTargets\" must be at least 1 (no target could ever be released)");
+      throw engine::SceneError(where +
+                               ": \"maxTargets\" must be at least 1 (no target could ever be released)");
     if (level.maxPointsInPlay < 0)
       throw engine::SceneError(where + ": \"maxPointsInPlay\" cannot be negative (0 means no limit)");
     bool anySize = false;
@@ -136,7 +143,9 @@ void LevelManager::Update() {
   }
 }
 
-int LevelManager::GetLevel() const { return engine::PreferenceStore::Of(engine()).GetInt(kLevelKey, 0); }
+int LevelManager::GetLevel() const {
+  return engine::PreferenceStore::Of(engine()).GetInt(kLevelKey, 0);
+}
 
 void LevelManager::LoadLevel(bool onStart) {
   if (levels.empty()) return;  // the loader refuses such a list; a hand-built scene may still lack one
@@ -155,7 +164,8 @@ void LevelManager::LoadLevel(bool onStart) {
 
 void LevelManager::ScaleCurrentLevel() {
   Level& level = *currentLevel;
-  level.maxHPForTarget = Clamp(RoundHalfEven(static_cast<float>(level.maxHPForTarget) * kScalePerLevel), 1, kMaxHPCap);
+  level.maxHPForTarget =
+      Clamp(RoundHalfEven(static_cast<float>(level.maxHPForTarget) * kScalePerLevel), 1, kMaxHPCap);
   level.scoreForLevel = RoundHalfEven(static_cast<float>(level.scoreForLevel) * kScalePerLevel);
   level.maxTargets = engine().random().Range(3, 4);
 }
@@ -213,8 +223,9 @@ void LevelManager::CheckLevel() {
   if (currentLevel == nullptr || ActiveTargetCount() >= currentLevel->maxTargets) return;
   const int maxPoints = currentLevel->maxPointsInPlay;
   if (maxPoints != 0 && PointsInPlay() >= maxPoints) return;
-  const std::size_t at =
-      targetSpawned == 0 ? 0 : static_cast<std::size_t>(engine().random().Range(0, static_cast<int>(targetsForLevel.size()) - 1));
+  const std::size_t at = targetSpawned == 0 ? 0
+                                            : static_cast<std::size_t>(engine().random().Range(
+                                                  0, static_cast<int>(targetsForLevel.size()) - 1));
   const TargetSizeHPPair pair = targetsForLevel[at];
   ++targetSpawned;
   SpawnTarget(pair);
@@ -255,7 +266,9 @@ int LevelManager::ActiveTargetCount() const {
   return TargetManager::Instance ? TargetManager::Instance->GetActiveTargetCount() : 0;
 }
 
-int LevelManager::PointsInPlay() const { return TargetManager::Instance ? TargetManager::Instance->pointsInPlay : 0; }
+int LevelManager::PointsInPlay() const {
+  return TargetManager::Instance ? TargetManager::Instance->pointsInPlay : 0;
+}
 
 void LevelManager::SpawnTarget(const TargetSizeHPPair& pair) {
   if (TargetManager::Instance) TargetManager::Instance->SpawnTarget(pair);

@@ -1,10 +1,10 @@
 #include "game/StringUtils.h"
 
+#include <fmt/format.h>
+
 #include <clocale>
 #include <cmath>
 #include <string>
-
-#include <fmt/format.h>
 
 namespace zamborra {
 

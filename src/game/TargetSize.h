@@ -11,10 +11,14 @@ enum class TargetSize { Small = 1, Medium = 2, Large = 3, ExtraLarge = 4 };
 
 constexpr std::string_view TargetSizeName(TargetSize size) {
   switch (size) {
-    case TargetSize::Small: return "Small";
-    case TargetSize::Medium: return "Medium";
-    case TargetSize::Large: return "Large";
-    case TargetSize::ExtraLarge: return "ExtraLarge";
+    case TargetSize::Small:
+      return "Small";
+    case TargetSize::Medium:
+      return "Medium";
+    case TargetSize::Large:
+      return "Large";
+    case TargetSize::ExtraLarge:
+      return "ExtraLarge";
   }
   return "Unknown";
 }

@@ -6,6 +6,8 @@ namespace zamborra {
 
 GamePaths::GamePaths(engine::Engine&) : assets_(ZAMBORRA_ASSETS) {}
 
-GamePaths& GamePaths::Of(engine::Engine& engine) { return engine.Extension<GamePaths>(); }
+GamePaths& GamePaths::Of(engine::Engine& engine) {
+  return engine.Extension<GamePaths>();
+}
 
 }  // namespace zamborra

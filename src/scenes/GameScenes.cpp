@@ -6,16 +6,19 @@
 #include "platform/core/SceneError.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/skeleton/SkeletonLibrary.h"
-#include "scenes/GamePaths.h"
 #include "scenes/GameComponents.h"
+#include "scenes/GamePaths.h"
 
 namespace zamborra {
 
 std::filesystem::path GameScenes::FileFor(const std::filesystem::path& assets, int buildIndex) {
   switch (buildIndex) {
-    case kStartup: return assets / "scenes" / "startup.json";
-    case kGame: return assets / "scenes" / "game.json";
-    default: throw engine::SceneError("no scene with build index " + std::to_string(buildIndex));
+    case kStartup:
+      return assets / "scenes" / "startup.json";
+    case kGame:
+      return assets / "scenes" / "game.json";
+    default:
+      throw engine::SceneError("no scene with build index " + std::to_string(buildIndex));
   }
 }
 
@@ -27,7 +30,8 @@ void GameScenes::Install(engine::Engine& engine, const std::filesystem::path& as
 }
 
 std::unique_ptr<engine::Scene> GameScenes::Load(engine::Engine& engine, int buildIndex) {
-  return engine::SceneLoader::LoadFile(engine, FileFor(GamePaths::Of(engine).Assets(), buildIndex), buildIndex);
+  return engine::SceneLoader::LoadFile(engine, FileFor(GamePaths::Of(engine).Assets(), buildIndex),
+                                       buildIndex);
 }
 
 }  // namespace zamborra

@@ -5,7 +5,9 @@
 
 namespace zamborra {
 
-void LoadGameScene::Deserialize(const engine::Fields& f) { f.Get("sceneIndex", sceneIndex); }
+void LoadGameScene::Deserialize(const engine::Fields& f) {
+  f.Get("sceneIndex", sceneIndex);
+}
 
 void LoadGameScene::Update() {
   if (requested_) return;

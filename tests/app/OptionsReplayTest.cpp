@@ -10,9 +10,9 @@ namespace zamborra {
 namespace {
 
 TEST(OptionsTest, ReadsEveryOption) {
-  const auto o = Options::Parse({"--headless", "--frames", "120", "--seed", "7", "--data-dir", "/tmp/d", "--assets",
-                                 "/tmp/a", "--replay", "r.jsonl", "--dump-state", "--verbose", "--clock-offset",
-                                 "-3600.5"});
+  const auto o = Options::Parse({"--headless", "--frames", "120", "--seed", "7", "--data-dir", "/tmp/d",
+                                 "--assets", "/tmp/a", "--replay", "r.jsonl", "--dump-state", "--verbose",
+                                 "--clock-offset", "-3600.5"});
   EXPECT_TRUE(o.headless);
   EXPECT_EQ(o.frames, 120);
   EXPECT_EQ(o.seed, 7u);
@@ -26,8 +26,9 @@ TEST(OptionsTest, ReadsEveryOption) {
 }
 
 TEST(OptionsTest, RefusesWhatItCannotUse) {
-  const std::vector<std::vector<std::string>> bad = {
-      {"--frames"}, {"--frames", "ten"}, {"--frames", "-1"}, {"--seed", "1x"}, {"--fullscreen"}, {"--clock-offset", ""}};
+  const std::vector<std::vector<std::string>> bad = {{"--frames"},       {"--frames", "ten"},
+                                                     {"--frames", "-1"}, {"--seed", "1x"},
+                                                     {"--fullscreen"},   {"--clock-offset", ""}};
   for (const auto& args : bad) EXPECT_THROW(Options::Parse(args), OptionsError) << args[0];
 }
 
@@ -41,7 +42,10 @@ TEST(OptionsTest, DefaultFoldersFollowXdg) {
   EXPECT_EQ(o.dataDir, "/xdg/data/zamborra");
   EXPECT_EQ(o.cacheDir, std::filesystem::path(std::getenv("HOME")) / ".cache/zamborra");
   EXPECT_EQ(o.assetsDir, ZAMBORRA_ASSETS);
-  if (oldData) ::setenv("XDG_DATA_HOME", keep.c_str(), 1); else ::unsetenv("XDG_DATA_HOME");
+  if (oldData)
+    ::setenv("XDG_DATA_HOME", keep.c_str(), 1);
+  else
+    ::unsetenv("XDG_DATA_HOME");
   ::unsetenv("XDG_CACHE_HOME");
 }
 

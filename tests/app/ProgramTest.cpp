@@ -11,7 +11,8 @@ using nlohmann::json;
 
 TEST(ProgramTest, FreshInstallRunsHeadlessAndShowsItsFirstKeys) {
   TempDir data;
-  const auto run = RunZamborra({"--headless", "--frames", "120", "--data-dir", data.path().string(), "--dump-state"});
+  const auto run =
+      RunZamborra({"--headless", "--frames", "120", "--data-dir", data.path().string(), "--dump-state"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const json& s = run.LastSnapshot();
   EXPECT_EQ(s["frame"], 120);
@@ -30,11 +31,12 @@ TEST(ProgramTest, SavedDataOutlivesTheRun) {
              R"({"t": 0.5, "do": "pointer_down", "x": 540, "y": 1000}
 {"t": 0.6, "do": "pointer_up"}
 )");
-  auto first = RunZamborra({"--headless", "--frames", "60", "--data-dir", data.path().string(), "--replay", replay,
-                            "--dump-state"});
+  auto first = RunZamborra({"--headless", "--frames", "60", "--data-dir", data.path().string(), "--replay",
+                            replay, "--dump-state"});
   ASSERT_EQ(first.exitCode, 0) << first.err;
   EXPECT_EQ(first.LastSnapshot()["game"]["currentState"], "Playing");
-  auto second = RunZamborra({"--headless", "--frames", "2", "--data-dir", data.path().string(), "--dump-state"});
+  auto second =
+      RunZamborra({"--headless", "--frames", "2", "--data-dir", data.path().string(), "--dump-state"});
   ASSERT_EQ(second.exitCode, 0) << second.err;
   EXPECT_EQ(second.LastSnapshot()["prefs"], first.LastSnapshot()["prefs"]);
 }
@@ -56,7 +58,8 @@ TEST(ProgramTest, SameReplayAndSeedGiveTheSameSnapshots) {
 {"t": 2.5, "do": "app_resume"}
 {"t": 3.0, "do": "pointer_up"}
 {"t": 4.0, "do": "dump"}
-)").string();
+)")
+                                 .string();
   auto runOnce = [&](const std::string& name) {
     return RunZamborra({"--headless", "--seed", "42", "--data-dir", (dir / name).string(), "--replay", replay,
                         "--dump-state"});
@@ -74,11 +77,14 @@ TEST(ProgramTest, SameReplayAndSeedGiveTheSameSnapshots) {
 
 TEST(ProgramTest, FailuresExitNonZeroWithAMessageNamingTheCause) {
   TempDir dir;
-  const std::string badReplay = dir.Write("bad.jsonl", "{\"t\": 0, \"do\": \"dump\"}\n{\"t\": 1, \"do\": \n").string();
+  const std::string badReplay =
+      dir.Write("bad.jsonl", "{\"t\": 0, \"do\": \"dump\"}\n{\"t\": 1, \"do\": \n").string();
   const std::string tapReplay = dir.Write("tap.jsonl", R"({"t": 0.1, "do": "tap", "path": "GameManager"}
-)").string();
+)")
+                                    .string();
   const std::string noObject = dir.Write("tap2.jsonl", R"({"t": 0.1, "do": "tap", "path": "Canvas/Nowhere"}
-)").string();
+)")
+                                   .string();
   const struct {
     std::vector<std::string> args;
     const char* message;

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <fmt/format.h>
+
 #include <string>
 #include <vector>
-
-#include <fmt/format.h>
 
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
@@ -44,10 +44,11 @@ class GameFlowTest : public ::testing::Test {
 
   void Load(const std::string& levels = kTwoLevels, bool withInput = false) {
     t.registry().Add<FieldLevelManager>("LevelManager");
-    t.LoadJson(fmt::format(R"({{"objects": [
+    t.LoadJson(fmt::format(
+        R"({{"objects": [
         {{"name": "GameManager", "components": [{{"type": "GameManager"}}]}},
         {{"name": "LevelManager", "components": [{{"type": "LevelManager", "levels": {}}}]}}{}]}})",
-                           levels, withInput ? R"(, {"name": "InputManager", "components": [{"type": "InputManager"}]})" : ""));
+        levels, withInput ? R"(, {"name": "InputManager", "components": [{"type": "InputManager"}]})" : ""));
     t.Frames(1);  // Start
   }
   GameManager& game() { return *GameManager::Instance; }

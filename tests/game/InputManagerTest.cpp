@@ -31,7 +31,8 @@ TEST(InputManagerDecideTest, TouchRules) {
       {true, GameState::Playing, false, true, false, none, "over the HUD: nothing changes"},
       {true, GameState::Animating, true, false, false, steerNoFire, "animating: never starts or fires"},
       {true, GameState::Paused, true, false, false, steerNoFire, "paused: never starts or fires"},
-      {true, GameState::Animating, false, true, true, steerNoFire, "won, over the end screen: steer, no fire"},
+      {true, GameState::Animating, false, true, true, steerNoFire,
+       "won, over the end screen: steer, no fire"},
       {true, GameState::Menu, true, true, true, steerNoFire, "won, over a panel on the menu"},
   };
   for (const auto& c : cases)

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <nlohmann/json.hpp>
 
 #include "GameFlowFixture.h"
@@ -26,7 +25,8 @@ TEST(LevelListTest, RefusesListsTheLevelsCannotPlayNamingFileAndLevel) {
   } cases[] = {
       {"[]", "empty"},
       {"{}", "list"},
-      {R"([{"scoreForLevel": 5, "maxHPForTarget": 1}, {"scoreForLevel": 0, "maxHPForTarget": 5}])", "level 2 (index 1)"},
+      {R"([{"scoreForLevel": 5, "maxHPForTarget": 1}, {"scoreForLevel": 0, "maxHPForTarget": 5}])",
+       "level 2 (index 1)"},
       {R"([{"scoreForLevel": -3, "maxHPForTarget": 1}])", "scoreForLevel"},
       {R"([{"maxHPForTarget": 1}])", "scoreForLevel"},
       {R"([{"scoreForLevel": 5, "maxHPForTarget": 1, "toExclude": ["Small", 2, "Large", "ExtraLarge"]}])",
@@ -146,12 +146,14 @@ TEST_F(LevelManagerTest, FromThe31stLevelSmallTargetsAreCappedAtAThirdOfTheMaxim
       for (int i = 0; i <= levelIndex; ++i)
         list += std::string(i ? "," : "") + R"({"scoreForLevel": 60000, "maxHPForTarget": 1000})";
       list += "]";
-      fresh.LoadJson(R"({"objects": [{"name": "L", "components": [{"type": "LevelManager", "levels": )" + list +
-                     "}]}]}");
+      fresh.LoadJson(R"({"objects": [{"name": "L", "components": [{"type": "LevelManager", "levels": )" +
+                     list + "}]}]}");
       fresh.Frames(1);
       for (const auto& p : LevelManager::Instance->targetsForLevel) {
-        if (p.size == TargetSize::Small) most = std::max(most, p.hp);
-        else EXPECT_LE(p.hp, 1000);
+        if (p.size == TargetSize::Small)
+          most = std::max(most, p.hp);
+        else
+          EXPECT_LE(p.hp, 1000);
       }
     }
     return most;

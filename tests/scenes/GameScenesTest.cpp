@@ -44,7 +44,9 @@ TEST(GameScenesTest, StartUpSceneHandsOverToTheGameSceneOnItsFirstFrame) {
 struct AssetsCopy {
   TempDir dir;
   AssetsCopy() { fs::copy(GameTestScene::Assets(), dir.path(), fs::copy_options::recursive); }
-  void Write(const std::string& relative, const std::string& text) { std::ofstream(dir.path() / relative) << text; }
+  void Write(const std::string& relative, const std::string& text) {
+    std::ofstream(dir.path() / relative) << text;
+  }
 };
 
 std::string LoadError(const fs::path& assets) {
@@ -72,8 +74,8 @@ TEST(GameScenesTest, BadSceneAndLevelFilesAreRefusedNamingTheFileAndTheFault) {
        R"({"objects": [{"name": "G", "components": [{"type": "GameManager", "snowParticlesForground": "Snow/Missing"}]}]})",
        "game.json", "no object at path \"Snow/Missing\""},
       {"levels.json", "[]", "levels.json", "empty"},
-      {"levels.json", R"([{"scoreForLevel": 10, "maxHPForTarget": 3, "toExclude": [1, 2, 3, 4]}])", "levels.json",
-       "level 1"},
+      {"levels.json", R"([{"scoreForLevel": 10, "maxHPForTarget": 3, "toExclude": [1, 2, 3, 4]}])",
+       "levels.json", "level 1"},
       {"levels.json", R"([{"scoreForLevel": 10, "maxHPForTarget": 3},)", "levels.json", "not valid JSON"},
   };
   for (const auto& c : cases) {
