@@ -17,6 +17,7 @@
 #include "game/GameManager.h"
 #include "game/InputManager.h"
 #include "game/LevelManager.h"
+#include "platform/audio/AudioComponents.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/render/RenderComponents.h"
@@ -27,11 +28,12 @@
 namespace zamborra {
 
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
-  // Engine folders (audio adds its call here once its <Folder>Components.h exists).
+  // Engine folders.
   engine::RegisterRenderComponents(registry);
   engine::RegisterUiComponents(registry);
   engine::RegisterPhysicsComponents(registry);
   engine::RegisterSkeletonComponents(registry);
+  engine::RegisterAudioComponents(registry);
 
   // Game flow.
   registry.Add<GameManager>("GameManager");
