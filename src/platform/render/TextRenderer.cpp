@@ -15,13 +15,13 @@ namespace engine {
 namespace {
 
 // The file of the best match for a fontconfig pattern, if its family is the one asked for.
-bool FindFont(const char* pattern, const char* family, std::string& path, std::string& foundFamily) {
+bool FindFont(FcConfig* config, const char* pattern, const char* family, std::string& path, std::string& foundFamily) {
   FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
   if (!pat) return false;
-  FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+  FcConfigSubstitute(config, pat, FcMatchPattern);
   FcDefaultSubstitute(pat);
   FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pat, &result);
+  FcPattern* match = FcFontMatch(config, pat, &result);
   FcPatternDestroy(pat);
   if (!match) return false;
   FcChar8* file = nullptr;
@@ -49,9 +49,12 @@ TextRenderer::TextRenderer() {
     return;
   }
   ttfStarted_ = true;
-  if (!FindFont("League Spartan:style=Bold", "League Spartan", fontPath_, fontFamily_) &&
-      !FindFont("DejaVu Sans:style=Bold", "DejaVu Sans", fontPath_, fontFamily_))
+  // A configuration of our own, released after the look-up: fontconfig's global one lives until exit.
+  FcConfig* config = FcInitLoadConfigAndFonts();
+  if (!FindFont(config, "League Spartan:style=Bold", "League Spartan", fontPath_, fontFamily_) &&
+      !FindFont(config, "DejaVu Sans:style=Bold", "DejaVu Sans", fontPath_, fontFamily_))
     Log::Error("text: neither League Spartan Bold nor DejaVu Sans Bold is installed; no text will be drawn");
+  if (config) FcConfigDestroy(config);
 }
 
 TextRenderer::~TextRenderer() {
