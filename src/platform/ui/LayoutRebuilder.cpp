@@ -23,7 +23,9 @@ void LayoutRebuilder::RebuildAll(Scene& scene) {
   order.clear();
   for (LayoutGroup* g : UiRegistry::Of(scene).Layouts())
     if (g->IsActiveAndEnabled()) order.emplace_back(g->Depth(), g);
-  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  // Deepest first; insertion sort keeps equal depths in order without the buffer std::stable_sort takes.
+  for (std::size_t i = 1; i < order.size(); ++i)
+    for (std::size_t j = i; j > 0 && order[j].first > order[j - 1].first; --j) std::swap(order[j], order[j - 1]);
   for (auto& [depth, g] : order) g->Rebuild();
 }
 

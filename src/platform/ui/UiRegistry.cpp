@@ -57,10 +57,13 @@ void UiRegistry::DrawRoots(bool screenSpace, std::vector<Canvas*>& out) const {
     Canvas* root = c->RootCanvas();
     if (root->IsScreenSpace() == screenSpace) out.push_back(c);
   }
-  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+  // Insertion sort: a handful of canvases, and std::stable_sort would allocate every frame.
+  auto before = [](const Canvas* a, const Canvas* b) {
     if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
     return HierarchyBefore(&a->object(), &b->object());
-  });
+  };
+  for (std::size_t i = 1; i < out.size(); ++i)
+    for (std::size_t j = i; j > 0 && before(out[j], out[j - 1]); --j) std::swap(out[j], out[j - 1]);
 }
 
 void UiRegistry::ScreenDrawRoots(std::vector<Canvas*>& out) const { DrawRoots(true, out); }

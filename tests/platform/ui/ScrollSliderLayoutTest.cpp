@@ -9,6 +9,7 @@
 #include "platform/ui/LayoutRebuilder.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 
 namespace engine::testing {
 namespace {
@@ -171,6 +172,11 @@ TEST_F(LayoutTest, RowCentresItsChildrenAndFollowsASizeChangeOnRebuild) {
         {"name": "Crown", "components": [{"type": "RectTransform", "sizeDelta": [100, 100]}]},
         {"name": "Off", "active": false, "components": [{"type": "RectTransform", "sizeDelta": [500, 100]}]},
         {"name": "Score", "components": [{"type": "RectTransform", "sizeDelta": [300, 80]}]}]},
+    {"name": "Best", "components": [{"type": "RectTransform", "anchoredPosition": [0, 600], "sizeDelta": [1000, 120]},
+      {"type": "HorizontalLayoutGroup", "spacing": 10, "childAlignment": "MiddleCenter", "controlChildWidth": true}],
+      "children": [
+        {"name": "Crown", "components": [{"type": "RectTransform", "sizeDelta": [100, 100]}]},
+        {"name": "Score", "components": [{"type": "RectTransform", "sizeDelta": [10, 100]}, {"type": "Text", "text": "12", "fontSize": 80}]}]},
     {"name": "Column", "components": [{"type": "RectTransform", "anchoredPosition": [0, -600], "sizeDelta": [400, 10]},
       {"type": "VerticalLayoutGroup", "spacing": 10, "padding": 5, "fitContent": true, "controlChildWidth": true,
        "childForceExpandWidth": true}],
@@ -187,6 +193,17 @@ TEST_F(LayoutTest, RowCentresItsChildrenAndFollowsASizeChangeOnRebuild) {
   Rt("Canvas/Row/Score").SetSizeDelta({500, 80});
   LayoutRebuilder::ForceRebuildLayoutImmediate(Rt("Canvas/Row"));
   EXPECT_NEAR(Rt("Canvas/Row/Crown").ScreenRect().x, 230, 1e-3);
+
+  // A best-score line sized by its text: a longer number pushes the icon out in the same frame.
+  Text& best = Get<Text>("Canvas/Best/Score");
+  LayoutRebuilder::ForceRebuildLayoutImmediate(Rt("Canvas/Best"));
+  const float shortX = Rt("Canvas/Best/Crown").ScreenRect().x;
+  EXPECT_NEAR(Rt("Canvas/Best/Score").Size().x, best.PreferredSize().x, 1e-3);
+  best.SetText("1,234,567");
+  LayoutRebuilder::ForceRebuildLayoutImmediate(Rt("Canvas/Best"));
+  EXPECT_LT(Rt("Canvas/Best/Crown").ScreenRect().x, shortX - 50);
+  EXPECT_NEAR(Rt("Canvas/Best/Score").Size().x, best.PreferredSize().x, 1e-3);
+  EXPECT_GT(best.PreferredSize().x, 200);
 
   // The column fits its children: 5 + 100 + 10 + 60 + 5 high, children as wide as they are.
   EXPECT_NEAR(Rt("Canvas/Column").Size().y, 180, 1e-3);
