@@ -74,6 +74,7 @@ Display::Display(Engine& engine, Options options) : engine_(engine), options_(st
   UpdateViewport();
   if (options_.preloadSprites) atlas.Preload();
   Screen::Of(engine_).SetFullScreenState(false);
+  Screen::Of(engine_).SetCapture([this](const std::filesystem::path& file) { return Capture(file); });
   engine_.AddSystem(this);
   nextFrame_ = std::chrono::steady_clock::now();
   Log::Infof("display: {} x {} ({}, {}{})", targetWidth_, targetHeight_, options_.headless ? "offscreen" : "window",
@@ -82,6 +83,7 @@ Display::Display(Engine& engine, Options options) : engine_(engine), options_(st
 
 Display::~Display() {
   engine_.RemoveSystem(this);
+  if (auto* screen = engine_.FindExtension<Screen>()) screen->SetCapture(nullptr);
   context_.reset();
   if (auto* atlas = engine_.FindExtension<SpriteAtlas>()) atlas->Attach(nullptr);
   if (auto* text = engine_.FindExtension<TextRenderer>()) text->Attach(nullptr);

@@ -1,9 +1,18 @@
 #include "platform/render/Screen.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 
 namespace engine {
 
 Screen& Screen::Of(Engine& engine) { return engine.Extension<Screen>(); }
+
+bool Screen::Capture(const std::filesystem::path& file) const {
+  if (!capture_) {
+    Log::Errorf("{}: no display to capture (the program runs without one)", file.string());
+    return false;
+  }
+  return capture_(file);
+}
 
 }  // namespace engine

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <filesystem>
+#include <functional>
+
 #include "platform/core/Extension.h"
 
 namespace engine {
@@ -35,7 +38,15 @@ class Screen final : public Extension {
   }
   void SetFullScreenState(bool on) { fullScreen_ = on; }
 
+  // Writes the current frame (the view) as a PNG: the share picture, screenshots. Works headless
+  // through the offscreen display; false, logged, when there is no display or the file cannot be written.
+  // Call it at the end of a frame (Component::AtEndOfFrame) to get that frame's picture.
+  bool Capture(const std::filesystem::path& file) const;
+  using CaptureFn = std::function<bool(const std::filesystem::path&)>;
+  void SetCapture(CaptureFn fn) { capture_ = std::move(fn); }  // the display's
+
  private:
+  CaptureFn capture_;
   bool fullScreen_ = false;
   bool fullScreenRequest_ = false;
   bool requested_ = false;

@@ -71,10 +71,13 @@ class OffscreenTest : public ::testing::Test {
     o.draw = std::move(fn);
     return o;
   }
+  // One frame, captured the way the game does it: through the screen, at the end of the frame.
   Picture Shoot() {
-    engine.Advance(1);
     const auto file = dir / "shot.png";
-    EXPECT_TRUE(display->Capture(file));
+    bool captured = false;
+    engine.routines().Start(nullptr, engine::Wait::EndOfFrame, 0.0f, [&] { captured = engine::Screen::Of(engine).Capture(file); });
+    engine.Advance(1);
+    EXPECT_TRUE(captured);
     return Picture(file);
   }
   void TearDown() override {
@@ -327,6 +330,27 @@ TEST_F(OffscreenTest, SkeletonPartsDrawAtTheObjectInOrderWithTint) {
   Picture q = Shoot();
   EXPECT_TRUE(Near(q.At(19, 30), kRed));  // (the software renderer's rotation may shift a pixel)
   EXPECT_TRUE(Near(q.At(30, 40), kBlue));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ScreenCaptureTest, FailsCleanlyWithoutADisplayAndAfterItsEnd) {
+  engine::Engine engine{engine::EngineOptions{.seed = 1, .headless = true}};
+  auto previous = engine::Log::SetSink([](engine::Log::Level, std::string_view) {});
+  const auto file = std::filesystem::temp_directory_path() / ("zamborra_nodisplay_" + std::to_string(::getpid()) + ".png");
+  EXPECT_FALSE(engine::Screen::Of(engine).Capture(file));
+  {
+    engine::Display::Options o;
+    o.headless = true;
+    engine::Display display(engine, o);
+    EXPECT_TRUE(engine::Screen::Of(engine).Capture(file));  // no scene: the empty view
+  }
+  EXPECT_FALSE(engine::Screen::Of(engine).Capture(file));  // the display is gone, not dangling
+  engine::Log::SetSink(previous);
+  EXPECT_TRUE(std::filesystem::exists(file));
+  std::filesystem::remove(file);
 }
 
 }  // namespace
