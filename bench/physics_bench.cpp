@@ -1,0 +1,112 @@
+// The cost of the physics layer alone with a full field: 15 bouncing balls, 20 coins on the floor, the
+// walls, and 100 short ray casts (the bullets' look-ahead) per frame.
+//
+//   bench_physics_bench   PhysicsFrame: one frame's fixed step with its contact deliveries and the casts
+//                         RaycastOnly:  the 100 casts alone
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/Collision2D.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody2D.h"
+
+namespace {
+
+using namespace engine;
+
+// Bounces its ball back up on every landing, as the game's balls do.
+struct Bouncer : Component {
+  float speed = 30.0f;
+  void OnCollisionEnter2D(const Collision2D& c) override {
+    if (c.layer != 3) return;
+    auto* body = object().GetComponent<RigidBody2D>();
+    body->SetVelocity({body->Velocity().x, speed});
+  }
+};
+
+struct Field {
+  Engine engine{{.seed = 1, .headless = true}};
+  Scene* scene = nullptr;
+  LayerMask mask;
+
+  Field() {
+    auto s = std::make_unique<Scene>(engine, "bench", 1);
+    s->SetLayers({"Default", "Target", "Coin", "Floor", "Wall", "Ceiling"});
+    scene = &engine.SetScene(std::move(s));
+    PhysicsWorld& w = PhysicsWorld::Of(*scene);
+    w.SetGravity({0, -40});
+    w.IgnoreLayerCollision(1, 1);
+    w.IgnoreLayerCollision(1, 2);
+    w.IgnoreLayerCollision(2, 2);
+    Wall("WallBottom", 3, {0, -6}, {40, 4});
+    Wall("WallLeft", 4, {-7.2f, 0}, {2, 80});
+    Wall("WallRight", 4, {7.2f, 0}, {2, 80});
+    Wall("WallTop", 5, {0, 17}, {40, 2});
+    for (int i = 0; i < 15; ++i) {
+      SceneObject& o = scene->CreateObject("Target");
+      o.layer = 1;
+      o.transform().localPosition = {-5.0f + 0.7f * i, 2.0f + (i % 5) * 2.0f};
+      auto& body = o.AddComponent<RigidBody2D>();
+      body.SetMass(10);
+      body.SetGravityScale(1.5f);
+      body.SetVelocity({i % 2 ? 4.0f : -4.0f, 0});
+      SceneObject& ball = scene->CreateObject("Ball", &o);
+      ball.layer = 1;
+      ball.transform().localScale = {2.0f + (i % 4), 2.0f + (i % 4), 1};
+      auto& circle = ball.AddComponent<CircleCollider2D>();
+      circle.SetMaterial({0.0f, 1.0f});
+      o.AddComponent<Bouncer>().speed = 28.0f + 4.0f * (i % 4);
+    }
+    for (int i = 0; i < 20; ++i) {
+      SceneObject& o = scene->CreateObject("Coin");
+      o.layer = 2;
+      o.transform().localPosition = {-6.0f + 0.6f * i, -3.5f};
+      o.AddComponent<RigidBody2D>().SetMass(4);
+      o.AddComponent<CircleCollider2D>().SetRadius(0.35f);
+    }
+    mask = LayerMask::GetMask(*scene, {"Target", "Ceiling"});
+    engine.Advance(120);  // settle: coins at rest, balls bouncing
+  }
+  void Wall(const char* name, int layer, Vector2 at, Vector2 size) {
+    SceneObject& o = scene->CreateObject(name);
+    o.layer = layer;
+    o.transform().localPosition = at;
+    o.AddComponent<BoxCollider2D>().SetSize(size);
+  }
+  int Casts() {
+    int hits = 0;
+    for (int i = 0; i < 100; ++i) {
+      const Vector2 origin{-6.0f + 0.12f * i, -3.0f + 0.19f * i};
+      hits += Physics2D::Raycast(*scene, origin, {0, 1}, 0.5f, mask) ? 1 : 0;
+    }
+    return hits;
+  }
+};
+
+void PhysicsFrame(benchmark::State& state) {
+  Field f;
+  PhysicsWorld& w = PhysicsWorld::Of(*f.scene);
+  for (auto _ : state) {
+    w.Simulate(1.0f / 60.0f);
+    benchmark::DoNotOptimize(f.Casts());
+  }
+}
+BENCHMARK(PhysicsFrame);
+
+void RaycastOnly(benchmark::State& state) {
+  Field f;
+  for (auto _ : state) benchmark::DoNotOptimize(f.Casts());
+}
+BENCHMARK(RaycastOnly);
+
+}  // namespace
+
+BENCHMARK_MAIN();
