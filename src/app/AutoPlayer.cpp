@@ -5,12 +5,18 @@
 
 #include "field/CoinManager.h"
 #include "field/Player.h"
+#include "field/Target.h"
+#include "field/TargetManager.h"
+#include "field/WallColliders.h"
 #include "game/GameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/input/Pointer.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody2D.h"
 #include "platform/render/Camera.h"
 
 namespace zamborra {
@@ -20,9 +26,15 @@ namespace {
 // dismisses it itself after this long (the screen's own animation is shorter).
 constexpr double kLevelEndWait = 2.0;
 constexpr int kCandidates = 41;
-constexpr float kHorizon = 1.2f;
+// The tank gets out of the way in about 0.3 s; a ball coming down later than this is no threat yet.
+constexpr float kHorizon = 0.35f;
+// Room kept between a ball and the tank, and how long a shot takes to reach a ball.
+constexpr float kClearance = 0.3f;
+constexpr float kShotTime = 0.15f;
+// The tank's glide (1 - 1/6 per frame at 60 frames a second) and how long a landed ball stays low.
+constexpr float kTankRate = 10.9f;
+constexpr float kLowTime = 0.15f;
 constexpr float kStep = 0.05f;
-constexpr float kBallGravityScale = 1.5f;
 // Where the finger rests on the screen, as a share of the view's height: in the field, clear of the HUD.
 constexpr float kFingerHeight = 0.3f;
 }  // namespace
@@ -45,6 +57,11 @@ void AutoPlayer::BeforeFrame() {
   GameManager* game = GameManager::Instance;
   engine::Scene* scene = engine_.scene();
   if (game == nullptr || scene == nullptr) return;
+  // A scene just loaded has not run its first frame (its pools fill then): wait for it.
+  if (scene != seenScene_) {
+    seenScene_ = scene;
+    return;
+  }
   const double now = engine_.time().unscaledTime;
 
   switch (game->currentState) {
@@ -60,6 +77,14 @@ void AutoPlayer::BeforeFrame() {
       break;
     case GameState::Playing:
       animatingSince_ = -1.0;
+      if (levelEnded_) {
+        // With no menu screen yet, the held finger restarts a lost level at once; close it first,
+        // as the level-end screen's continue would, and start afresh.
+        levelEnded_ = false;
+        game->SetCurrentGameState(GameState::Menu);
+        game->Retry();
+        game->Play();
+      }
       Steer(*scene);
       break;
     case GameState::Animating:
@@ -100,18 +125,34 @@ void AutoPlayer::Steer(engine::Scene& scene) {
 }
 
 void AutoPlayer::ReadField(engine::Scene& scene) {
-  engine::Camera* camera = engine::Camera::Main(scene);
-  const engine::Vector3 lo = camera->ViewportToWorldPoint({0.0f, 0.0f, 0.0f});
-  const engine::Vector3 hi = camera->ViewportToWorldPoint({1.0f, 1.0f, 0.0f});
-  field_.left = lo.x + Player::kWallMargin;
-  field_.right = hi.x - Player::kWallMargin;
+  field_.left = WallColliders::bottomLeft.x + Player::kWallMargin;
+  field_.right = WallColliders::topRight.x - Player::kWallMargin;
   const engine::Vector3 tank = Player::Instance->transform().Position();
   field_.tankX = tank.x;
   field_.tankTop = tank.y + 1.0f;
-  field_.gravity = engine::PhysicsWorld::Of(scene).Gravity().y * kBallGravityScale;
+  field_.tankHalfWidth = 1.0f;
+  if (const auto* box = Player::Instance->object().GetComponent<engine::BoxCollider2D>()) {
+    field_.tankTop = tank.y + box->Offset().y + box->Size().y * 0.5f;
+    field_.tankHalfWidth = box->Size().x * 0.5f;
+  }
+  field_.gravity = engine::PhysicsWorld::Of(scene).Gravity().y * Target::kGravityScale;
 
   field_.balls.clear();
   field_.coins.clear();
+  if (TargetManager::Instance)
+    for (const engine::SceneObject* o : TargetManager::Instance->activeTargets) {
+      const Target* target = o->GetComponent<Target>();
+      if (target == nullptr || target->myRigidbody2D == nullptr) continue;
+      // The ball's collider sits on a child scaled by the ball's size.
+      const auto* circle = o->GetComponentInChildren<engine::CircleCollider2D>();
+      float radius = 1.0f;
+      if (circle) {
+        const engine::Vector3 s = circle->transform().LossyScale();
+        radius = circle->Radius() * std::max(std::fabs(s.x), std::fabs(s.y));
+      }
+      // Still sliding in above the field: it will fall from where it stops.
+      field_.balls.push_back({o->transform().Position().xy(), target->myRigidbody2D->Velocity(), radius});
+    }
   if (CoinManager::Instance)
     for (const engine::SceneObject* coin : CoinManager::Instance->activeCoins)
       field_.coins.push_back(coin->transform().Position().xy());
@@ -120,34 +161,42 @@ void AutoPlayer::ReadField(engine::Scene& scene) {
 float AutoPlayer::ChooseX(const Field& f) {
   float bestX = std::clamp(f.tankX, f.left, f.right);
   float bestScore = -1e30f;
+  const float span = f.right - f.left + 2.0f;  // the balls' room: the tank's reach plus a unit each side
+  const float lo = f.left - 1.0f;
+  auto xAt = [&](const Ball& b, float t) {
+    // Walls turn a ball back: fold its straight path into the room.
+    float u = std::fmod(b.position.x + b.velocity.x * t - lo, 2.0f * span);
+    if (u < 0.0f) u += 2.0f * span;
+    return lo + (u > span ? 2.0f * span - u : u);
+  };
   for (int i = 0; i < kCandidates; ++i) {
     const float x = f.left + (f.right - f.left) * static_cast<float>(i) / static_cast<float>(kCandidates - 1);
     float danger = 0.0f;
     float attack = 0.0f;
     for (const Ball& b : f.balls) {
-      // Follow the ball's fall over the next moments; walls turn it back.
-      for (float t = 0.0f; t <= kHorizon; t += kStep) {
-        float bx = b.position.x + b.velocity.x * t;
-        const float span = f.right - f.left + 2.0f;
-        const float lo = f.left - 1.0f;
-        float u = std::fmod(bx - lo, 2.0f * span);
-        if (u < 0.0f) u += 2.0f * span;
-        bx = lo + (u > span ? 2.0f * span - u : u);
+      // Where the tank will be on its way to x (it covers a sixth of the rest per frame) against where
+      // the ball comes down: a goal behind a falling ball is no good if the way passes under it.
+      float downFor = 0.0f;
+      for (float t = 0.0f; t <= kHorizon && downFor <= kLowTime; t += kStep) {
         const float by = b.position.y + b.velocity.y * t + 0.5f * f.gravity * t * t;
-        if (by - b.radius > f.tankTop) continue;
-        const float reach = b.radius + f.tankHalfWidth + 0.6f;
-        const float dx = std::fabs(x - bx);
-        if (dx < reach) danger += (1.0f + (reach - dx)) / (t + 0.15f);
-        break;  // it has come down: later moments are after its bounce
+        if (by - b.radius > f.tankTop + kClearance) continue;
+        downFor += kStep;
+        const float tank = x + (f.tankX - x) * std::exp(-kTankRate * t);
+        const float reach = b.radius + f.tankHalfWidth + kClearance;
+        const float dx = std::fabs(tank - xAt(b, t));
+        if (dx < reach) {
+          danger += (1.0f + (reach - dx)) / (t + 0.15f);
+          break;
+        }
       }
-      // Under a ball the shots reach it.
-      const float dx = (x - b.position.x) / std::max(b.radius, 0.5f);
+      // Under a ball the shots reach it (they take a moment to rise).
+      const float dx = (x - xAt(b, kShotTime)) / std::max(b.radius, 0.5f);
       attack += std::exp(-dx * dx);
     }
     float coins = 0.0f;
     for (const engine::Vector2& c : f.coins)
-      if (std::fabs(c.x - x) < 1.0f) coins += 1.0f;
-    const float score = -10.0f * danger + attack + (danger == 0.0f ? 0.5f * coins : 0.0f) -
+      if (std::fabs(c.x - x) < f.tankHalfWidth) coins += 1.0f;
+    const float score = -10.0f * danger + 2.0f * attack + (danger == 0.0f ? 0.5f * coins : 0.0f) -
                         0.05f * std::fabs(x - f.tankX);
     if (score > bestScore) {
       bestScore = score;

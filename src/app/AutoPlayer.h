@@ -53,6 +53,7 @@ class AutoPlayer {
   engine::Engine& engine_;
   engine::Subscription onLevelEnded_;
   Field field_;
+  engine::Scene* seenScene_ = nullptr;
   bool on_ = false;
   bool pressed_ = false;
   bool levelEnded_ = false;

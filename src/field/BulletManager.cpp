@@ -27,7 +27,13 @@ void BulletManager::Awake() {
 }
 
 void BulletManager::Start() {
-  if (Instance != this) return;
+  if (Instance == this) Fill();
+}
+
+void BulletManager::Fill() {
+  // Also on a request that comes before this component's Start, so the pool keeps its numbering.
+  if (filled_) return;
+  filled_ = true;
   for (int i = 0; i < kPoolSize; ++i) CreateBullet();
 }
 
@@ -47,6 +53,7 @@ engine::SceneObject& BulletManager::CreateBullet() {
 }
 
 engine::SceneObject* BulletManager::GetBullet(float bulletDamage, engine::Vector3 position, float xPos) {
+  Fill();
   if (availableBullets.empty()) CreateBullet();
   const int last = static_cast<int>(availableBullets.size()) - 1;
   const int pick = engine().random().Range(0, last);

@@ -39,7 +39,9 @@ class BulletManager : public engine::Component {
 
  private:
   engine::SceneObject& CreateBullet();
+  void Fill();
   int mostInUse_ = 0;
+  bool filled_ = false;
 };
 
 }  // namespace zamborra

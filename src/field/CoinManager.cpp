@@ -52,7 +52,13 @@ void CoinManager::Awake() {
 }
 
 void CoinManager::Start() {
-  if (Instance != this) return;
+  if (Instance == this) Fill();
+}
+
+void CoinManager::Fill() {
+  // Also on a request that comes before this component's Start, so the pool keeps its numbering.
+  if (filled_) return;
+  filled_ = true;
   for (int i = 0; i < kPoolSize; ++i) CreateCoin();
 }
 
@@ -102,6 +108,7 @@ void CoinManager::SpawnCoinsAt(engine::Vector3 position, int value) {
 }
 
 engine::SceneObject* CoinManager::GetCoin(engine::Vector2 position, int value) {
+  Fill();
   if (availableCoins.empty()) CreateCoin();
   const int last = static_cast<int>(availableCoins.size()) - 1;
   const int pick = engine().random().Range(0, last);

@@ -68,6 +68,7 @@ class CoinManager : public engine::Component {
   };
 
   engine::SceneObject& CreateCoin();
+  void Fill();
   void ShowCollectLabel(engine::Vector3 position, int value);
   void AnimateLabels(float dt);
   static engine::Text* LabelText(engine::SceneObject& label);
@@ -79,6 +80,7 @@ class CoinManager : public engine::Component {
   std::vector<Rising> rising_;
   std::vector<engine::SceneObject*> scratch_;
   int mostInUse_ = 0;
+  bool filled_ = false;
 };
 
 }  // namespace zamborra

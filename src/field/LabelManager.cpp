@@ -27,7 +27,13 @@ void LabelManager::Awake() {
 }
 
 void LabelManager::Start() {
-  if (Instance != this) return;
+  if (Instance == this) Fill();
+}
+
+void LabelManager::Fill() {
+  // Also on a request that comes before this component's Start, so the pool keeps its numbering.
+  if (filled_) return;
+  filled_ = true;
   for (int i = 0; i < kPoolSize; ++i) CreateLabel();
 }
 
@@ -49,6 +55,7 @@ engine::SceneObject& LabelManager::CreateLabel() {
 }
 
 engine::SceneObject* LabelManager::GetLabel() {
+  Fill();
   if (availableLabels.empty()) CreateLabel();
   const int last = static_cast<int>(availableLabels.size()) - 1;
   const int pick = engine().random().Range(0, last);

@@ -38,8 +38,10 @@ class LabelManager : public engine::Component {
 
  private:
   engine::SceneObject& CreateLabel();
+  void Fill();
   static void ResetText(engine::SceneObject& label);
   int mostInUse_ = 0;
+  bool filled_ = false;
 };
 
 }  // namespace zamborra
