@@ -206,7 +206,10 @@ TEST(TargetTest, AGameOverStopsEveryBallForHalfASecondThenItResumes) {
   EXPECT_TRUE(a.frozen);
   EXPECT_EQ(a.prevVel, velA);
   EXPECT_EQ(b.prevAngularVel, spinB);
-  f.t.Frames(29);  // 0.48 s
+  f.t.Frames(10);
+  f.manager().GameOver();  // a second freeze while frozen keeps the motion saved by the first
+  EXPECT_EQ(a.prevVel, velA);
+  f.t.Frames(29);  // 0.48 s after the second
   EXPECT_TRUE(a.frozen);
   EXPECT_TRUE(BallField::Body(a).IsKinematic());
   EXPECT_EQ(a.transform().Position(), posA);
