@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <ctime>
 #include <limits>
@@ -34,6 +35,7 @@ bool IsBadContent(int rc) {
 // Waits this long for another connection (our own checkpoint worker, or a second game process) at open
 // and at an explicit checkpoint. Frame writes do not contend with the worker, which never writes.
 constexpr int kBusyTimeoutMs = 2000;
+constexpr auto kSettle = std::chrono::milliseconds(2);
 
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID";
@@ -201,11 +203,13 @@ struct PreferenceStore::Db {
     auto& db = *static_cast<Db*>(self);
     db.journalPages = pages;
     if (pages >= kCheckpointPages) {
+      bool asleep;
       {
         std::lock_guard lock(db.mutex);
+        asleep = !db.checkpointWanted;
         db.checkpointWanted = true;
       }
-      db.wake.notify_one();
+      if (asleep) db.wake.notify_one();
     }
     return SQLITE_OK;
   }
@@ -215,13 +219,20 @@ struct PreferenceStore::Db {
     std::unique_lock lock(mutex);
     for (;;) {
       wake.wait(lock, [this] { return checkpointWanted || stopping; });
-      if (stopping) break;
+      // Lets the frame's burst of writes finish first: one pass in the quiet part of the frame then
+      // copies the whole journal, and its syncs do not overlap the writes.
+      if (stopping || wake.wait_for(lock, kSettle, [this] { return stopping; })) break;
       checkpointWanted = false;
       lock.unlock();
       int rc = SQLITE_OK;
       if (!reader) {
         rc = sqlite3_open_v2(path.c_str(), &reader, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-        if (rc == SQLITE_OK) sqlite3_exec(reader, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) {
+          sqlite3_exec(reader, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+        } else {
+          sqlite3_close_v2(reader);
+          reader = nullptr;
+        }
       }
       // Passive: copies what it can without taking the write lock, so frame writes go on meanwhile. The
       // next write after a complete pass starts the journal over from its beginning.
