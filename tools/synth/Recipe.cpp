@@ -211,7 +211,8 @@ std::vector<std::string> Tokens(const std::string& pattern) {
 // Returns the number of steps the track covers.
 std::size_t ParseTrack(const Reader& r, double stepSeconds, std::size_t index, Recipe& out) {
   std::string pattern;
-  if (const json* bars = r.List("pattern")) {
+  if (auto p = r.Json().find("pattern"); p != r.Json().end() && p->is_array()) {
+    const json* bars = &*p;
     for (const json& b : *bars) {
       if (!b.is_string()) r.Fail("\"pattern\" must be a text or a list of texts");
       pattern += b.get<std::string>() + " ";

@@ -97,6 +97,7 @@ std::vector<double> Voice::Render(int sampleRate) const {
         s = phase < duty ? 1.0 : -1.0;
         s += PolyBlep(phase, dt);
         s -= PolyBlep(std::fmod(phase + 1.0 - duty, 1.0), dt);
+        s -= 2.0 * duty - 1.0;  // a narrow pulse is mostly low; centre it so it does not thump
         break;
       }
       case Wave::Noise: {
