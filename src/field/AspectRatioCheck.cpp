@@ -9,8 +9,8 @@
 
 namespace zamborra {
 
-AspectRatioCheck::Fit AspectRatioCheck::FitFor(float aspect, float orthographicSize, float orthoGraphicAdjustment,
-                                               float tabletAdjustment) {
+AspectRatioCheck::Fit AspectRatioCheck::FitFor(float aspect, float orthographicSize,
+                                               float orthoGraphicAdjustment, float tabletAdjustment) {
   Fit fit;
   fit.orthographicSize = orthographicSize;
   if (aspect < 0.5f) {
@@ -42,7 +42,9 @@ void AspectRatioCheck::Awake() {
   Instance = this;
 }
 
-void AspectRatioCheck::Start() { ResetAspectRatio(); }
+void AspectRatioCheck::Start() {
+  ResetAspectRatio();
+}
 
 void AspectRatioCheck::OnDestroy() {
   if (Instance == this) Instance = nullptr;

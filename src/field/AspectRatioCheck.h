@@ -30,7 +30,8 @@ class AspectRatioCheck : public engine::Component {
     float orthographicSize = 0.0f;
     bool tabletResolution = false;  // the UI's reference resolution becomes 1536 × 2048
   };
-  static Fit FitFor(float aspect, float orthographicSize, float orthoGraphicAdjustment, float tabletAdjustment);
+  static Fit FitFor(float aspect, float orthographicSize, float orthoGraphicAdjustment,
+                    float tabletAdjustment);
 
   void Deserialize(const engine::Fields& f) override;
   void Awake() override;

@@ -27,7 +27,8 @@ void ReadGradient(const engine::Fields& f, const char* key, ColorManager::Gradie
     }
     out.keys.push_back(key_);
   }
-  std::stable_sort(out.keys.begin(), out.keys.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
+  std::stable_sort(out.keys.begin(), out.keys.end(),
+                   [](const auto& a, const auto& b) { return a.time < b.time; });
 }
 }  // namespace
 
@@ -67,6 +68,8 @@ engine::Color ColorManager::GetColor(int maxValue, int currValue) const {
   return colorGradient.Evaluate(static_cast<float>(currValue) / static_cast<float>(m));
 }
 
-engine::Color ColorManager::GetRandomColor() { return colorGradientExplosion.Evaluate(engine().random().Value()); }
+engine::Color ColorManager::GetRandomColor() {
+  return colorGradientExplosion.Evaluate(engine().random().Value());
+}
 
 }  // namespace zamborra

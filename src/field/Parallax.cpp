@@ -13,7 +13,8 @@ namespace zamborra {
 void Parallax::Deserialize(const engine::Fields& f) {
   if (!f.Has("parallaxLayers")) return;
   const auto& list = f.Json()["parallaxLayers"];
-  if (!list.is_array()) f.Fail("parallaxLayers", "expected a list of {\"obj\", \"movementPercentage\", \"speed\"}");
+  if (!list.is_array())
+    f.Fail("parallaxLayers", "expected a list of {\"obj\", \"movementPercentage\", \"speed\"}");
   parallaxLayers.clear();
   paths_.clear();
   for (const auto& item : list) {
@@ -35,14 +36,17 @@ void Parallax::Start() {
   for (std::size_t i = 0; i < paths_.size() && i < parallaxLayers.size(); ++i) {
     if (parallaxLayers[i].obj) continue;
     parallaxLayers[i].obj = scene().Find(paths_[i]);
-    if (!parallaxLayers[i].obj) engine::Log::Errorf("{}: no parallax layer at \"{}\"", object().Path(), paths_[i]);
+    if (!parallaxLayers[i].obj)
+      engine::Log::Errorf("{}: no parallax layer at \"{}\"", object().Path(), paths_[i]);
   }
   offset.assign(parallaxLayers.size(), 0.0f);
   for (std::size_t i = 0; i < parallaxLayers.size(); ++i)
     if (parallaxLayers[i].obj) offset[i] = parallaxLayers[i].obj->transform().Position().x;
 }
 
-void Parallax::Update() { MoveParallaxItems(); }
+void Parallax::Update() {
+  MoveParallaxItems();
+}
 
 void Parallax::MoveParallaxItems() {
   if (!Player::Instance) return;

@@ -37,7 +37,9 @@ constexpr Target::SizeValues kSizes[4] = {
     {6.0f, 1.33f, 0.0f, 40.0f, 2.0f, 3.75f, 3.0f, "HitExtraLarge", 0.1f},
 };
 
-bool Playing() { return GameManager::Instance && GameManager::Instance->currentState == GameState::Playing; }
+bool Playing() {
+  return GameManager::Instance && GameManager::Instance->currentState == GameState::Playing;
+}
 
 int wobbleCounter = 0;
 }  // namespace
@@ -103,11 +105,13 @@ void Target::OnCollisionEnter2D(const engine::Collision2D& collision) {
   Bounce();
 }
 
-void Target::SetPositionAndVelocity(engine::Vector3 position, TargetSize newSize, bool leftRight, bool split) {
+void Target::SetPositionAndVelocity(engine::Vector3 position, TargetSize newSize, bool leftRight,
+                                    bool split) {
   if (!myRigidbody2D) myRigidbody2D = object().GetComponent<engine::RigidBody2D>();
   transform().SetPosition(position);
   transform().SetRotation(engine().random().Range(0.0f, 360.0f));
-  if (glowSprite && glowSprite->object().Parent()) glowSprite->object().Parent()->transform().SetRotation(0.0f);
+  if (glowSprite && glowSprite->object().Parent())
+    glowSprite->object().Parent()->transform().SetRotation(0.0f);
   if (myRigidbody2D) myRigidbody2D->SetKinematic(true);
   if (split) {
     if (myRigidbody2D) myRigidbody2D->SetKinematic(false);
@@ -116,7 +120,8 @@ void Target::SetPositionAndVelocity(engine::Vector3 position, TargetSize newSize
     return;
   }
   const SizeValues& values = ValuesFor(newSize);
-  const float goal = leftRight ? WallColliders::bottomLeft.x + values.slideInset : WallColliders::topRight.x - values.slideInset;
+  const float goal = leftRight ? WallColliders::bottomLeft.x + values.slideInset
+                               : WallColliders::topRight.x - values.slideInset;
   xVel = leftRight ? kSideSpeed : -kSideSpeed;
   sliding_ = true;
   engine::Tweens::Of(engine())
@@ -146,7 +151,8 @@ void Target::Init(int newHP, TargetSize newSize, int s) {
   ApplyColor();
   SetSortingOrder(s);
   const SizeValues& values = ValuesFor(size);
-  if (label && values.labelScale > 0.0f) label->transform().localScale = {values.labelScale, values.labelScale, 1.0f};
+  if (label && values.labelScale > 0.0f)
+    label->transform().localScale = {values.labelScale, values.labelScale, 1.0f};
   if (sprite) sprite->transform().localScale = {values.ballScale, values.ballScale, 1.0f};
   if (engine::SceneObject* decoration = DecorationParent())
     decoration->transform().localScale = {values.decorationScale, values.decorationScale, 1.0f};
@@ -166,7 +172,8 @@ void Target::SetSortingOrder(int s) {
 }
 
 void Target::SetLabelText() {
-  if (labelText) labelText->SetText(StringUtils::GetFormattedIntToString(static_cast<std::int32_t>(std::ceil(hp))));
+  if (labelText)
+    labelText->SetText(StringUtils::GetFormattedIntToString(static_cast<std::int32_t>(std::ceil(hp))));
 }
 
 void Target::ApplyColor() {
@@ -296,8 +303,8 @@ void Target::BlinkLabel() {
   engine::Text* text = labelText;
   engine::Tweens::Of(engine())
       .To<engine::Color>(
-          engine::TweenTarget(*text), [text] { return text->color; }, [text](engine::Color c) { text->color = c; },
-          engine::Color{1.0f, 0.0f, 0.0f, text->color.a}, 0.4f)
+          engine::TweenTarget(*text), [text] { return text->color; },
+          [text](engine::Color c) { text->color = c; }, engine::Color{1.0f, 0.0f, 0.0f, text->color.a}, 0.4f)
       .SetDelay(0.05f)
       .SetEase(engine::Ease::Linear)
       .SetLoops(2, engine::LoopType::Yoyo);
@@ -305,12 +312,16 @@ void Target::BlinkLabel() {
 
 // Sound, haptics and the camera shake belong to managers of their own; these are the only places the
 // ball reaches them.
-void Target::PlaySound(const char* name) { (void)name; }
+void Target::PlaySound(const char* name) {
+  (void)name;
+}
 
 void Target::VibrateLight() {}
 
 void Target::VibrateMedium() {}
 
-void Target::CameraShake(float duration) { (void)duration; }
+void Target::CameraShake(float duration) {
+  (void)duration;
+}
 
 }  // namespace zamborra

@@ -65,7 +65,9 @@ void TargetManager::OnDestroy() {
   if (Instance == this) Instance = nullptr;
 }
 
-void TargetManager::Update() { explosionSpawnTimer -= time().deltaTime; }
+void TargetManager::Update() {
+  explosionSpawnTimer -= time().deltaTime;
+}
 
 engine::SceneObject& TargetManager::CreateTarget() {
   engine::SceneObject& o = scene().Instantiate(targetPrefab, &object());
@@ -89,7 +91,9 @@ engine::SceneObject& TargetManager::CreateExplosion() {
   return o;
 }
 
-bool TargetManager::IsOnField(const engine::SceneObject* target) const { return Contains(activeTargets, target); }
+bool TargetManager::IsOnField(const engine::SceneObject* target) const {
+  return Contains(activeTargets, target);
+}
 
 int TargetManager::NextSortingOrder() {
   int s = prevSortingOrder + 4 * GetActiveTargetCount();
@@ -107,8 +111,9 @@ int TargetManager::NextSortingOrder() {
   return s;
 }
 
-engine::SceneObject* TargetManager::GetTarget(int hp, TargetSize size, std::optional<engine::Vector3> position,
-                                              bool leftRight, bool hardSet) {
+engine::SceneObject* TargetManager::GetTarget(int hp, TargetSize size,
+                                              std::optional<engine::Vector3> position, bool leftRight,
+                                              bool hardSet) {
   if (!targetPrefab) return nullptr;
   if (availableTargets.empty()) CreateTarget();
   engine::SceneObject* o = TakeRandom(availableTargets, engine().random());
@@ -138,7 +143,8 @@ void TargetManager::SpawnTarget(const TargetSizeHPPair& pair) {
   GetTarget(pair.hp, pair.size, engine::Vector3{h.x, y, h.z}, left, false);
 }
 
-void TargetManager::SpawnMultipleAtPosition(engine::Vector3 position, TargetSize size, int hp, int amountOfTargets) {
+void TargetManager::SpawnMultipleAtPosition(engine::Vector3 position, TargetSize size, int hp,
+                                            int amountOfTargets) {
   if (static_cast<int>(size) <= 1) return;
   position.x = engine::Mathf::Clamp(position.x, WallColliders::bottomLeft.x + kSplitMargin,
                                     WallColliders::topRight.x - kSplitMargin);
@@ -161,7 +167,8 @@ void TargetManager::ReturnTarget(engine::SceneObject* t) {
   if (target) pointsInPlay -= target->startHP;
 }
 
-engine::SceneObject* TargetManager::GetExplosion(engine::Vector3 position, engine::Vector3 scale, bool ceilingHit) {
+engine::SceneObject* TargetManager::GetExplosion(engine::Vector3 position, engine::Vector3 scale,
+                                                 bool ceilingHit) {
   if (ceilingHit && explosionSpawnTimer >= 0.0f) return nullptr;
   explosionSpawnTimer = kCeilingEffectWindow;
   return PlayEffect(position, scale, "active_");
@@ -186,7 +193,8 @@ engine::SceneObject* TargetManager::PlayEffect(engine::Vector3 position, engine:
 
 void TargetManager::PlayEffectAnimation(engine::SceneObject& effect, const char* animationPrefix) {
   engine::Random& random = engine().random();
-  engine::Color tint = ColorManager::Instance ? ColorManager::Instance->GetRandomColor() : engine::Color::White();
+  engine::Color tint =
+      ColorManager::Instance ? ColorManager::Instance->GetRandomColor() : engine::Color::White();
   tint.a = random.Range(0.4f, 0.8f);
   const int variant = random.Range(1, 2);
   if (auto* skeleton = effect.GetComponentInChildren<engine::SkeletonAnimation>()) {

@@ -55,8 +55,8 @@ class TargetManager : public engine::Component {
 
   void SpawnTarget(const TargetSizeHPPair& pair);
   void SpawnMultipleAtPosition(engine::Vector3 position, TargetSize size, int hp, int amountOfTargets);
-  engine::SceneObject* GetTarget(int hp, TargetSize size, std::optional<engine::Vector3> position, bool leftRight,
-                                 bool hardSet);
+  engine::SceneObject* GetTarget(int hp, TargetSize size, std::optional<engine::Vector3> position,
+                                 bool leftRight, bool hardSet);
   void ReturnTarget(engine::SceneObject* target);
   int GetActiveTargetCount() const { return static_cast<int>(activeTargets.size()); }
   int GetCurrentPoints() const { return pointsInPlay; }
@@ -71,7 +71,8 @@ class TargetManager : public engine::Component {
  private:
   engine::SceneObject& CreateTarget();
   engine::SceneObject& CreateExplosion();
-  engine::SceneObject* PlayEffect(engine::Vector3 position, engine::Vector3 scale, const char* animationPrefix);
+  engine::SceneObject* PlayEffect(engine::Vector3 position, engine::Vector3 scale,
+                                  const char* animationPrefix);
   int NextSortingOrder();
   // Effects are skeletal animations: tint, play once, hand back when done.
   void PlayEffectAnimation(engine::SceneObject& effect, const char* animationPrefix);

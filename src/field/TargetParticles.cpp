@@ -6,7 +6,9 @@
 
 namespace zamborra {
 
-void TargetParticles::Awake() { particles = object().GetComponent<engine::ParticleSystem>(); }
+void TargetParticles::Awake() {
+  particles = object().GetComponent<engine::ParticleSystem>();
+}
 
 void TargetParticles::EmitParticle(engine::Vector3 position, engine::Color color) {
   if (!particles) return;

@@ -19,7 +19,8 @@ void WallColliders::Deserialize(const engine::Fields& f) {
 void WallColliders::Start() {
   engine::Camera* camera = engine::Camera::Main(scene());
   if (!camera) {
-    engine::Log::Errorf("{}: WallColliders found no camera; the walls stay where they were put", object().Path());
+    engine::Log::Errorf("{}: WallColliders found no camera; the walls stay where they were put",
+                        object().Path());
     return;
   }
   _bottomLeft = camera->ViewportToWorldPoint({0.0f, 0.0f, 0.0f});

@@ -23,9 +23,7 @@ TEST(AspectRatioCheckTest, FitsTallPhonesAndTabletsOnly) {
       {9.0f / 16.0f, false, false, 11.0f},  // the reference phone keeps the camera
       {0.75f, false, true, 12.0f},          // 3:4: + tablet - tall adjustment
       {0.7451f, false, true, 12.0f},        // rounds to 0.75
-      {0.7549f, false, true, 12.0f},
-      {0.744f, false, false, 11.0f},
-      {0.756f, false, false, 11.0f},
+      {0.7549f, false, true, 12.0f},       {0.744f, false, false, 11.0f}, {0.756f, false, false, 11.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.aspect);

@@ -150,7 +150,8 @@ TEST(TargetManagerTest, CeilingEffectsAreLimitedToOnePerTenthOfASecond) {
   EXPECT_NE(m.GetExplosion({0, 10, 0}, {1, 1, 1}, true), nullptr);
   f.t.Frames(3);  // 0.05 s
   EXPECT_EQ(m.GetExplosion({0, 10, 0}, {1, 1, 1}, true), nullptr);
-  engine::SceneObject* burst = m.GetExplosion({1, 2, 0}, {1.7f, 1.7f, 1}, false);  // a ball's burst always plays
+  engine::SceneObject* burst =
+      m.GetExplosion({1, 2, 0}, {1.7f, 1.7f, 1}, false);  // a ball's burst always plays
   ASSERT_NE(burst, nullptr);
   EXPECT_EQ(burst->transform().localScale, engine::Vector3(1.7f, 1.7f, 1));
   EXPECT_EQ(m.GetExplosion({0, 10, 0}, {1, 1, 1}, true), nullptr);  // and opened a new window
@@ -179,11 +180,8 @@ TEST(ColorManagerTest, TargetColoursRunAlongTheGradientByHitPoints) {
     float at;
   };
   const Case cases[] = {
-      {5, 5, 0.5f},     // at most 10 hit points: only part of the gradient
-      {5, 1, 0.1f},
-      {40, 10, 0.25f},
-      {40, 40, 1.0f},
-      {40, 80, 1.0f},   // beyond the end
+      {5, 5, 0.5f},  // at most 10 hit points: only part of the gradient
+      {5, 1, 0.1f},   {40, 10, 0.25f}, {40, 40, 1.0f}, {40, 80, 1.0f},  // beyond the end
       {40, -3, 0.0f},
   };
   for (const Case& k : cases) {

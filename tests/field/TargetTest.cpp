@@ -13,7 +13,9 @@
 namespace zamborra::testing {
 namespace {
 
-int Score() { return GameManager::Instance->score; }
+int Score() {
+  return GameManager::Instance->score;
+}
 
 TEST(TargetTest, HitsTakeDamageScoreWholePointsAndRelabel) {
   struct Case {
@@ -106,7 +108,9 @@ TEST(TargetTest, APooledBallIsResetForItsNextLife) {
   EXPECT_FALSE(BallField::Body(t).IsKinematic());
   EXPECT_EQ(BallField::Body(t).GravityScale(), 1.5f);
   EXPECT_FALSE(label->activeSelf());  // back in its pool
-  EXPECT_EQ(std::count(LabelManager::Instance->availableLabels.begin(), LabelManager::Instance->availableLabels.end(), label), 1);
+  EXPECT_EQ(std::count(LabelManager::Instance->availableLabels.begin(),
+                       LabelManager::Instance->availableLabels.end(), label),
+            1);
 }
 
 // Drops a ball of each size onto the floor and follows it through two bounces.
@@ -128,7 +132,8 @@ TEST(TargetTest, EveryBallBouncesAtItsSpeedToAHeightThatFitsTheScreen) {
       const float vy = body.Velocity().y;
       if (prevVy < 0.0f && vy > 0.0f) {
         ++landings;
-        EXPECT_NEAR(vy, Target::ValuesFor(size).bounceSpeed, 1.01f);  // set at the contact, one step of gravity since
+        EXPECT_NEAR(vy, Target::ValuesFor(size).bounceSpeed,
+                    1.01f);  // set at the contact, one step of gravity since
         EXPECT_TRUE(t.bouncedOnce);
       }
       if (landings >= 1) top = std::max(top, t.transform().Position().y + radius);

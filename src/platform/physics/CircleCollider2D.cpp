@@ -9,7 +9,6 @@
 
 namespace engine {
 
-
 void CircleCollider2D::Deserialize(const Fields& f) {
   Collider2D::Deserialize(f);
   f.Get("radius", radius_);

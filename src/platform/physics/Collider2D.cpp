@@ -13,7 +13,9 @@
 
 namespace engine {
 
-Collider2D::~Collider2D() { RemoveFromWorld(); }
+Collider2D::~Collider2D() {
+  RemoveFromWorld();
+}
 
 void Collider2D::Deserialize(const Fields& f) {
   f.Get("offset", offset_);
@@ -28,11 +30,17 @@ void Collider2D::Deserialize(const Fields& f) {
   }
 }
 
-void Collider2D::OnEnable() { AddToWorld(); }
+void Collider2D::OnEnable() {
+  AddToWorld();
+}
 
-void Collider2D::OnDisable() { RemoveFromWorld(); }
+void Collider2D::OnDisable() {
+  RemoveFromWorld();
+}
 
-void Collider2D::OnDestroy() { RemoveFromWorld(); }
+void Collider2D::OnDestroy() {
+  RemoveFromWorld();
+}
 
 Collider2D::Placement Collider2D::CurrentPlacement() const {
   Placement at;
@@ -58,7 +66,8 @@ void Collider2D::AddToWorld() {
   if (fixture_ || Destroyed() || !IsActiveAndEnabled()) return;
   world_ = &PhysicsWorld::Of(scene());
   rigidbody_ = nullptr;
-  for (SceneObject* o = &object(); o && !rigidbody_; o = o->Parent()) rigidbody_ = o->GetComponent<RigidBody2D>();
+  for (SceneObject* o = &object(); o && !rigidbody_; o = o->Parent())
+    rigidbody_ = o->GetComponent<RigidBody2D>();
   b2Body* body = nullptr;
   if (rigidbody_) {
     body = rigidbody_->EnsureBody();
@@ -145,6 +154,8 @@ void Collider2D::SetMaterial(PhysicsMaterial2D material) {
   }
 }
 
-bool Collider2D::OverlapPoint(Vector2 point) const { return fixture_ && fixture_->TestPoint(b2Vec2(point.x, point.y)); }
+bool Collider2D::OverlapPoint(Vector2 point) const {
+  return fixture_ && fixture_->TestPoint(b2Vec2(point.x, point.y));
+}
 
 }  // namespace engine

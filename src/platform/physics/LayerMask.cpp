@@ -13,7 +13,9 @@ LayerMask LayerMask::GetMask(const Scene& scene, std::initializer_list<std::stri
   return mask;
 }
 
-int LayerMask::NameToLayer(const Scene& scene, std::string_view name) { return scene.LayerIndex(name); }
+int LayerMask::NameToLayer(const Scene& scene, std::string_view name) {
+  return scene.LayerIndex(name);
+}
 
 void LayerMask::Read(const Fields& f, const char* key, const Scene& scene, LayerMask& out) {
   if (!f.Has(key)) return;

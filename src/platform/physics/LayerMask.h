@@ -15,9 +15,7 @@ struct LayerMask {
 
   static constexpr LayerMask Everything() { return {0xFFFFFFFFu}; }
   static constexpr LayerMask Nothing() { return {0u}; }
-  static constexpr LayerMask Of(int layer) {
-    return {layer >= 0 && layer < 32 ? (1u << layer) : 0u};
-  }
+  static constexpr LayerMask Of(int layer) { return {layer >= 0 && layer < 32 ? (1u << layer) : 0u}; }
 
   // Unknown names are left out.
   static LayerMask GetMask(const Scene& scene, std::initializer_list<std::string_view> names);

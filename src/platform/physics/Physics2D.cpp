@@ -10,12 +10,18 @@
 
 namespace engine {
 
-SceneObject* RaycastHit2D::object() const { return collider ? &collider->object() : nullptr; }
+SceneObject* RaycastHit2D::object() const {
+  return collider ? &collider->object() : nullptr;
+}
 
-RigidBody2D* RaycastHit2D::rigidbody() const { return collider ? collider->AttachedRigidbody() : nullptr; }
+RigidBody2D* RaycastHit2D::rigidbody() const {
+  return collider ? collider->AttachedRigidbody() : nullptr;
+}
 
 namespace {
-Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
+Collider2D* ColliderOf(b2Fixture* f) {
+  return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+}
 
 bool Accepts(b2Fixture* f, LayerMask mask, bool hitTriggers) {
   Collider2D* c = ColliderOf(f);
@@ -25,7 +31,8 @@ bool Accepts(b2Fixture* f, LayerMask mask, bool hitTriggers) {
 class ClosestRay : public b2RayCastCallback {
  public:
   ClosestRay(LayerMask mask, bool hitTriggers) : mask_(mask), hitTriggers_(hitTriggers) {}
-  float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
+  float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal,
+                      float fraction) override {
     if (!Accepts(fixture, mask_, hitTriggers_)) return -1.0f;  // not there: go on unclipped
     hit = fixture;
     this->point = point;
@@ -70,7 +77,8 @@ b2Fixture* FixtureAt(PhysicsWorld& world, b2Vec2 p, LayerMask mask) {
 }
 }  // namespace
 
-RaycastHit2D Physics2D::Raycast(Scene& scene, Vector2 origin, Vector2 direction, float distance, LayerMask layerMask) {
+RaycastHit2D Physics2D::Raycast(Scene& scene, Vector2 origin, Vector2 direction, float distance,
+                                LayerMask layerMask) {
   RaycastHit2D result;
   PhysicsWorld* world = scene.FindExtension<PhysicsWorld>();
   if (!world || distance < 0.0f) return result;

@@ -1,9 +1,9 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <box2d/box2d.h>
-#include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "platform/core/Engine.h"
@@ -18,8 +18,12 @@
 namespace engine {
 
 namespace {
-Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
-Vector2 ToVector(b2Vec2 v) { return {v.x, v.y}; }
+Collider2D* ColliderOf(b2Fixture* f) {
+  return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+}
+Vector2 ToVector(b2Vec2 v) {
+  return {v.x, v.y};
+}
 }  // namespace
 
 // Box2D calls these inside its step; they only read and record.
@@ -70,7 +74,9 @@ class PhysicsWorld::Listener : public b2ContactListener, public b2ContactFilter 
 };
 
 PhysicsWorld::PhysicsWorld(Scene& scene)
-    : scene_(scene), world_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))), listener_(std::make_unique<Listener>(*this)) {
+    : scene_(scene),
+      world_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))),
+      listener_(std::make_unique<Listener>(*this)) {
   collides_.fill(0xFFFFFFFFu);
   world_->SetContactListener(listener_.get());
   world_->SetContactFilter(listener_.get());
@@ -99,7 +105,9 @@ PhysicsWorld::~PhysicsWorld() {
   }
 }
 
-PhysicsWorld& PhysicsWorld::Of(Scene& scene) { return scene.Extension<PhysicsWorld>(); }
+PhysicsWorld& PhysicsWorld::Of(Scene& scene) {
+  return scene.Extension<PhysicsWorld>();
+}
 
 void PhysicsWorld::Configure(const nlohmann::json& physics) {
   if (!physics.is_object()) {
@@ -131,9 +139,13 @@ void PhysicsWorld::Configure(const nlohmann::json& physics) {
   }
 }
 
-Vector2 PhysicsWorld::Gravity() const { return ToVector(world_->GetGravity()); }
+Vector2 PhysicsWorld::Gravity() const {
+  return ToVector(world_->GetGravity());
+}
 
-void PhysicsWorld::SetGravity(Vector2 gravity) { world_->SetGravity(b2Vec2(gravity.x, gravity.y)); }
+void PhysicsWorld::SetGravity(Vector2 gravity) {
+  world_->SetGravity(b2Vec2(gravity.x, gravity.y));
+}
 
 void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
   const int a = Index(layerA), b = Index(layerB);
@@ -158,7 +170,9 @@ bool PhysicsWorld::ShouldCollide(const Collider2D& a, const Collider2D& b) const
   return (collides_[la] & (1u << lb)) != 0;
 }
 
-std::size_t PhysicsWorld::BodyCount() const { return static_cast<std::size_t>(world_->GetBodyCount()); }
+std::size_t PhysicsWorld::BodyCount() const {
+  return static_cast<std::size_t>(world_->GetBodyCount());
+}
 
 void PhysicsWorld::AddBody(RigidBody2D& body) {
   body.worldIndex_ = static_cast<std::int32_t>(bodies_.size());
@@ -292,10 +306,12 @@ void PhysicsWorld::Deliver() {
       ForReceivers(*b, valid, [&](Component* c) { c->OnTriggerEnter2D(*a); });
       continue;
     }
-    Collision2D forA{b, a, &b->object(), b->AttachedRigidbody(), b->object().layer, p.point, p.normal, p.velB - p.velA};
+    Collision2D forA{b,       a,        &b->object(),   b->AttachedRigidbody(), b->object().layer,
+                     p.point, p.normal, p.velB - p.velA};
     ForReceivers(*a, valid, [&](Component* c) { c->OnCollisionEnter2D(forA); });
     if (!valid(nullptr)) continue;
-    Collision2D forB{a, b, &a->object(), a->AttachedRigidbody(), a->object().layer, p.point, -p.normal, p.velA - p.velB};
+    Collision2D forB{a,       b,         &a->object(),   a->AttachedRigidbody(), a->object().layer,
+                     p.point, -p.normal, p.velA - p.velB};
     ForReceivers(*b, valid, [&](Component* c) { c->OnCollisionEnter2D(forB); });
   }
   delivering_.clear();

@@ -76,7 +76,7 @@ class PhysicsWorld : public Extension, public System {
   struct Pending {
     Weak<Collider2D> a, b;
     std::uint32_t genA = 0, genB = 0;
-    Vector2 point{}, normal{};    // normal from a to b
+    Vector2 point{}, normal{};  // normal from a to b
     Vector2 velA{}, velB{};
     bool trigger = false;
   };

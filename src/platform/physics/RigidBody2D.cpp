@@ -16,23 +16,32 @@ namespace engine {
 namespace {
 b2BodyType ToBox2D(RigidbodyType2D t) {
   switch (t) {
-    case RigidbodyType2D::Kinematic: return b2_kinematicBody;
-    case RigidbodyType2D::Static: return b2_staticBody;
-    default: return b2_dynamicBody;
+    case RigidbodyType2D::Kinematic:
+      return b2_kinematicBody;
+    case RigidbodyType2D::Static:
+      return b2_staticBody;
+    default:
+      return b2_dynamicBody;
   }
 }
 }  // namespace
 
-RigidBody2D::~RigidBody2D() { DestroyBody(); }
+RigidBody2D::~RigidBody2D() {
+  DestroyBody();
+}
 
 void RigidBody2D::Deserialize(const Fields& f) {
   if (f.Has("bodyType")) {
     std::string type;
     f.Get("bodyType", type);
-    if (type == "Dynamic") bodyType_ = RigidbodyType2D::Dynamic;
-    else if (type == "Kinematic") bodyType_ = RigidbodyType2D::Kinematic;
-    else if (type == "Static") bodyType_ = RigidbodyType2D::Static;
-    else f.Fail("bodyType", "expected \"Dynamic\", \"Kinematic\" or \"Static\"");
+    if (type == "Dynamic")
+      bodyType_ = RigidbodyType2D::Dynamic;
+    else if (type == "Kinematic")
+      bodyType_ = RigidbodyType2D::Kinematic;
+    else if (type == "Static")
+      bodyType_ = RigidbodyType2D::Static;
+    else
+      f.Fail("bodyType", "expected \"Dynamic\", \"Kinematic\" or \"Static\"");
   }
   f.Get("mass", mass_);
   if (mass_ <= 0.0f) f.Fail("mass", "must be above 0");
@@ -44,15 +53,25 @@ void RigidBody2D::Deserialize(const Fields& f) {
   f.Get("bullet", bullet_);
 }
 
-void RigidBody2D::Awake() { EnsureBody(); }
+void RigidBody2D::Awake() {
+  EnsureBody();
+}
 
-void RigidBody2D::OnEnable() { ApplyEnabled(); }
+void RigidBody2D::OnEnable() {
+  ApplyEnabled();
+}
 
-void RigidBody2D::OnDisable() { ApplyEnabled(); }
+void RigidBody2D::OnDisable() {
+  ApplyEnabled();
+}
 
-void RigidBody2D::OnDestroy() { DestroyBody(); }
+void RigidBody2D::OnDestroy() {
+  DestroyBody();
+}
 
-bool RigidBody2D::InSimulation() const { return simulated_ && IsActiveAndEnabled(); }
+bool RigidBody2D::InSimulation() const {
+  return simulated_ && IsActiveAndEnabled();
+}
 
 b2Body* RigidBody2D::EnsureBody() {
   if (body_ || Destroyed()) return body_;
@@ -138,7 +157,9 @@ void RigidBody2D::SetVelocity(Vector2 v) {
   if (EnsureBody()) body_->SetLinearVelocity(b2Vec2(v.x, v.y));
 }
 
-float RigidBody2D::AngularVelocity() const { return body_ ? body_->GetAngularVelocity() * Mathf::kRad2Deg : 0.0f; }
+float RigidBody2D::AngularVelocity() const {
+  return body_ ? body_->GetAngularVelocity() * Mathf::kRad2Deg : 0.0f;
+}
 
 void RigidBody2D::SetAngularVelocity(float degreesPerSecond) {
   if (EnsureBody()) body_->SetAngularVelocity(degreesPerSecond * Mathf::kDeg2Rad);
@@ -200,7 +221,9 @@ Vector2 RigidBody2D::Position() const {
   return {p.x, p.y};
 }
 
-float RigidBody2D::Rotation() const { return body_ ? body_->GetAngle() * Mathf::kRad2Deg : transform().Rotation(); }
+float RigidBody2D::Rotation() const {
+  return body_ ? body_->GetAngle() * Mathf::kRad2Deg : transform().Rotation();
+}
 
 void RigidBody2D::SetPosition(Vector2 position) {
   Vector3 p = transform().Position();
@@ -219,7 +242,9 @@ void RigidBody2D::SetRotation(float degrees) {
   syncedRotation_ = transform().Rotation();
 }
 
-bool RigidBody2D::IsAwake() const { return body_ && body_->IsAwake(); }
+bool RigidBody2D::IsAwake() const {
+  return body_ && body_->IsAwake();
+}
 
 void RigidBody2D::WakeUp() {
   if (body_) body_->SetAwake(true);

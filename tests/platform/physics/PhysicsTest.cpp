@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <box2d/box2d.h>
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
@@ -65,7 +64,8 @@ class PhysicsTest : public ::testing::Test {
     o.AddComponent<Recorder>();
     return o;
   }
-  SceneObject& Box(const char* name, Vector2 at, Vector2 size, const char* layer = "Default", bool trigger = false) {
+  SceneObject& Box(const char* name, Vector2 at, Vector2 size, const char* layer = "Default",
+                   bool trigger = false) {
     SceneObject& o = scene->CreateObject(name);
     o.layer = scene->LayerIndex(layer);
     o.transform().localPosition = at;
@@ -94,8 +94,8 @@ TEST_F(PhysicsTest, ABallLandingOnTheFloorIsToldOnceAfterTheStepOnBothSides) {
   EXPECT_EQ(hit.layer, scene->LayerIndex("Floor"));
   EXPECT_EQ(hit.rigidbody, nullptr);  // a static collider
   EXPECT_NEAR(hit.point.y, 0.0f, 0.05f);
-  EXPECT_NEAR(hit.normal.y, -1.0f, 1e-3f);            // from the ball towards the floor
-  EXPECT_GT(hit.relativeVelocity.y, 5.0f);             // the floor comes up at the falling ball
+  EXPECT_NEAR(hit.normal.y, -1.0f, 1e-3f);                  // from the ball towards the floor
+  EXPECT_GT(hit.relativeVelocity.y, 5.0f);                  // the floor comes up at the falling ball
   EXPECT_NEAR(ball.transform().Position().y, 0.5f, 0.05f);  // the transform follows the body
 }
 
@@ -113,7 +113,8 @@ TEST_F(PhysicsTest, LayerMatrixDecidesWhoMeets) {
       {"Default", "Default", true, true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.layerA) + " vs " + c.layerB + (c.ignoreTargets ? " (Target/Target ignored)" : ""));
+    SCOPED_TRACE(std::string(c.layerA) + " vs " + c.layerB +
+                 (c.ignoreTargets ? " (Target/Target ignored)" : ""));
     auto s = std::make_unique<Scene>(engine, "matrix", 1);
     s->SetLayers({"Default", "Target"});
     scene = &engine.SetScene(std::move(s));
@@ -125,7 +126,8 @@ TEST_F(PhysicsTest, LayerMatrixDecidesWhoMeets) {
     Body(b).SetVelocity({-4, 0});
     engine.AdvanceSeconds(1.0);
     EXPECT_EQ(Rec(a).collisions.size(), c.meet ? 1u : 0u);
-    EXPECT_EQ(a.transform().Position().x > b.transform().Position().x, !c.meet);  // passed through or bounced back
+    EXPECT_EQ(a.transform().Position().x > b.transform().Position().x,
+              !c.meet);  // passed through or bounced back
   }
 }
 
@@ -254,7 +256,8 @@ TEST_F(PhysicsTest, MassIsTheAuthoredOneWhateverTheColliderSize) {
     engine.Advance(1);
     EXPECT_FLOAT_EQ(body.Mass(), 4.0f);
     EXPECT_NEAR(ball.GetComponent<CircleCollider2D>()->Radius() * 2, radius * 2, 1e-6f);
-    EXPECT_TRUE(Physics2D::OverlapPoint(*scene, ball.transform().Position().xy() + Vector2(radius * 1.9f, 0)));
+    EXPECT_TRUE(
+        Physics2D::OverlapPoint(*scene, ball.transform().Position().xy() + Vector2(radius * 1.9f, 0)));
     scene->Destroy(&ball);
     engine.Advance(1);
   }
@@ -300,10 +303,8 @@ TEST_F(PhysicsTest, RaycastReturnsTheFirstHitOnTheMask) {
   const LayerMask target = LayerMask::GetMask(*scene, {"Target"});
   const LayerMask coinAndTarget = LayerMask::GetMask(*scene, {"Coin", "Target"});
   const Case cases[] = {
-      {coinAndTarget, 10, "Trigger", 0.75f},
-      {LayerMask::GetMask(*scene, {"Coin"}), 10, "Near", 1.5f},
-      {target, 10, "Trigger", 0.75f},
-      {LayerMask::GetMask(*scene, {"Floor"}), 10, nullptr, 0},
+      {coinAndTarget, 10, "Trigger", 0.75f}, {LayerMask::GetMask(*scene, {"Coin"}), 10, "Near", 1.5f},
+      {target, 10, "Trigger", 0.75f},        {LayerMask::GetMask(*scene, {"Floor"}), 10, nullptr, 0},
       {coinAndTarget, 0.5f, nullptr, 0},  // too short
   };
   for (const Case& c : cases) {
