@@ -20,6 +20,16 @@ Color Graphic::DrawColor() const {
   return c;
 }
 
+Rect Graphic::LocalRect(Vector2& pivot) const {
+  if (const RectTransform* rt = rectTransform()) {
+    pivot = rt->pivot();
+    return rt->rect();
+  }
+  pivot = {0.5f, 0.5f};
+  const Vector2 size = NaturalSize();
+  return {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
+}
+
 bool Graphic::RaycastContains(Vector2 screen) const {
   const RectTransform* rt = rectTransform();
   return rt && rt->ContainsScreenPoint(screen);

@@ -3,6 +3,7 @@
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
 #include "platform/core/Vector2.h"
+#include "platform/render/Rect.h"
 
 namespace engine {
 
@@ -27,6 +28,12 @@ class Graphic : public Component {
   Color DrawColor() const;
   // Whether a screen point falls on this graphic (its rectangle by default).
   virtual bool RaycastContains(Vector2 screen) const;
+
+  // The size it has of itself (a text's measured size, a sprite's size), in canvas units.
+  virtual Vector2 NaturalSize() const { return {100.0f, 100.0f}; }
+  // Its rectangle about its pivot: the RectTransform's, or, on an object without one (a world label),
+  // its natural size centred on the Transform.
+  Rect LocalRect(Vector2& pivot) const;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include "platform/core/Fields.h"
 #include "platform/core/Mathf.h"
+#include "platform/render/SpriteAtlas.h"
 
 namespace engine {
 
@@ -55,6 +56,12 @@ void Image::Deserialize(const Fields& f) {
 }
 
 void Image::SetFillAmount(float amount) { fillAmount_ = std::isnan(amount) ? 0.0f : Mathf::Clamp01(amount); }
+
+Vector2 Image::NaturalSize() const {
+  // Sprite sizes are pixels of the 1080 x 1920 reference, which is what canvas units are.
+  const Sprite* s = SpriteAtlas::Of(engine()).Find(sprite);
+  return s && s->size.x > 0.0f ? s->size : Graphic::NaturalSize();
+}
 
 SpriteStyle Image::Style() const {
   SpriteStyle style;

@@ -32,6 +32,8 @@ class Image : public Graphic {
 
   void SetSprite(std::string name) { sprite = std::move(name); }
 
+  Vector2 NaturalSize() const override;
+
   // The style the renderer draws this image with (colour and rotation left to the caller).
   SpriteStyle Style() const;
 

@@ -38,6 +38,7 @@ class Text : public Graphic {
 
   // The size the text wants in canvas units (one line unless wrapped at the rectangle's width).
   Vector2 PreferredSize() const;
+  Vector2 NaturalSize() const override { return PreferredSize(); }
 
   // The renderer's style for drawing at `pixelsPerUnit` screen pixels per canvas unit.
   TextStyle Style(float pixelsPerUnit) const;

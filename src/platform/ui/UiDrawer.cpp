@@ -56,25 +56,24 @@ struct Pass {
   }
 
   // The element's rectangle on screen (unrotated, about its pivot) and its rotation.
-  bool Place(const RectTransform& rt, const Frame& f, Rect& out, Vector2& pivot) const {
-    const Rect r = rt.rect();
+  bool Place(const Graphic& g, const Frame& f, Rect& out, Vector2& pivot) const {
+    const Rect r = g.LocalRect(pivot);
     if (r.width <= 0.0f || r.height <= 0.0f) return false;
     const Vector2 at = ToScreen(f.origin);
     const float w = r.width * std::fabs(f.scale.x) * unitsToPixels;
     const float h = r.height * std::fabs(f.scale.y) * unitsToPixels;
     if (w <= 0.0f || h <= 0.0f) return false;
-    pivot = rt.pivot();
     out = {at.x - pivot.x * w, at.y - pivot.y * h, w, h};
     return true;
   }
 
-  void DrawImage(const Image& image, const RectTransform& rt, const Frame& f, float alpha) const {
+  void DrawImage(const Image& image, const Frame& f, float alpha) const {
     Color c = image.color * image.tint;
     c.a *= alpha;
     if (c.a <= 0.0f) return;
     Rect dst;
     Vector2 pivot;
-    if (!Place(rt, f, dst, pivot)) return;
+    if (!Place(image, f, dst, pivot)) return;
     if (image.sprite.empty()) {
       ctx.FillRect(dst, c);
       return;
@@ -99,14 +98,14 @@ struct Pass {
     ctx.DrawSprite(image.sprite, dst, style);
   }
 
-  void DrawText(const Text& text, const RectTransform& rt, const Frame& f, float alpha) const {
+  void DrawText(const Text& text, const Frame& f, float alpha) const {
     if (text.text().empty()) return;
     Color c = text.color * text.tint;
     c.a *= alpha;
     if (c.a <= 0.0f) return;
     Rect dst;
     Vector2 pivot;
-    if (!Place(rt, f, dst, pivot)) return;
+    if (!Place(text, f, dst, pivot)) return;
     TextStyle style = text.Style(unitsToPixels * std::fabs(f.scale.y));
     style.color = c;
     style.outlineColor.a *= alpha;
@@ -129,15 +128,13 @@ struct Pass {
     // The root screen-space canvas is the origin of its own space.
     const Frame f = isRoot && screenSpace && &drawRoot == &root ? Frame{} : parent.Then(o);
     const RectTransform* rt = o.GetComponent<RectTransform>();
-    if (rt) {
-      for (auto& c : o.Components()) {
-        if (c->Destroyed() || !c->enabled()) continue;
-        if (mask && !mask->showMaskGraphic) break;
-        if (auto* image = dynamic_cast<const Image*>(c.get()))
-          DrawImage(*image, *rt, f, alpha);
-        else if (auto* text = dynamic_cast<const Text*>(c.get()))
-          DrawText(*text, *rt, f, alpha);
-      }
+    for (auto& c : o.Components()) {
+      if (c->Destroyed() || !c->enabled()) continue;
+      if (mask && !mask->showMaskGraphic) break;
+      if (auto* image = dynamic_cast<const Image*>(c.get()))
+        DrawImage(*image, f, alpha);
+      else if (auto* text = dynamic_cast<const Text*>(c.get()))
+        DrawText(*text, f, alpha);
     }
     bool clipped = false;
     if (mask && rt) {

@@ -6,7 +6,9 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Display.h"
 #include "platform/render/RenderFixture.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
 
 namespace engine::testing {
 namespace {
@@ -55,16 +57,26 @@ TEST_F(UiDrawTest, CanvasDrawsOverTheWorldWithGroupsAndMasks) {
   ])"));
   auto& camera = engine.scene()->CreateObject("Main Camera").AddComponent<Camera>();
   camera.backgroundColor = {0, 0, 1, 1};
+  camera.orthographicSize = 5.0f;  // 19.2 px per world unit, world (0, 0) at (54, 96)
   camera.transform().localPosition = {0, 0, -10};
+  // A floating label: a world-space canvas at a world position, its image without a RectTransform
+  // drawn at its natural size (100 units, scaled to one world unit).
+  SceneObject& label = engine.scene()->CreateObject("Label");
+  label.AddComponent<Canvas>().renderMode = Canvas::RenderMode::WorldSpace;
+  label.AddComponent<Image>().color = Color::FromHex("#FFFF00");
+  label.transform().localScale = {0.01f, 0.01f, 1.0f};
+  label.transform().SetPosition({27.0f / 19.2f, -48.0f / 19.2f, 0.0f});
 
   auto shot = Shoot();
   ASSERT_TRUE(shot.ok());
   const Pixel red{255, 0, 0}, blue{0, 0, 255}, white{255, 255, 255};
   // Rows from the top of the picture.
   EXPECT_TRUE(Near(shot.At(20, 150), red));
-  EXPECT_TRUE(Near(shot.At(80, 150), blue));
+  EXPECT_TRUE(Near(shot.At(80, 180), blue));
   EXPECT_TRUE(Near(shot.At(20, 40), white));
   EXPECT_TRUE(Near(shot.At(80, 40), blue));  // the wide image is clipped, the green one faded out
+  EXPECT_TRUE(Near(shot.At(81, 144), Pixel{255, 255, 0}));
+  EXPECT_TRUE(Near(shot.At(66, 144), blue));
 
   Get<CanvasGroup>("Canvas/Faded").alpha = 1.0f;
   auto again = Shoot();
