@@ -185,6 +185,8 @@ void RunFrames(benchmark::State& state, bool headless) {
     field->Step(frame++);
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
   }
+  // ZAMBORRA_BENCH_SHOT=FILE keeps a picture of the benchmarked frame, to see what was measured.
+  if (const char* shot = std::getenv("ZAMBORRA_BENCH_SHOT")) field->display->Capture(shot);
   std::sort(ms.begin(), ms.end());
   state.counters["median_ms"] = ms[ms.size() / 2];
   state.counters["p95_ms"] = ms[ms.size() * 95 / 100];

@@ -81,6 +81,33 @@ void BM_StartupAgainstBareWindow(benchmark::State& state) {
   state.counters["extra_rss_mb"] = Median(gameRss) - Median(bareRss);
 }
 
+// Resident memory once the window has rasterised all of its art in the spare time after its first
+// frames (4 s of play), against the bare window.
+void BM_ResidentWithAllArt(benchmark::State& state) {
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+    state.SkipWithError("no display: run under xvfb-run -s \"-screen 0 1280x1024x24\"");
+    return;
+  }
+  const auto self = std::filesystem::canonical("/proc/self/exe").parent_path();
+  const auto data = std::filesystem::temp_directory_path() / ("zamborra_resident_" + std::to_string(getpid()));
+  std::vector<double> bareRss, gameRss;
+  for (auto _ : state) {
+    const Run b = Spawn({(self / "bench_render_bare_window").string()});
+    const Run g = Spawn({(self.parent_path() / "zamborra").string(), "--frames", "240", "--data-dir", data.string()});
+    if (!b.ok || !g.ok) {
+      state.SkipWithError("a program failed");
+      break;
+    }
+    bareRss.push_back(b.rssMb);
+    gameRss.push_back(g.rssMb);
+  }
+  std::filesystem::remove_all(data);
+  state.counters["bare_rss_mb"] = Median(bareRss);
+  state.counters["game_rss_mb"] = Median(gameRss);
+  state.counters["extra_rss_mb"] = Median(gameRss) - Median(bareRss);
+}
+
+BENCHMARK(BM_ResidentWithAllArt)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StartupAgainstBareWindow)->Iterations(15)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -117,7 +117,10 @@ void Display::UpdateViewport() {
   screen.width = static_cast<int>(w);
   screen.height = static_cast<int>(h);
   Pointer::Of(engine_).SetScreenSize(w, h);
-  SpriteAtlas::Of(engine_).SetPixelScale(h / Screen::kReferenceHeight);
+  SpriteAtlas& atlas = SpriteAtlas::Of(engine_);
+  const float before = atlas.PixelScale();
+  atlas.SetPixelScale(h / Screen::kReferenceHeight);
+  if (atlas.PixelScale() != before) preloaded_ = false;  // the art comes back at the new size
 }
 
 void Display::Poll(Engine&) {
@@ -264,6 +267,8 @@ void Display::Present(Engine& engine) {
   if (!window_) return;
   SDL_RenderPresent(renderer_);
   frameDrawn_ = false;
+  // Spare time after the first frames goes to rasterising the art not shown yet.
+  if (!preloaded_ && options_.pace) preloaded_ = SpriteAtlas::Of(engine_).PreloadSome(kPreloadBudgetMs);
   Pace(engine);
 }
 

@@ -103,6 +103,8 @@ class Display final : public System {
   bool videoStarted_ = false;
   bool fullScreen_ = false;
   bool paused_ = false;
+  static constexpr double kPreloadBudgetMs = 3.0;
+  bool preloaded_ = false;
   bool frameDrawn_ = false;  // the target holds this frame's picture
   std::int64_t drawnFrame_ = -1;
   const Scene* skeletonScanScene_ = nullptr;

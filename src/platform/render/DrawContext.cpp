@@ -276,7 +276,8 @@ void DrawContext::DrawText(std::string_view text, const Rect& rect, const TextSt
     int tw = 0, th = 0;
     SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
     Tint(t, c);
-    const SDL_FRect d{ToTargetX(left), ToTargetY(top), static_cast<float>(tw), static_cast<float>(th)};
+    // Whole pixels keep the glyphs crisp.
+    const SDL_FRect d{std::round(ToTargetX(left)), std::round(ToTargetY(top)), static_cast<float>(tw), static_cast<float>(th)};
     SDL_RenderCopyF(renderer_, t, nullptr, &d);
     ++drawCalls_;
   };

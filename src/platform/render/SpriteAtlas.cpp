@@ -5,6 +5,10 @@
 #include <librsvg/rsvg.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <cmath>
 #include <fstream>
 #include <stdexcept>
@@ -60,6 +64,8 @@ void SpriteAtlas::Load(const std::filesystem::path& spritesJson) {
   ReleaseTextures();
   sprites_.clear();
   missing_.clear();
+  order_.clear();
+  preloadCursor_ = 0;
   const auto base = spritesJson.parent_path();
   std::size_t index = 0;
   for (const auto& entry : doc["sprites"]) {
@@ -90,8 +96,9 @@ void SpriteAtlas::Load(const std::filesystem::path& spritesJson) {
       s.placeholder = true;
     }
     std::string name = s.name;
-    if (!sprites_.emplace(std::move(name), std::move(s)).second)
-      Fail(spritesJson, "sprite '" + entry["name"].get<std::string>() + "' is listed twice");
+    auto [it, added] = sprites_.emplace(std::move(name), std::move(s));
+    if (!added) Fail(spritesJson, "sprite '" + entry["name"].get<std::string>() + "' is listed twice");
+    order_.push_back(&it->second);
   }
 }
 
@@ -108,6 +115,7 @@ void SpriteAtlas::SetPixelScale(float scale) {
 }
 
 void SpriteAtlas::ReleaseTextures() {
+  preloadCursor_ = 0;  // what was preloaded is gone
   for (auto& [name, s] : sprites_) {
     if (s.texture) SDL_DestroyTexture(s.texture);
     s.texture = nullptr;
@@ -207,6 +215,24 @@ void SpriteAtlas::Preload() {
   if (!renderer_) return;
   for (auto& [name, s] : sprites_)
     if (!s.texture && !s.placeholder) Rasterise(s);
+}
+
+bool SpriteAtlas::PreloadSome(double budgetMs) {
+  if (!renderer_) return false;
+  const auto start = std::chrono::steady_clock::now();
+  while (preloadCursor_ < order_.size()) {
+    Sprite& s = *order_[preloadCursor_++];
+    // Whole-screen pictures (the skylines not chosen) wait until they are shown: one of them is on
+    // screen at a time, and each holds megabytes.
+    if (s.size.x * s.size.y > kPreloadMaxReferencePixels) continue;
+    if (!s.texture && !s.placeholder) Rasterise(s);
+    if (std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() >= budgetMs) break;
+  }
+  if (preloadCursor_ < order_.size()) return false;
+#if defined(__GLIBC__)
+  malloc_trim(0);  // the rasteriser's scratch memory goes back to the system
+#endif
+  return true;
 }
 
 void SpriteAtlas::ForEach(const std::function<void(const Sprite&)>& fn) const {

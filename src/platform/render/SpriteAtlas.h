@@ -63,6 +63,11 @@ class SpriteAtlas final : public Extension {
   const Sprite& Get(std::string_view name);
   // Rasterises every sprite now (start-up work that should not land in the first frames).
   void Preload();
+  // Rasterises sprites not drawn yet for about `budgetMs`; true once every sprite is ready. The window
+  // calls it after presenting, so sprites are ready before the game first shows them, without a long
+  // start-up.
+  bool PreloadSome(double budgetMs);
+  static constexpr float kPreloadMaxReferencePixels = 1080.0f * 1080.0f;
   void ForEach(const std::function<void(const Sprite&)>& fn) const;
 
  private:
@@ -78,6 +83,8 @@ class SpriteAtlas final : public Extension {
   std::unordered_set<std::string, Hash, std::equal_to<>> warned_;
   Sprite placeholder_;
   std::vector<std::filesystem::path> missing_;
+  std::vector<Sprite*> order_;  // the list's order, for preloading
+  std::size_t preloadCursor_ = 0;
   SDL_Renderer* renderer_ = nullptr;
   float pixelScale_ = 0.5f;
 };
