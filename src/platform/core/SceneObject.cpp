@@ -32,10 +32,16 @@ void SceneObject::PropagateActive(bool nowActive) {
     else
       scene_.Deactivate(*c);
   }
-  // Children may be reparented by callbacks; walk a copy.
-  auto children = children_;
-  for (auto* child : children)
-    if (child->activeSelf_) child->PropagateActive(nowActive);
+  if (children_.empty()) return;
+  // Children may be reparented by callbacks; walk a copy. The copies share one buffer (nested calls
+  // stack theirs above ours), so pooled objects switching on and off allocate nothing.
+  thread_local std::vector<SceneObject*> copies;
+  const std::size_t start = copies.size();
+  copies.insert(copies.end(), children_.begin(), children_.end());
+  const std::size_t end = copies.size();
+  for (std::size_t i = start; i < end; ++i)
+    if (copies[i]->activeSelf_) copies[i]->PropagateActive(nowActive);
+  copies.resize(start);
 }
 
 void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {

@@ -1,0 +1,225 @@
+// The cost of a frame of the game scene with a full field, and whether steady play allocates.
+//
+//   bench_field_bench                 all three measures
+//   FullField:     15 balls, 100 bullets in flight, 20 coins with their labels, coins collected (each a
+//                  saved-state write); reports the median and 99th percentile frame and heap
+//                  allocations per frame.
+//   CrowdedFloor:  60 small balls piled on the floor.
+//   HeadlessGame:  the whole game played by the built-in player, frames per second.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <unistd.h>
+#include <vector>
+
+#include "app/AutoPlayer.h"
+#include "field/BulletManager.h"
+#include "field/Coin.h"
+#include "field/CoinManager.h"
+#include "field/Player.h"
+#include "field/Target.h"
+#include "field/TargetManager.h"
+#include "field/WallColliders.h"
+#include "game/GameManager.h"
+#include "game/LevelManager.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/skeleton/SkeletonLibrary.h"
+#include "platform/storage/PreferenceStore.h"
+#include "scenes/GameComponents.h"
+#include "scenes/GamePaths.h"
+#include "scenes/GameScenes.h"
+
+// Every heap allocation of the program is counted, so a frame can be checked for making none.
+// (The replacements pair malloc with free; the compiler cannot see that new and delete are both ours.)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+static std::atomic<long long> gAllocations{0};
+
+void* operator new(std::size_t size) {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new(std::size_t size, std::align_val_t align) {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  const std::size_t a = static_cast<std::size_t>(align);
+  if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size, std::align_val_t align) { return operator new(size, align); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+
+namespace zamborra {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The game scene in a headless engine with its saved state in a fresh SQLite file.
+class Game {
+ public:
+  explicit Game(std::uint64_t seed = 7)
+      : dir_(std::filesystem::temp_directory_path() / ("zamborra-bench-" + std::to_string(::getpid()))),
+        engine_(engine::EngineOptions{.seed = seed, .headless = true}) {
+    engine::Log::SetVerbose(false);
+    std::filesystem::create_directories(dir_);
+    engine::PreferenceStore::Of(engine_).Open(dir_ / "prefs.sqlite");
+    GameScenes::Install(engine_, ZAMBORRA_ASSETS);
+    engine_.LoadScene(GameScenes::kGame);
+    engine_.Advance(2);
+  }
+  ~Game() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  engine::Engine& engine() { return engine_; }
+
+ private:
+  std::filesystem::path dir_;
+  engine::Engine engine_;
+};
+
+struct Percentiles {
+  double median = 0, p99 = 0;
+};
+Percentiles Measure(std::vector<double>& us) {
+  std::sort(us.begin(), us.end());
+  Percentiles p;
+  if (us.empty()) return p;
+  p.median = us[us.size() / 2];
+  p.p99 = us[std::min(us.size() - 1, us.size() * 99 / 100)];
+  return p;
+}
+
+float Between(engine::Engine& e, float lo, float hi) { return e.random().Range(lo, hi); }
+
+// Keeps the field full: balls that never burst, bullets topped up to 100, coins to 20 (some over the
+// tank, so they are collected and written to the store).
+class FullField {
+ public:
+  explicit FullField(Game& game) : e_(game.engine()) {
+    GameManager::Instance->currentState = GameState::Playing;
+    LevelManager::Instance->targetsForLevel.clear();  // only the balls placed here
+    const TargetSize sizes[] = {TargetSize::Small, TargetSize::Medium, TargetSize::Large, TargetSize::ExtraLarge};
+    for (int i = 0; i < 15; ++i) {
+      const engine::Vector3 at{Between(e_, Left(), Right()), Between(e_, 2.0f, 12.0f), 0.0f};
+      TargetManager::Instance->GetTarget(1000000000, sizes[i % 4], at, i % 2 == 0, true);
+    }
+    e_.Advance(30);
+  }
+  float Left() const { return WallColliders::bottomLeft.x + 1.0f; }
+  float Right() const { return WallColliders::topRight.x - 1.0f; }
+  void TopUp() {
+    auto& bullets = *BulletManager::Instance;
+    while (bullets.activeBullets.size() < 100)
+      bullets.GetBullet(1.0f, {Between(e_, Left(), Right()), Between(e_, -2.0f, 14.0f), 0.0f}, 0.0f);
+    auto& coins = *CoinManager::Instance;
+    while (coins.activeCoins.size() < 20) {
+      const bool overTank = e_.random().Range(0, 3) == 0;
+      const float x = overTank ? Player::Instance->transform().Position().x : Between(e_, Left(), Right());
+      coins.GetCoin({x, Between(e_, -2.0f, 4.0f)}, coins.kDenominations[e_.random().Range(0, 4)]);
+    }
+  }
+
+ private:
+  engine::Engine& e_;
+};
+
+void FullFieldFrame(benchmark::State& state) {
+  Game game;
+  if (TargetManager::Instance == nullptr || BulletManager::Instance == nullptr) {
+    state.SkipWithError("the game scene has no field");
+    return;
+  }
+  FullField field(game);
+  for (int i = 0; i < 3000; ++i) {  // warm up: the pools grow to what this field needs, caches fill
+    field.TopUp();
+    game.engine().Advance(1);
+  }
+  std::vector<double> us;
+  us.reserve(1 << 20);
+  long long frames = 0;
+  const long long allocationsBefore = gAllocations.load();
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    field.TopUp();
+    game.engine().Advance(1);
+    us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+    ++frames;
+  }
+  const long long allocations = gAllocations.load() - allocationsBefore;
+  const Percentiles p = Measure(us);
+  state.counters["median_us"] = p.median;
+  state.counters["p99_us"] = p.p99;
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+  state.counters["balls"] = static_cast<double>(TargetManager::Instance->activeTargets.size());
+  state.counters["bullets"] = static_cast<double>(BulletManager::Instance->activeBullets.size());
+  state.counters["coins"] = static_cast<double>(CoinManager::Instance->activeCoins.size());
+  state.counters["coins_banked"] = static_cast<double>(GameManager::Instance->totalCoins);
+}
+BENCHMARK(FullFieldFrame)->Iterations(5000)->Unit(benchmark::kMicrosecond);
+
+void CrowdedFloor(benchmark::State& state) {
+  Game game;
+  if (TargetManager::Instance == nullptr) {
+    state.SkipWithError("the game scene has no field");
+    return;
+  }
+  GameManager::Instance->currentState = GameState::Menu;  // nothing is released, nothing ends the level
+  const float left = WallColliders::bottomLeft.x + 1.0f, right = WallColliders::topRight.x - 1.0f;
+  for (int i = 0; i < 60; ++i) {
+    const engine::Vector3 at{left + (right - left) * static_cast<float>(i % 12) / 11.0f, 0.0f + 1.5f * (i / 12), 0};
+    TargetManager::Instance->GetTarget(1000000000, TargetSize::Small, at, i % 2 == 0, true);
+  }
+  game.engine().Advance(600);  // they fall and pile up
+  std::vector<double> us;
+  us.reserve(1 << 20);
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    game.engine().Advance(1);
+    us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+  }
+  const Percentiles p = Measure(us);
+  state.counters["median_us"] = p.median;
+  state.counters["p99_us"] = p.p99;
+  state.counters["balls"] = static_cast<double>(TargetManager::Instance->activeTargets.size());
+}
+BENCHMARK(CrowdedFloor)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+
+void HeadlessGame(benchmark::State& state) {
+  Game game;
+  AutoPlayer player(game.engine());
+  player.SetOn(true);
+  long long frames = 0;
+  const auto t0 = Clock::now();
+  for (auto _ : state) {
+    player.BeforeFrame();
+    game.engine().Advance(1);
+    ++frames;
+  }
+  const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+  state.counters["frames_per_second"] = static_cast<double>(frames) / seconds;
+  state.counters["level"] = LevelManager::Instance ? LevelManager::Instance->currLvlIndex : -1;
+}
+BENCHMARK(HeadlessGame)->Iterations(20000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace zamborra
+
+BENCHMARK_MAIN();
