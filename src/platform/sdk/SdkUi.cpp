@@ -1,0 +1,73 @@
+#include "platform/sdk/SdkUi.h"
+
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace engine {
+
+namespace {
+void Stretch(RectTransform& rt) {
+  rt.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+  rt.SetSizeDelta({0.0f, 0.0f});
+  rt.SetAnchoredPosition({0.0f, 0.0f});
+}
+}  // namespace
+
+SceneObject& SdkUi::Overlay(Scene& scene, std::string name, Color backdrop) {
+  SceneObject& root = scene.CreateObject(std::move(name));
+  root.AddComponent<RectTransform>();
+  auto& canvas = root.AddComponent<Canvas>();
+  canvas.sortingOrder = kSortingOrder;
+  root.AddComponent<CanvasScaler>().matchWidthOrHeight = 0.0f;
+
+  SceneObject& back = scene.CreateObject("Backdrop", &root);
+  Stretch(back.AddComponent<RectTransform>());
+  AddImage(back, "white", backdrop);
+  return root;
+}
+
+SceneObject& SdkUi::Element(SceneObject& parent, std::string name, Vector2 position, Vector2 size) {
+  SceneObject& o = parent.scene().CreateObject(std::move(name), &parent);
+  auto& rt = o.AddComponent<RectTransform>();
+  rt.SetSizeDelta(size);
+  rt.SetAnchoredPosition(position);
+  return o;
+}
+
+Image& SdkUi::AddImage(SceneObject& element, std::string sprite, Color color) {
+  auto& image = element.AddComponent<Image>();
+  image.sprite = std::move(sprite);
+  image.color = color;
+  if (image.sprite == "panel" || image.sprite == "panel_dark" || image.sprite.starts_with("button_"))
+    image.type = Image::Type::Sliced;
+  return image;
+}
+
+Text& SdkUi::AddText(SceneObject& element, std::string_view text, float fontSize, Color color) {
+  auto& t = element.AddComponent<Text>();
+  t.SetText(std::string(text));
+  t.fontSize = fontSize;
+  t.color = color;
+  t.wrap = true;
+  return t;
+}
+
+Button& SdkUi::AddButton(SceneObject& element, std::string sprite, std::string_view label, float fontSize) {
+  AddImage(element, std::move(sprite));
+  auto& button = element.AddComponent<Button>();
+  button.transition = Button::Transition::Scale;
+  SceneObject& text = element.scene().CreateObject("Label", &element);
+  Stretch(text.AddComponent<RectTransform>());
+  auto& t = AddText(text, label, fontSize);
+  t.outline = true;
+  t.outlineColor = Color{0.0f, 0.0f, 0.0f, 0.35f};
+  return button;
+}
+
+}  // namespace engine

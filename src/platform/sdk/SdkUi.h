@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/core/Color.h"
+#include "platform/core/Vector2.h"
+
+namespace engine {
+
+class Button;
+class Image;
+class Scene;
+class SceneObject;
+class Text;
+
+// Builds the SDK's own screens in code (they come with the SDK, not with the game's scene files).
+// Positions and sizes are canvas units of the 1080 x 1920 reference, from the parent's centre.
+class SdkUi {
+ public:
+  // Drawn above every canvas of the game.
+  static constexpr int kSortingOrder = 32000;
+
+  // A screen-space canvas object at the root of the scene, with a full-screen backdrop of `backdrop`
+  // that takes every touch, so nothing under the SDK's screen can be pressed.
+  static SceneObject& Overlay(Scene& scene, std::string name, Color backdrop);
+  // An element centred on its parent at `position`, `size` large.
+  static SceneObject& Element(SceneObject& parent, std::string name, Vector2 position, Vector2 size);
+  static Image& AddImage(SceneObject& element, std::string sprite, Color color = Color::White());
+  static Text& AddText(SceneObject& element, std::string_view text, float fontSize,
+                       Color color = Color::White());
+  // A sprite button with a centred label child ("Label").
+  static Button& AddButton(SceneObject& element, std::string sprite, std::string_view label, float fontSize);
+};
+
+}  // namespace engine
