@@ -24,8 +24,12 @@ test: build
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
 
+# Leak reports from system libraries' process-wide caches are suppressed; ours fail the run.
+sanitize: export ASAN_OPTIONS ?= detect_leaks=1:abort_on_error=1:halt_on_error=1
+sanitize: export UBSAN_OPTIONS ?= print_stacktrace=1:halt_on_error=1
+sanitize: export LSAN_OPTIONS ?= suppressions=$(CURDIR)/.ci/lsan.supp:print_suppressions=0
 sanitize:
-	$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DZAMBORRA_SANITIZE=ON -DZAMBORRA_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug"
+	$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DZAMBORRA_SANITIZE=ON -DZAMBORRA_BENCH=OFF"
 
 clean:
 	rm -rf build build-asan
