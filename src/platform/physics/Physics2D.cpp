@@ -54,10 +54,8 @@ class PointQuery : public b2QueryCallback {
   PointQuery(b2Vec2 p, LayerMask mask, bool hitTriggers) : p_(p), mask_(mask), hitTriggers_(hitTriggers) {}
   bool ReportFixture(b2Fixture* fixture) override {
     if (!Accepts(fixture, mask_, hitTriggers_) || !fixture->TestPoint(p_)) return true;
-    // Several may hold the point; keep the query's answer the same from run to run.
-    Collider2D* c = ColliderOf(fixture);
-    if (!hit || c < ColliderOf(hit)) hit = fixture;
-    return true;
+    hit = fixture;  // the first in the tree's order, the same from run to run
+    return false;
   }
   b2Fixture* hit = nullptr;
 
@@ -66,6 +64,44 @@ class PointQuery : public b2QueryCallback {
   LayerMask mask_;
   bool hitTriggers_;
 };
+
+// A short ray (a bullet's look-ahead) in one pass over the tree: the colliders whose bounds touch the
+// segment's box, each tested for holding the origin, then cast against.
+class ShortRay : public b2QueryCallback {
+ public:
+  ShortRay(b2Vec2 from, b2Vec2 to, LayerMask mask, bool hitTriggers)
+      : from_(from), to_(to), mask_(mask), hitTriggers_(hitTriggers) {}
+  bool ReportFixture(b2Fixture* fixture) override {
+    if (!Accepts(fixture, mask_, hitTriggers_)) return true;
+    if (fixture->TestPoint(from_)) {
+      inside = fixture;
+      return false;
+    }
+    b2RayCastInput input;
+    input.p1 = from_;
+    input.p2 = to_;
+    input.maxFraction = fraction;
+    b2RayCastOutput output;
+    if (fixture->RayCast(&output, input, 0) && output.fraction < fraction) {
+      hit = fixture;
+      fraction = output.fraction;
+      normal = output.normal;
+    }
+    return true;
+  }
+  b2Fixture* inside = nullptr;
+  b2Fixture* hit = nullptr;
+  float fraction = 1.0f;
+  b2Vec2 normal{0.0f, 0.0f};
+
+ private:
+  b2Vec2 from_, to_;
+  LayerMask mask_;
+  bool hitTriggers_;
+};
+
+// Rays up to this long are cast in one pass over the colliders near them.
+constexpr float kShortRay = 4.0f;
 
 b2Fixture* FixtureAt(PhysicsWorld& world, b2Vec2 p, LayerMask mask) {
   PointQuery query(p, mask, world.QueriesHitTriggers());
@@ -83,16 +119,33 @@ RaycastHit2D Physics2D::Raycast(Scene& scene, Vector2 origin, Vector2 direction,
   PhysicsWorld* world = scene.FindExtension<PhysicsWorld>();
   if (!world || distance < 0.0f) return result;
   const b2Vec2 from(origin.x, origin.y);
-  // A ray that starts inside a collider hits it where it starts (a fast bullet ends a frame inside a ball).
-  if (b2Fixture* inside = FixtureAt(*world, from, layerMask)) {
+  const Vector2 dir = direction.Normalized();
+  const b2Vec2 to(origin.x + dir.x * distance, origin.y + dir.y * distance);
+  auto hitInside = [&](b2Fixture* inside) {
     result.collider = ColliderOf(inside);
     result.point = origin;
-    result.normal = -direction.Normalized();
+    result.normal = -dir;
+    return result;
+  };
+  if (distance <= kShortRay) {
+    ShortRay ray(from, to, layerMask, world->QueriesHitTriggers());
+    b2AABB box;
+    box.lowerBound = b2Min(from, to) - b2Vec2(0.001f, 0.001f);
+    box.upperBound = b2Max(from, to) + b2Vec2(0.001f, 0.001f);
+    world->World().QueryAABB(&ray, box);
+    if (ray.inside) return hitInside(ray.inside);
+    if (!ray.hit || distance == 0.0f || (dir.x == 0.0f && dir.y == 0.0f)) return result;
+    const b2Vec2 point = from + ray.fraction * (to - from);
+    result.collider = ColliderOf(ray.hit);
+    result.point = {point.x, point.y};
+    result.normal = {ray.normal.x, ray.normal.y};
+    result.fraction = ray.fraction;
+    result.distance = ray.fraction * distance;
     return result;
   }
-  const Vector2 dir = direction.Normalized();
-  if (distance == 0.0f || (dir.x == 0.0f && dir.y == 0.0f)) return result;
-  const b2Vec2 to(origin.x + dir.x * distance, origin.y + dir.y * distance);
+  // A ray that starts inside a collider hits it where it starts (a fast bullet ends a frame inside a ball).
+  if (b2Fixture* inside = FixtureAt(*world, from, layerMask)) return hitInside(inside);
+  if (dir.x == 0.0f && dir.y == 0.0f) return result;
   ClosestRay ray(layerMask, world->QueriesHitTriggers());
   world->World().RayCast(&ray, from, to);
   if (!ray.hit) return result;

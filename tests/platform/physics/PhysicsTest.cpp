@@ -318,11 +318,31 @@ TEST_F(PhysicsTest, RaycastReturnsTheFirstHitOnTheMask) {
   }
   world().SetQueriesHitTriggers(false);
   EXPECT_EQ(Physics2D::Raycast(*scene, {0, 0}, {1, 0}, 10, target).object()->name(), "Far");
-  // Starting inside a collider hits it where the ray starts.
-  const RaycastHit2D inside = Physics2D::Raycast(*scene, {5.2f, 0.1f}, {0, 1}, 0.5f, target);
-  ASSERT_TRUE(inside);
-  EXPECT_EQ(inside.object()->name(), "Far");
-  EXPECT_EQ(inside.distance, 0.0f);
+  // Short casts (a bullet's look-ahead) and long ones answer alike.
+  for (float length : {0.15f, 0.5f, 10.0f}) {
+    SCOPED_TRACE(length);
+    const RaycastHit2D near = Physics2D::Raycast(*scene, {1.3f, 0}, {1, 0}, length, LayerMask::Everything());
+    ASSERT_EQ(static_cast<bool>(near), length > 0.2f);
+    if (near) {
+      EXPECT_EQ(near.object()->name(), "Near");
+      EXPECT_NEAR(near.distance, 0.2f, 1e-4f);
+      EXPECT_NEAR(near.point.x, 1.5f, 1e-4f);
+      EXPECT_NEAR(near.normal.x, -1.0f, 1e-4f);
+    }
+    // Starting inside a collider hits it where the ray starts.
+    const RaycastHit2D inside = Physics2D::Raycast(*scene, {5.2f, 0.1f}, {0, 1}, length, target);
+    ASSERT_TRUE(inside);
+    EXPECT_EQ(inside.object()->name(), "Far");
+    EXPECT_EQ(inside.distance, 0.0f);
+    EXPECT_EQ(inside.point, Vector2(5.2f, 0.1f));
+  }
+  // From inside the trigger: seen through while triggers are left out of queries, hit once they count.
+  EXPECT_EQ(Physics2D::Raycast(*scene, {1.1f, 0}, {1, 0}, 0.5f).object()->name(), "Near");
+  world().SetQueriesHitTriggers(true);
+  const RaycastHit2D inTrigger = Physics2D::Raycast(*scene, {1.1f, 0}, {1, 0}, 0.5f);
+  ASSERT_TRUE(inTrigger);
+  EXPECT_EQ(inTrigger.object()->name(), "Trigger");
+  EXPECT_EQ(inTrigger.distance, 0.0f);
   EXPECT_EQ(LayerMask::NameToLayer(*scene, "Coin"), 3);
   EXPECT_EQ(LayerMask::GetMask(*scene, {"Coin", "Nope"}).value, 1u << 3);
 }
