@@ -8,6 +8,7 @@
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/physics/BoxCollider2D.h"
@@ -382,6 +383,33 @@ TEST_F(PhysicsTest, DestroyingObjectsAndTheSceneLeavesNothingBehind) {
   pooled.SetActive(false);
   engine.SetScene(std::make_unique<Scene>(engine, "next", 1));
   engine.Advance(2);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(PhysicsSettingsTest, AnUnknownLayerOrABadValueIsReportedAndTheRestStillApplies) {
+  Engine engine({.seed = 1, .headless = true});
+  auto s = std::make_unique<Scene>(engine, "field.json", 1);
+  s->SetLayers({"Default", "Target", "Coin"});
+  Scene& scene = engine.SetScene(std::move(s));
+  std::vector<std::string> lines;
+  auto previous = Log::SetSink([&](Log::Level, std::string_view line) { lines.emplace_back(line); });
+  PhysicsWorld& w = PhysicsWorld::Of(scene);
+  w.Configure(
+      nlohmann::json::parse(R"({"gravity": [0, -30], "ignore": [["Target", "Coins"], ["Coin", "Coin"]]})"));
+  w.Configure(nlohmann::json::parse(R"({"gravity": "down"})"));
+  Log::SetSink(previous);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NE(lines[0].find("Coins"), std::string::npos);
+  EXPECT_NE(lines[0].find("field.json"), std::string::npos);
+  EXPECT_NE(lines[1].find("physics settings"), std::string::npos);
+  EXPECT_EQ(w.Gravity(), Vector2(0, -30));
+  EXPECT_TRUE(w.GetIgnoreLayerCollision(2, 2));
+  EXPECT_FALSE(w.GetIgnoreLayerCollision(1, 2));
 }
 
 }  // namespace
