@@ -1,16 +1,32 @@
 #include "platform/ui/Canvas.h"
 
+#include <algorithm>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/CanvasScaler.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UiRegistry.h"
 #include "platform/ui/UiDrawer.h"
 #include "platform/ui/UiEventSystem.h"
 
 namespace engine {
+
+Canvas::Canvas() { RectTransform::InvalidateLinks(); }
+Canvas::~Canvas() { RectTransform::InvalidateLinks(); }
+
+void Canvas::Refresh() const {
+  const SceneObject* parent = object().Parent();
+  if (generation_ == RectTransform::LinksGeneration() && parent_ == parent) return;
+  generation_ = RectTransform::LinksGeneration();
+  parent_ = parent;
+  parentCanvas_ = nullptr;
+  for (const SceneObject* o = parent; o && !parentCanvas_; o = o->Parent()) parentCanvas_ = o->GetComponent<Canvas>();
+  scaler_ = object().GetComponent<CanvasScaler>();
+}
 
 void Canvas::Deserialize(const Fields& f) {
   std::string mode;
@@ -60,9 +76,8 @@ DrawPass Canvas::Pass() const {
 void Canvas::Draw(DrawContext& context) { UiDrawer::Draw(*this, context); }
 
 Canvas* Canvas::ParentCanvas() const {
-  for (SceneObject* o = object().Parent(); o; o = o->Parent())
-    if (auto* c = o->GetComponent<Canvas>()) return c;
-  return nullptr;
+  Refresh();
+  return parentCanvas_;
 }
 
 bool Canvas::IsRootCanvas() const { return ParentCanvas() == nullptr; }
@@ -76,13 +91,24 @@ Canvas* Canvas::RootCanvas() {
 float Canvas::ScaleFactor() const {
   const Canvas* root = const_cast<Canvas*>(this)->RootCanvas();
   if (!root->IsScreenSpace()) return 1.0f;
-  const auto* scaler = root->object().GetComponent<CanvasScaler>();
-  return scaler && scaler->enabled() ? scaler->ScaleFactorFor(ScreenSize()) : 1.0f;
+  root->Refresh();
+  const CanvasScaler* scaler = root->scaler_;
+  if (!scaler || !scaler->enabled()) return 1.0f;
+  // The scaler's fields may change at any time; the logarithms only when they did.
+  const Vector2 screen = ScreenSize();
+  const float from[6] = {screen.x, screen.y, scaler->matchWidthOrHeight, scaler->referenceResolution.x,
+                         scaler->referenceResolution.y,
+                         scaler->uiScaleMode == CanvasScaler::ScaleMode::ConstantPixelSize ? -scaler->scaleFactor : 0.0f};
+  if (!std::equal(from, from + 6, root->scaleFrom_)) {
+    std::copy(from, from + 6, root->scaleFrom_);
+    root->scale_ = scaler->ScaleFactorFor(screen);
+  }
+  return root->scale_;
 }
 
 Vector2 Canvas::ScreenSize() const {
-  const Screen& s = Screen::Of(engine());
-  return {static_cast<float>(s.width), static_cast<float>(s.height)};
+  if (!screen_) screen_ = &Screen::Of(engine());
+  return {static_cast<float>(screen_->width), static_cast<float>(screen_->height)};
 }
 
 Vector2 Canvas::Size() const { return ScreenSize() / ScaleFactor(); }

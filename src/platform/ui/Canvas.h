@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/core/Component.h"
@@ -9,6 +10,7 @@
 namespace engine {
 
 class CanvasScaler;
+class Screen;
 
 // The root of a UI tree. A screen-space canvas covers the game view: its rectangle is the view's size in
 // canvas units (screen pixels / ScaleFactor()), centred on its pivot, and it draws on top of the world in
@@ -27,6 +29,9 @@ class Canvas : public Component, public Drawable {
   std::string sortingLayer = "Default";
   bool overrideSorting = false;
   bool behindWorld = false;
+
+  Canvas();
+  ~Canvas() override;
 
   void Deserialize(const Fields& f) override;
   void Awake() override;
@@ -61,8 +66,18 @@ class Canvas : public Component, public Drawable {
   int SortingOrder() const override { return sortingOrder; }
 
  private:
-  CanvasScaler* scaler_ = nullptr;
+  void Refresh() const;
+
   int sortingLayerIndex_ = 0;
+  // Looked up once per change of the UI components (see RectTransform::InvalidateLinks).
+  mutable std::uint64_t generation_ = 0;
+  mutable const SceneObject* parent_ = nullptr;
+  mutable Canvas* parentCanvas_ = nullptr;
+  mutable CanvasScaler* scaler_ = nullptr;
+  mutable const Screen* screen_ = nullptr;
+  // The last scale worked out, and what it was worked out from.
+  mutable float scale_ = 1.0f;
+  mutable float scaleFrom_[6] = {-1, -1, -1, -1, -1, -1};
 };
 
 }  // namespace engine

@@ -1,9 +1,14 @@
 #include "platform/ui/CanvasGroup.h"
 
 #include "platform/core/Fields.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/core/SceneObject.h"
 
 namespace engine {
+
+// Elements cache their UI parts (RectTransform::parts).
+CanvasGroup::CanvasGroup() { RectTransform::InvalidateLinks(); }
+CanvasGroup::~CanvasGroup() { RectTransform::InvalidateLinks(); }
 
 void CanvasGroup::Deserialize(const Fields& f) {
   f.Get("alpha", alpha);

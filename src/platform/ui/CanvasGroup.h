@@ -11,6 +11,9 @@ class SceneObject;
 // the subtree. ignoreParentGroups stops the groups above from counting.
 class CanvasGroup : public Component {
  public:
+  CanvasGroup();
+  ~CanvasGroup() override;
+
   float alpha = 1.0f;
   bool interactable = true;
   bool blocksRaycasts = true;

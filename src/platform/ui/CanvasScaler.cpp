@@ -4,8 +4,13 @@
 
 #include "platform/core/Fields.h"
 #include "platform/core/Mathf.h"
+#include "platform/ui/RectTransform.h"
 
 namespace engine {
+
+// The canvas on the same object caches where its scaler is.
+CanvasScaler::CanvasScaler() { RectTransform::InvalidateLinks(); }
+CanvasScaler::~CanvasScaler() { RectTransform::InvalidateLinks(); }
 
 void CanvasScaler::Deserialize(const Fields& f) {
   std::string mode;

@@ -20,6 +20,9 @@ class CanvasScaler : public Component {
   float matchWidthOrHeight = 0.0f;
   float scaleFactor = 1.0f;  // ConstantPixelSize only
 
+  CanvasScaler();
+  ~CanvasScaler() override;
+
   void Deserialize(const Fields& f) override;
 
   // Screen pixels per canvas unit for a view of that size.

@@ -7,6 +7,10 @@
 
 namespace engine {
 
+// Elements cache their UI parts (RectTransform::parts).
+Graphic::Graphic() { RectTransform::InvalidateLinks(); }
+Graphic::~Graphic() { RectTransform::InvalidateLinks(); }
+
 void Graphic::Deserialize(const Fields& f) {
   f.Get("color", color);
   f.Get("raycastTarget", raycastTarget);

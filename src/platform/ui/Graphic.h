@@ -13,6 +13,9 @@ class RectTransform;
 // press look's tint on top of the colour.
 class Graphic : public Component {
  public:
+  Graphic();
+  ~Graphic() override;
+
   Color color = Color::White();
   bool raycastTarget = true;
 

@@ -8,6 +8,9 @@ namespace engine {
 // bounds), as a scroll view's viewport needs. showMaskGraphic false hides this object's own graphic.
 class Mask : public Component {
  public:
+  Mask();
+  ~Mask() override;
+
   bool showMaskGraphic = true;
   void Deserialize(const Fields& f) override;
 };

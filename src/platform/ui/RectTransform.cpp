@@ -7,6 +7,9 @@
 #include "platform/core/Mathf.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Mask.h"
 
 namespace engine {
 
@@ -21,26 +24,13 @@ Vector2 Rotate(Vector2 v, float degrees) {
 
 Vector2 Mul(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
 
+std::uint64_t g_generation = 1;
+
 // A screen-space canvas at the top of its tree: its rectangle is the view, its own transform is not
 // part of canvas space.
-const Canvas* DrivingCanvas(const SceneObject& o) {
-  const Canvas* c = o.GetComponent<Canvas>();
-  return c && c->enabled() && c->IsScreenSpace() && c->IsRootCanvas() ? c : nullptr;
-}
+bool Drives(const Canvas* c) { return c && c->enabled() && c->IsScreenSpace() && c->IsRootCanvas(); }
 
 Rect CentredRect(Vector2 size) { return {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y}; }
-
-bool ObjectRect(const SceneObject& o, Rect& out) {
-  if (const Canvas* c = DrivingCanvas(o)) {
-    out = CentredRect(c->Size());
-    return true;
-  }
-  if (const auto* rt = o.GetComponent<RectTransform>()) {
-    out = rt->rect();
-    return true;
-  }
-  return false;
-}
 
 void SyncChain(const SceneObject* o) {
   // Top-down, so each level's parent is already in place.
@@ -52,6 +42,36 @@ void SyncChain(const SceneObject* o) {
 }
 
 }  // namespace
+
+void RectTransform::InvalidateLinks() { ++g_generation; }
+std::uint64_t RectTransform::LinksGeneration() { return g_generation; }
+
+const RectTransform::Links& RectTransform::links() const {
+  const SceneObject* parent = object().Parent();
+  if (links_.generation != g_generation || links_.parent != parent) {
+    links_.generation = g_generation;
+    links_.parent = parent;
+    links_.parentRt = parent ? parent->GetComponent<RectTransform>() : nullptr;
+    links_.parentCanvas = parent ? parent->GetComponent<Canvas>() : nullptr;
+    links_.ownCanvas = object().GetComponent<Canvas>();
+    links_.nearestCanvas = links_.ownCanvas;
+    for (const SceneObject* o = parent; o && !links_.nearestCanvas; o = o->Parent())
+      links_.nearestCanvas = o->GetComponent<Canvas>();
+    Parts parts;
+    int graphics = 0;
+    for (auto& c : object().Components()) {
+      if (c->Destroyed()) continue;
+      if (auto* canvas = dynamic_cast<Canvas*>(c.get()); canvas && !parts.canvas) parts.canvas = canvas;
+      if (auto* group = dynamic_cast<CanvasGroup*>(c.get()); group && !parts.group) parts.group = group;
+      if (auto* mask = dynamic_cast<Mask*>(c.get()); mask && !parts.mask) parts.mask = mask;
+      if (auto* g = dynamic_cast<Graphic*>(c.get()); g && graphics < 2) parts.graphics[graphics++] = g;
+    }
+    links_.parts = parts;
+  }
+  return links_;
+}
+
+bool RectTransform::DrivenByCanvas() const { return Drives(links().ownCanvas); }
 
 void RectTransform::Deserialize(const Fields& f) {
   f.Get("anchorMin", anchorMin_);
@@ -144,7 +164,7 @@ void RectTransform::SetOffsetMax(Vector2 v) {
 }
 
 Rect RectTransform::rect() const {
-  if (const Canvas* c = DrivingCanvas(object())) return CentredRect(c->Size());
+  if (const Canvas* c = links().ownCanvas; Drives(c)) return CentredRect(c->Size());
   const Rect parent = ParentRect();
   const Vector2 size{parent.width * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
                      parent.height * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
@@ -152,21 +172,14 @@ Rect RectTransform::rect() const {
 }
 
 Rect RectTransform::ParentRect() const {
-  Rect r;
-  if (const SceneObject* p = object().Parent()) ObjectRect(*p, r);
-  return r;
+  const Links& l = links();
+  if (Drives(l.parentCanvas)) return CentredRect(l.parentCanvas->Size());
+  return l.parentRt ? l.parentRt->rect() : Rect{};
 }
 
-RectTransform* RectTransform::ParentRectTransform() const {
-  const SceneObject* p = object().Parent();
-  return p ? p->GetComponent<RectTransform>() : nullptr;
-}
+RectTransform* RectTransform::ParentRectTransform() const { return links().parentRt; }
 
-Canvas* RectTransform::canvas() const {
-  for (const SceneObject* o = &object(); o; o = o->Parent())
-    if (auto* c = o->GetComponent<Canvas>()) return c;
-  return nullptr;
-}
+Canvas* RectTransform::canvas() const { return links().nearestCanvas; }
 
 Vector2 RectTransform::AnchorReference(const Rect& parent) const {
   const Vector2 a{Mathf::LerpUnclamped(anchorMin_.x, anchorMax_.x, pivot_.x),
@@ -175,7 +188,7 @@ Vector2 RectTransform::AnchorReference(const Rect& parent) const {
 }
 
 void RectTransform::Sync() const {
-  if (DrivingCanvas(object())) return;
+  if (DrivenByCanvas()) return;
   Vector3& local = transform().localPosition;
   const Vector2 ref = AnchorReference(ParentRect());
   const Vector2 now{local.x, local.y};
@@ -204,12 +217,40 @@ Vector2 RectTransform::EffectiveScale() const {
   return {s.x * visualScale_, s.y * visualScale_};
 }
 
+namespace {
+// One level of the way up to canvas space: an object and its RectTransform (if it has one).
+struct Level {
+  const SceneObject* object;
+  const RectTransform* rt;
+};
+
+// From `start` up to (not including) the canvas that drives canvas space, or to the top.
+int ChainToCanvas(const RectTransform& start, Level* out, int max) {
+  int n = 0;
+  const SceneObject* o = &start.object();
+  const RectTransform* rt = &start;
+  while (o && n < max) {
+    if (rt ? rt->DrivenByCanvas() : Drives(o->GetComponent<Canvas>())) break;
+    out[n++] = {o, rt};
+    if (rt) {
+      rt = rt->ParentRectTransform();
+      o = o->Parent();
+    } else {
+      o = o->Parent();
+      rt = o ? o->GetComponent<RectTransform>() : nullptr;
+    }
+  }
+  return n;
+}
+}  // namespace
+
 Vector2 RectTransform::LocalToCanvas(Vector2 p) const {
-  for (const SceneObject* o = &object(); o; o = o->Parent()) {
-    if (DrivingCanvas(*o)) return p;
-    const Transform& t = o->transform();
+  Level chain[64];
+  const int n = ChainToCanvas(*this, chain, 64);
+  for (int i = 0; i < n; ++i) {
+    const Transform& t = chain[i].object->transform();
     Vector2 scale{t.localScale.x, t.localScale.y};
-    if (const auto* rt = o->GetComponent<RectTransform>()) {
+    if (const RectTransform* rt = chain[i].rt) {
       rt->Sync();
       scale = rt->EffectiveScale();
     }
@@ -219,15 +260,13 @@ Vector2 RectTransform::LocalToCanvas(Vector2 p) const {
 }
 
 Vector2 RectTransform::CanvasToLocal(Vector2 p) const {
-  const SceneObject* chain[64];
-  int n = 0;
-  for (const SceneObject* o = &object(); o && n < 64 && !DrivingCanvas(*o); o = o->Parent()) chain[n++] = o;
+  Level chain[64];
+  int n = ChainToCanvas(*this, chain, 64);
   auto safe = [](float s) { return std::fabs(s) < 1e-9f ? 1e-9f : s; };
   while (n-- > 0) {
-    const SceneObject* o = chain[n];
-    const Transform& t = o->transform();
+    const Transform& t = chain[n].object->transform();
     Vector2 scale{t.localScale.x, t.localScale.y};
-    if (const auto* rt = o->GetComponent<RectTransform>()) {
+    if (const RectTransform* rt = chain[n].rt) {
       rt->Sync();
       scale = rt->EffectiveScale();
     }
@@ -238,15 +277,15 @@ Vector2 RectTransform::CanvasToLocal(Vector2 p) const {
 }
 
 Vector2 RectTransform::LocalToScreen(Vector2 local) const {
-  const Canvas* c = canvas();
-  const Canvas* root = c ? const_cast<Canvas*>(c)->RootCanvas() : nullptr;
+  Canvas* c = canvas();
+  const Canvas* root = c ? c->RootCanvas() : nullptr;
   const Vector2 p = LocalToCanvas(local);
   return root && root->IsScreenSpace() ? root->CanvasToScreen(p) : p;
 }
 
 Vector2 RectTransform::ScreenToLocal(Vector2 screen) const {
-  const Canvas* c = canvas();
-  const Canvas* root = c ? const_cast<Canvas*>(c)->RootCanvas() : nullptr;
+  Canvas* c = canvas();
+  const Canvas* root = c ? c->RootCanvas() : nullptr;
   return CanvasToLocal(root && root->IsScreenSpace() ? root->ScreenToCanvas(screen) : screen);
 }
 
@@ -298,6 +337,7 @@ void RectTransform::SetParent(SceneObject* parent, bool keepWorld) {
   if (parent) SyncChain(parent);
   const Vector2 anchored = anchoredPosition_;
   object().SetParent(parent, keepWorld);
+  InvalidateLinks();
   if (keepWorld)
     Sync();
   else

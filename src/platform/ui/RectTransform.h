@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/core/Component.h"
 #include "platform/core/Vector2.h"
 #include "platform/core/Vector3.h"
@@ -8,6 +10,9 @@
 namespace engine {
 
 class Canvas;
+class CanvasGroup;
+class Graphic;
+class Mask;
 
 // The layout of a UI element inside its parent's rectangle, in canvas units.
 //
@@ -29,6 +34,13 @@ class Canvas;
 class RectTransform : public Component {
  public:
   enum class Axis { Horizontal = 0, Vertical = 1 };
+
+  RectTransform() { InvalidateLinks(); }
+  ~RectTransform() override { InvalidateLinks(); }
+  // UI components cache who their parent rectangle and canvas are; anything that changes which
+  // components exist calls this (constructors, destructors, reparenting through RectTransform).
+  static void InvalidateLinks();
+  static std::uint64_t LinksGeneration();
 
   void Deserialize(const Fields& f) override;
   void Awake() override;
@@ -97,7 +109,30 @@ class RectTransform : public Component {
   // Brings localPosition in line with the anchored position (or takes over an outside change).
   void Sync() const;
 
+  // A screen-space root canvas on this object sizes it (its rectangle is the view).
+  bool DrivenByCanvas() const;
+
+  // The UI components on this object, looked up once (drawing and ray casts walk every element each
+  // frame). Check enabled() before use.
+  struct Parts {
+    Canvas* canvas = nullptr;
+    CanvasGroup* group = nullptr;
+    Mask* mask = nullptr;
+    Graphic* graphics[2] = {nullptr, nullptr};
+  };
+  const Parts& parts() const { return links().parts; }
+
  private:
+  struct Links {
+    const SceneObject* parent = nullptr;
+    RectTransform* parentRt = nullptr;
+    Canvas* parentCanvas = nullptr;  // a Canvas component on the parent object
+    Canvas* ownCanvas = nullptr;
+    Canvas* nearestCanvas = nullptr;
+    Parts parts;
+    std::uint64_t generation = 0;
+  };
+  const Links& links() const;
   Vector2 AnchorReference(const Rect& parent) const;
   void Write() const;
   void SyncAncestors() const;
@@ -111,6 +146,7 @@ class RectTransform : public Component {
   // False until localPosition holds the anchored position; the next sync writes it.
   mutable bool hasWritten_ = false;
   float visualScale_ = 1.0f;
+  mutable Links links_;
 };
 
 }  // namespace engine

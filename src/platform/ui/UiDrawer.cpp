@@ -116,26 +116,34 @@ struct Pass {
 
   void Visit(const SceneObject& o, const Frame& parent, float alpha, bool isRoot) const {
     if (!o.activeSelf()) return;
-    const Mask* mask = nullptr;
-    for (auto& c : o.Components()) {
-      if (c->Destroyed() || !c->enabled()) continue;
-      if (!isRoot)
-        if (auto* nested = dynamic_cast<const Canvas*>(c.get()); nested && nested->overrideSorting) return;
-      if (auto* g = dynamic_cast<const CanvasGroup*>(c.get())) alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
-      if (auto* m = dynamic_cast<const Mask*>(c.get())) mask = m;
+    const RectTransform* rt = o.GetComponent<RectTransform>();
+    RectTransform::Parts parts;
+    if (rt) {
+      parts = rt->parts();
+    } else {
+      int graphics = 0;
+      for (auto& c : o.Components()) {
+        if (c->Destroyed()) continue;
+        if (auto* x = dynamic_cast<Canvas*>(c.get())) parts.canvas = x;
+        if (auto* x = dynamic_cast<CanvasGroup*>(c.get())) parts.group = x;
+        if (auto* x = dynamic_cast<Mask*>(c.get())) parts.mask = x;
+        if (auto* x = dynamic_cast<Graphic*>(c.get()); x && graphics < 2) parts.graphics[graphics++] = x;
+      }
     }
+    if (!isRoot && parts.canvas && parts.canvas->enabled() && parts.canvas->overrideSorting) return;
+    if (const CanvasGroup* g = parts.group; g && g->enabled()) alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
     if (alpha <= 0.0f) return;
+    const Mask* mask = parts.mask && parts.mask->enabled() ? parts.mask : nullptr;
     // The root screen-space canvas is the origin of its own space.
     const Frame f = isRoot && screenSpace && &drawRoot == &root ? Frame{} : parent.Then(o);
-    const RectTransform* rt = o.GetComponent<RectTransform>();
-    for (auto& c : o.Components()) {
-      if (c->Destroyed() || !c->enabled()) continue;
-      if (mask && !mask->showMaskGraphic) break;
-      if (auto* image = dynamic_cast<const Image*>(c.get()))
-        DrawImage(*image, f, alpha);
-      else if (auto* text = dynamic_cast<const Text*>(c.get()))
-        DrawText(*text, f, alpha);
-    }
+    if (!mask || mask->showMaskGraphic)
+      for (const Graphic* g : parts.graphics) {
+        if (!g || g->Destroyed() || !g->enabled()) continue;
+        if (auto* image = dynamic_cast<const Image*>(g))
+          DrawImage(*image, f, alpha);
+        else if (auto* text = dynamic_cast<const Text*>(g))
+          DrawText(*text, f, alpha);
+      }
     bool clipped = false;
     if (mask && rt) {
       Rect r = rt->rect();

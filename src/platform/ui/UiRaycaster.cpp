@@ -16,24 +16,23 @@ namespace {
 
 void Visit(SceneObject& o, Canvas& root, Vector2 screen, bool blocked, std::vector<UiRaycastResult>& out) {
   if (!o.activeSelf()) return;
-  for (auto& c : o.Components()) {
-    if (c->Destroyed() || !c->enabled()) continue;
-    if (auto* canvas = dynamic_cast<Canvas*>(c.get()); canvas && canvas != &root && canvas->overrideSorting)
-      return;  // a draw root of its own, cast in its turn
-    if (auto* group = dynamic_cast<CanvasGroup*>(c.get()))
-      blocked = group->ignoreParentGroups ? !group->blocksRaycasts : blocked || !group->blocksRaycasts;
-    if (dynamic_cast<Mask*>(c.get())) {
-      const auto* rt = o.GetComponent<RectTransform>();
-      if (rt && !rt->ScreenRect().Contains(screen)) return;
-    }
+  const RectTransform* rt = o.GetComponent<RectTransform>();
+  if (!rt) {
+    // Plain objects in a UI tree only group their children.
+    for (SceneObject* child : o.Children()) Visit(*child, root, screen, blocked, out);
+    return;
   }
+  const RectTransform::Parts& parts = rt->parts();
+  if (parts.canvas && parts.canvas != &root && parts.canvas->enabled() && parts.canvas->overrideSorting)
+    return;  // a draw root of its own, cast in its turn
+  if (const CanvasGroup* g = parts.group; g && g->enabled())
+    blocked = g->ignoreParentGroups ? !g->blocksRaycasts : blocked || !g->blocksRaycasts;
+  if (parts.mask && parts.mask->enabled() && !rt->ScreenRect().Contains(screen)) return;
   // Children are visited even when blocked: a group below may ignore its parents and block again.
   if (!blocked)
-    for (auto& c : o.Components()) {
-      auto* g = dynamic_cast<Graphic*>(c.get());
+    for (Graphic* g : parts.graphics)
       if (g && !g->Destroyed() && g->enabled() && g->raycastTarget && g->RaycastContains(screen))
         out.push_back({g, &o, &root});
-    }
   for (SceneObject* child : o.Children()) Visit(*child, root, screen, blocked, out);
 }
 
