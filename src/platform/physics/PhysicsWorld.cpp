@@ -235,6 +235,8 @@ void PhysicsWorld::TakeTransforms() {
     const float r = t.Rotation();
     if (p.x != rb->syncedPosition_.x || p.y != rb->syncedPosition_.y || r != rb->syncedRotation_) {
       body->SetTransform(b2Vec2(p.x, p.y), r * Mathf::kDeg2Rad);
+      // A body put somewhere must meet what rests there (two sleeping bodies never touch).
+      body->SetAwake(true);
       rb->syncedPosition_ = p;
       rb->syncedRotation_ = r;
     }
@@ -250,8 +252,25 @@ void PhysicsWorld::TakeTransforms() {
       c->ownBody_->SetTransform(b2Vec2(p.x, p.y), r * Mathf::kDeg2Rad);
       c->syncedPosition_ = p;
       c->syncedRotation_ = r;
+      WakeAround(*c->fixture_);
     }
   }
+}
+
+namespace {
+class WakeQuery : public b2QueryCallback {
+ public:
+  bool ReportFixture(b2Fixture* fixture) override {
+    fixture->GetBody()->SetAwake(true);
+    return true;
+  }
+};
+}  // namespace
+
+void PhysicsWorld::WakeAround(b2Fixture& fixture) {
+  // A static collider that moves wakes the sleeping bodies it now overlaps, or they would never meet.
+  WakeQuery query;
+  world_->QueryAABB(&query, fixture.GetAABB(0));
 }
 
 void PhysicsWorld::WriteTransforms() {

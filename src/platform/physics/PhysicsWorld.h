@@ -84,6 +84,7 @@ class PhysicsWorld : public Extension, public System {
   bool ShouldCollide(const Collider2D& a, const Collider2D& b) const;
   void TakeTransforms();
   void WriteTransforms();
+  void WakeAround(b2Fixture& fixture);
   void Deliver();
   void AddBody(RigidBody2D& body);
   void RemoveBody(RigidBody2D& body);

@@ -232,6 +232,7 @@ void RigidBody2D::SetPosition(Vector2 position) {
   transform().SetPosition(p);
   if (!EnsureBody()) return;
   body_->SetTransform(b2Vec2(position.x, position.y), body_->GetAngle());
+  body_->SetAwake(true);
   syncedPosition_ = transform().Position();
 }
 

@@ -170,6 +170,24 @@ TEST_F(PhysicsTest, TriggersReportTheOtherColliderToBothAndDoNotPush) {
   EXPECT_FALSE(Rec(tank).worldLockedDuringCallback);
 }
 
+// A coin asleep on the floor and a tank that is put over it by its transform still meet.
+TEST_F(PhysicsTest, MovingATriggerOntoASleepingBodyStillTouchesIt) {
+  Box("WallBottom", {0, -1}, {40, 2}, "Floor");
+  SceneObject& coinA = Ball("CoinA", {-5, 0.5f}, 0.25f, "Coin");
+  SceneObject& coinB = Ball("CoinB", {5, 0.5f}, 0.25f, "Coin");
+  SceneObject& tank = Box("Tank", {0, 0.5f}, {1, 1}, "Player", true);
+  tank.AddComponent<RigidBody2D>().SetKinematic(true);  // after the collider: it moves onto the body
+  SceneObject& sensor = Box("Sensor", {0, 3}, {1, 1}, "Player", true);  // static: no body of its own
+  engine.AdvanceSeconds(2.0);
+  ASSERT_FALSE(Body(coinA).IsAwake());
+  ASSERT_FALSE(Body(coinB).IsAwake());
+  tank.transform().localPosition = {-5, 0.5f};
+  sensor.transform().localPosition = {5, 0.5f};
+  engine.Advance(2);
+  EXPECT_EQ(Rec(coinA).triggers, std::vector<std::string>{"Tank"});
+  EXPECT_EQ(Rec(coinB).triggers, std::vector<std::string>{"Sensor"});
+}
+
 TEST_F(PhysicsTest, AContactWithAnObjectPooledEarlierInTheSameStepIsDropped) {
   SceneObject& floor = Box("WallBottom", {0, -1}, {20, 2}, "Floor");
   SceneObject& a = Ball("A", {-2, 1});
