@@ -19,7 +19,9 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-engine::PcmSamples Render(const char* text) { return synth::Synth::Render(synth::Recipe::Parse(json::parse(text), "test")); }
+engine::PcmSamples Render(const char* text) {
+  return synth::Synth::Render(synth::Recipe::Parse(json::parse(text), "test"));
+}
 
 int Peak(const engine::PcmSamples& pcm) {
   int peak = 0;
@@ -34,7 +36,9 @@ int LargestStep(const engine::PcmSamples& pcm) {
     step = std::max(step, std::abs(pcm.samples[i] - pcm.samples[i - 1]));
   return step;
 }
-int SeamStep(const engine::PcmSamples& pcm) { return std::abs(pcm.samples.front() - pcm.samples.back()); }
+int SeamStep(const engine::PcmSamples& pcm) {
+  return std::abs(pcm.samples.front() - pcm.samples.back());
+}
 
 // The longest run of samples below about -50 dB before the sound dies away, in seconds.
 double LongestSilence(const engine::PcmSamples& pcm) {
@@ -78,7 +82,8 @@ TEST(Synth, LoopIsSampleExactAndItsTailsComeInAtTheStart) {
   EXPECT_LE(SeamStep(pcm), LargestStep(pcm));
 
   // A loop whose length is not a whole number of samples per step still lands on exact step starts.
-  const auto odd = Render(R"({"loop": true, "tempo": 97, "tracks": [{"drums": true, "pattern": "k . h . s . h ."}]})");
+  const auto odd =
+      Render(R"({"loop": true, "tempo": 97, "tracks": [{"drums": true, "pattern": "k . h . s . h ."}]})");
   EXPECT_EQ(odd.Frames(), static_cast<std::size_t>(std::llround(8 * 60.0 / 97 / 4 * 44100)));
 }
 
@@ -132,7 +137,9 @@ std::vector<Clip> BuiltClips() {
   return clips;
 }
 
-bool IsMusic(const std::string& name) { return name.size() > 4 && name.substr(name.size() - 4) == "Song"; }
+bool IsMusic(const std::string& name) {
+  return name.size() > 4 && name.substr(name.size() - 4) == "Song";
+}
 
 TEST(GameClips, EffectsStartAtOnceNeverClipAndHaveNoGaps) {
   const auto clips = BuiltClips();
@@ -144,7 +151,8 @@ TEST(GameClips, EffectsStartAtOnceNeverClipAndHaveNoGaps) {
     if (IsMusic(c.name)) continue;
     EXPECT_LE(c.pcm.Seconds(), 2.0);
     // Effects answer a tap or a hit: sound within 5 ms, no dead air inside.
-    EXPECT_LT(std::find_if(c.pcm.samples.begin(), c.pcm.samples.end(), [](std::int16_t s) { return std::abs(s) > 300; }) -
+    EXPECT_LT(std::find_if(c.pcm.samples.begin(), c.pcm.samples.end(),
+                           [](std::int16_t s) { return std::abs(s) > 300; }) -
                   c.pcm.samples.begin(),
               c.pcm.sampleRate / 200);
     EXPECT_LT(LongestSilence(c.pcm), 0.03);

@@ -21,10 +21,11 @@ int main(int argc, char** argv) {
     auto& scene = eng.SetScene(std::make_unique<engine::Scene>(eng, "AudioCheck", 0));
     auto& device = engine::AudioDevice::Of(eng);
     const auto& out = device.output();
-    std::printf("device: %s\nsilent: %s\nfrequency: %d Hz\nperiod: %d frames\nperiods: %d\n"
-                "output buffer: %.1f ms\ndevice latency: %.1f ms\n",
-                device.Silent() ? "-" : device.DeviceName().c_str(), device.Silent() ? "yes" : "no",
-                out.frequency, out.periodFrames, out.periods, out.bufferMs, out.latencyMs);
+    std::printf(
+        "device: %s\nsilent: %s\nfrequency: %d Hz\nperiod: %d frames\nperiods: %d\n"
+        "output buffer: %.1f ms\ndevice latency: %.1f ms\n",
+        device.Silent() ? "-" : device.DeviceName().c_str(), device.Silent() ? "yes" : "no", out.frequency,
+        out.periodFrames, out.periods, out.bufferMs, out.latencyMs);
     auto& source = scene.CreateObject("Speaker").AddComponent<engine::AudioSource>();
     source.SetClip(&device.Clip(clipName));
     source.Play();

@@ -53,8 +53,10 @@ class Reader {
 };
 
 Wave ParseWave(const Reader& r, const std::string& name) {
-  static const std::map<std::string, Wave> waves{{"square", Wave::Square}, {"saw", Wave::Saw},
-                                                 {"triangle", Wave::Triangle}, {"sine", Wave::Sine},
+  static const std::map<std::string, Wave> waves{{"square", Wave::Square},
+                                                 {"saw", Wave::Saw},
+                                                 {"triangle", Wave::Triangle},
+                                                 {"sine", Wave::Sine},
                                                  {"noise", Wave::Noise}};
   auto it = waves.find(name);
   if (it == waves.end()) r.Fail(fmt::format("unknown wave \"{}\"", name));
@@ -110,8 +112,9 @@ void ParseSound(const Reader& r, Voice& v) {
   v.vibratoDepth = r.Number("vibratoDepth", 0.0, 0.0, 12.0);
   v.vibratoDelay = r.Number("vibratoDelay", 0.0, 0.0, 10.0);
   v.filters.clear();
-  static const std::pair<const char*, FilterType> kinds[] = {
-      {"lowpass", FilterType::Lowpass}, {"highpass", FilterType::Highpass}, {"bandpass", FilterType::Bandpass}};
+  static const std::pair<const char*, FilterType> kinds[] = {{"lowpass", FilterType::Lowpass},
+                                                             {"highpass", FilterType::Highpass},
+                                                             {"bandpass", FilterType::Bandpass}};
   for (const auto& [key, type] : kinds)
     if (r.Has(key)) v.filters.push_back(ParseFilter(r.Json().at(key), type, r, key));
   v.echoes = static_cast<int>(r.Number("echoes", 0, 0, 16));
@@ -158,8 +161,10 @@ std::vector<Voice> Drum(const std::string& name, double start, double gain, doub
     return {tone(Wave::Sine, 160, 42, 0.08, 0.32, 1.0),
             noise(0.01, 0.25, {{FilterType::Lowpass, 2500.0, 0.0, 0.7}})};
   if (name == "snare")
-    return {tone(Wave::Triangle, 200, 150, 0.05, 0.09, 0.6),
-            noise(0.16, 0.55, {{FilterType::Highpass, 1200.0 * pitch, 0.0, 0.7}, {FilterType::Lowpass, 9000.0, 0.0, 0.7}})};
+    return {
+        tone(Wave::Triangle, 200, 150, 0.05, 0.09, 0.6),
+        noise(0.16, 0.55,
+              {{FilterType::Highpass, 1200.0 * pitch, 0.0, 0.7}, {FilterType::Lowpass, 9000.0, 0.0, 0.7}})};
   if (name == "hat") return {noise(0.04, 0.35, {hp})};
   if (name == "openhat") return {noise(0.22, 0.28, {hp})};
   if (name == "clap") {
@@ -186,8 +191,8 @@ void ParseVoices(const Reader& recipe, Recipe& out) {
     Reader r((*voices)[i], fmt::format("{}, voice {}", recipe.Where(), i));
     const double start = r.Number("start", 0.0, 0.0, 600.0);
     if (r.Has("drum")) {
-      auto kit = Drum(r.Text("drum", ""), start, r.Number("gain", 0.8, 0.0, 4.0), r.Number("pitch", 1.0, 0.1, 8.0),
-                      r, static_cast<std::uint32_t>(i + 1));
+      auto kit = Drum(r.Text("drum", ""), start, r.Number("gain", 0.8, 0.0, 4.0),
+                      r.Number("pitch", 1.0, 0.1, 8.0), r, static_cast<std::uint32_t>(i + 1));
       out.voices.insert(out.voices.end(), kit.begin(), kit.end());
       continue;
     }
@@ -228,8 +233,8 @@ std::size_t ParseTrack(const Reader& r, double stepSeconds, std::size_t index, R
   const double gain = r.Number("gain", 1.0, 0.0, 4.0);
 
   if (r.Flag("drums", false)) {
-    static const std::map<char, const char*> kit{{'k', "kick"}, {'s', "snare"}, {'h', "hat"},
-                                                {'o', "openhat"}, {'c', "clap"}, {'t', "tom"}};
+    static const std::map<char, const char*> kit{{'k', "kick"},    {'s', "snare"}, {'h', "hat"},
+                                                 {'o', "openhat"}, {'c', "clap"},  {'t', "tom"}};
     const double pitch = r.Number("pitch", 1.0, 0.1, 8.0);
     for (std::size_t s = 0; s < steps.size(); ++s) {
       if (steps[s] == "." || steps[s] == "-") continue;

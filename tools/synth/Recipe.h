@@ -1,7 +1,6 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
-
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -20,7 +19,8 @@ class RecipeError : public std::runtime_error {
 //
 //   {"peak": 0.8, "length": 0.3, "voices": [{"wave": "square", "note": "B5", "duration": 0.06}, ...]}
 //   {"loop": true, "tempo": 96, "stepsPerBeat": 4, "tracks": [{"instrument": {...}, "pattern": "C4 - . E4"},
-//                                                              {"drums": true, "pattern": "k . h . s . h ."}]}
+//                                                              {"drums": true, "pattern": "k . h . s . h
+//                                                              ."}]}
 //
 // A voice names its pitch by "freq" (Hz) or "note" ("C4", "F#5", "Bb3"), may sweep to "to" (Hz) or
 // "toNote", and may be a preset drum ("drum": "kick", "snare", "hat", "openhat", "clap", "tom").
@@ -28,9 +28,9 @@ class RecipeError : public std::runtime_error {
 // Drum patterns: k kick, s snare, h hat, o open hat, c clap, t tom.
 struct Recipe {
   int sampleRate = 44100;
-  double peak = 0.8;     // the loudest sample after normalising, of full scale
-  double length = 0.0;   // seconds; 0: until the last voice ends
-  bool loop = false;     // exact length, the tails come in again at the start
+  double peak = 0.8;    // the loudest sample after normalising, of full scale
+  double length = 0.0;  // seconds; 0: until the last voice ends
+  bool loop = false;    // exact length, the tails come in again at the start
   std::vector<Voice> voices;
 
   static Recipe Parse(const nlohmann::json& json, const std::string& name);

@@ -39,9 +39,12 @@ struct FilterState {
     ic1 = 2.0 * v1 - ic1;
     ic2 = 2.0 * v2 - ic2;
     switch (f.type) {
-      case FilterType::Lowpass: return v2;
-      case FilterType::Highpass: return x - k * v1 - v2;
-      case FilterType::Bandpass: return v1;
+      case FilterType::Lowpass:
+        return v2;
+      case FilterType::Highpass:
+        return x - k * v1 - v2;
+      case FilterType::Bandpass:
+        return v1;
     }
     return v2;
   }
@@ -90,9 +93,15 @@ std::vector<double> Voice::Render(int sampleRate) const {
 
     double s = 0.0;
     switch (wave) {
-      case Wave::Sine: s = std::sin(2.0 * kPi * phase); break;
-      case Wave::Triangle: s = 1.0 - 4.0 * std::abs(phase - 0.5); break;
-      case Wave::Saw: s = 2.0 * phase - 1.0 - PolyBlep(phase, dt); break;
+      case Wave::Sine:
+        s = std::sin(2.0 * kPi * phase);
+        break;
+      case Wave::Triangle:
+        s = 1.0 - 4.0 * std::abs(phase - 0.5);
+        break;
+      case Wave::Saw:
+        s = 2.0 * phase - 1.0 - PolyBlep(phase, dt);
+        break;
       case Wave::Square: {
         s = phase < duty ? 1.0 : -1.0;
         s += PolyBlep(phase, dt);
@@ -116,7 +125,8 @@ std::vector<double> Voice::Render(int sampleRate) const {
     const double progress = Length() > 0.0 ? t / Length() : 0.0;
     for (std::size_t k = 0; k < filters.size(); ++k) {
       const Filter& flt = filters[k];
-      const double c = flt.cutoffTo > 0.0 ? flt.cutoff * std::pow(flt.cutoffTo / flt.cutoff, progress) : flt.cutoff;
+      const double c =
+          flt.cutoffTo > 0.0 ? flt.cutoff * std::pow(flt.cutoffTo / flt.cutoff, progress) : flt.cutoff;
       s = states[k].Step(flt, c, s, sampleRate);
     }
     out[i] = s * Envelope(*this, t) * gain;

@@ -19,16 +19,16 @@ struct Filter {
 // vibrato and echoes.
 struct Voice {
   Wave wave = Wave::Square;
-  double duty = 0.5;        // square only
-  double freq = 440.0;      // Hz at the start
-  double freqTo = 0.0;      // Hz at the end of the sweep; 0: no sweep
-  double sweepTime = 0.0;   // seconds; 0: the note's duration
+  double duty = 0.5;       // square only
+  double freq = 440.0;     // Hz at the start
+  double freqTo = 0.0;     // Hz at the end of the sweep; 0: no sweep
+  double sweepTime = 0.0;  // seconds; 0: the note's duration
   bool exponentialSweep = true;
-  double start = 0.0;       // seconds into the clip
-  double duration = 0.1;    // gate length, seconds
+  double start = 0.0;     // seconds into the clip
+  double duration = 0.1;  // gate length, seconds
   double attack = 0.002;
   double decay = 0.0;
-  double sustain = 1.0;     // level held after the decay, 0..1
+  double sustain = 1.0;  // level held after the decay, 0..1
   double release = 0.02;
   double gain = 0.5;
   std::vector<double> arpeggio;  // semitone offsets cycled every arpeggioRate seconds

@@ -5,6 +5,8 @@
 
 namespace engine {
 
-void RegisterAudioComponents(ComponentRegistry& registry) { registry.Add<AudioSource>("AudioSource"); }
+void RegisterAudioComponents(ComponentRegistry& registry) {
+  registry.Add<AudioSource>("AudioSource");
+}
 
 }  // namespace engine

@@ -99,9 +99,13 @@ AudioDevice::~AudioDevice() {
   alcCloseDevice(device_);
 }
 
-AudioDevice& AudioDevice::Of(Engine& engine) { return engine.Extension<AudioDevice>(); }
+AudioDevice& AudioDevice::Of(Engine& engine) {
+  return engine.Extension<AudioDevice>();
+}
 
-void AudioDevice::SetMuteRequested(bool mute) { muteRequested.store(mute); }
+void AudioDevice::SetMuteRequested(bool mute) {
+  muteRequested.store(mute);
+}
 
 fs::path AudioDevice::DefaultClipFolder() {
 #ifdef ZAMBORRA_AUDIO_CLIPS
@@ -189,7 +193,9 @@ void AudioDevice::Upload(AudioClip& clip) {
   clip.buffer_ = buffer;
 }
 
-double AudioDevice::Now() const { return engine_.time().unscaledTime; }
+double AudioDevice::Now() const {
+  return engine_.time().unscaledTime;
+}
 
 namespace {
 ALuint NewFlatSource() {

@@ -33,10 +33,10 @@ class AudioDevice final : public Extension {
   // What the output really queues (zeros when silent).
   struct Output {
     int frequency = 0;
-    int periodFrames = 0;   // frames mixed at a time
-    int periods = 0;        // periods queued
-    double bufferMs = 0.0;  // periodFrames × periods at the frequency
-    double latencyMs = 0.0; // the device's own figure when it reports one, else -1
+    int periodFrames = 0;    // frames mixed at a time
+    int periods = 0;         // periods queued
+    double bufferMs = 0.0;   // periodFrames × periods at the frequency
+    double latencyMs = 0.0;  // the device's own figure when it reports one, else -1
   };
 
   explicit AudioDevice(Engine& engine);

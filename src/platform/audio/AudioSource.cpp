@@ -45,7 +45,9 @@ void AudioSource::OnEnable() {
   if (playOnAwake_) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+  Stop();
+}
 
 void AudioSource::OnDestroy() {
   Stop();
@@ -75,7 +77,9 @@ void AudioSource::ApplyGain() {
   if (source_) alSourcef(source_, AL_GAIN, mute_ ? 0.0f : volume_);
 }
 
-std::string AudioSource::ClipName() const { return clip_ ? clip_->name() : std::string(); }
+std::string AudioSource::ClipName() const {
+  return clip_ ? clip_->name() : std::string();
+}
 
 void AudioSource::SetClip(const AudioClip* clip) {
   if (clip == clip_) return;
@@ -99,7 +103,8 @@ void AudioSource::SetLoop(bool loop) {
   if (loop == loop_) return;
   Rebase();
   // A loop that stops looping finishes the pass it is in.
-  if (!loop && clip_ && clip_->length() > 0.0f) offset_ = std::fmod(offset_, static_cast<double>(clip_->length()));
+  if (!loop && clip_ && clip_->length() > 0.0f)
+    offset_ = std::fmod(offset_, static_cast<double>(clip_->length()));
   loop_ = loop;
   if (source_) alSourcei(source_, AL_LOOPING, loop_ ? AL_TRUE : AL_FALSE);
 }

@@ -18,7 +18,9 @@ std::uint32_t U32(const unsigned char* p) {
   return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
          static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
-std::uint16_t U16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
+std::uint16_t U16(const unsigned char* p) {
+  return static_cast<std::uint16_t>(p[0] | p[1] << 8);
+}
 
 void Put32(std::string& out, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
@@ -90,7 +92,8 @@ PcmSamples WavFile::Read(const fs::path& file) {
 
 void WavFile::Write(const fs::path& file, const PcmSamples& pcm) {
   if (pcm.channels != 1 && pcm.channels != 2)
-    throw AudioError(fmt::format("sound file {}: {} channels cannot be written", file.string(), pcm.channels));
+    throw AudioError(
+        fmt::format("sound file {}: {} channels cannot be written", file.string(), pcm.channels));
   const std::uint32_t dataBytes = static_cast<std::uint32_t>(pcm.samples.size() * 2);
   std::string out;
   out.reserve(44 + dataBytes);

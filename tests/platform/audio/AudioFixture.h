@@ -25,9 +25,8 @@ class AudioFixture : public ::testing::Test {
     ::setenv("ZAMBORRA_MUTE", "1", 1);
     scene = &engine.SetScene(std::make_unique<Scene>(engine, "Audio", 0));
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = std::filesystem::temp_directory_path() /
-          (std::string("zamborra_audio_") + info->test_suite_name() + "_" + info->name() + "_" +
-           std::to_string(::getpid()));
+    dir = std::filesystem::temp_directory_path() / (std::string("zamborra_audio_") + info->test_suite_name() +
+                                                    "_" + info->name() + "_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     AudioDevice::Of(engine).SetClipFolder(dir);
@@ -38,12 +37,14 @@ class AudioFixture : public ::testing::Test {
   }
 
   // A clip of `seconds` of a quiet tone, written as <dir>/<name>.wav.
-  std::filesystem::path WriteClip(const std::string& name, double seconds, int channels = 1, int rate = 8000) {
+  std::filesystem::path WriteClip(const std::string& name, double seconds, int channels = 1,
+                                  int rate = 8000) {
     PcmSamples pcm;
     pcm.sampleRate = rate;
     pcm.channels = channels;
     pcm.samples.resize(static_cast<std::size_t>(seconds * rate) * channels);
-    for (std::size_t i = 0; i < pcm.samples.size(); ++i) pcm.samples[i] = static_cast<std::int16_t>((i % 40) * 100);
+    for (std::size_t i = 0; i < pcm.samples.size(); ++i)
+      pcm.samples[i] = static_cast<std::int16_t>((i % 40) * 100);
     auto file = dir / (name + ".wav");
     WavFile::Write(file, pcm);
     return file;

@@ -143,7 +143,9 @@ TEST_F(AudioSourceTest, SceneFilesSetTheFieldsAndNameABadClip) {
   RegisterAudioComponents(registry);
   auto doc = [](const char* clip) {
     return nlohmann::json::parse(std::string(R"({"name": "Game", "objects": [{"name": "Music", "components": [
-        {"type": "AudioSource", "clip": ")") + clip + R"(", "volume": 0.5, "pitch": 1.5, "loop": true, "playOnAwake": true}]}]})");
+        {"type": "AudioSource", "clip": ")") +
+                                 clip +
+                                 R"(", "volume": 0.5, "pitch": 1.5, "loop": true, "playOnAwake": true}]}]})");
   };
   engine.SetScene(SceneLoader::LoadJson(engine, doc("Song"), "game.json", 1, registry));
   engine.Advance(1);

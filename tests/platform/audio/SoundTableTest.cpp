@@ -10,8 +10,9 @@ namespace {
 
 // Every sound the game plays by name.
 const char* const kSoundNames[] = {
-    "BuyUpgrade", "HitSmall", "HitMedium", "HitLarge", "HitExtraLarge", "Pop", "Cannon", "GameOver",
-    "LevelCompleted", "MissionCompleted", "Pause", "Resume", "IntroSong", "GameplaySong", "CollectCoin",
+    "BuyUpgrade",   "HitSmall",     "HitMedium",     "HitLarge",       "HitExtraLarge",
+    "Pop",          "Cannon",       "GameOver",      "LevelCompleted", "MissionCompleted",
+    "Pause",        "Resume",       "IntroSong",     "GameplaySong",   "CollectCoin",
     "CollectCoin2", "CollectCoin5", "CollectCoin10", "CollectCoin50"};
 
 TEST(SoundTable, EveryNameHasClipsTheBuildMade) {
@@ -25,7 +26,8 @@ TEST(SoundTable, EveryNameHasClipsTheBuildMade) {
     ASSERT_NE(entry, nullptr) << name;
     ASSERT_FALSE(entry->clips.empty()) << name;
     for (const std::string& clip : entry->clips) {
-      EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(ZAMBORRA_ASSETS) / "audio" / (clip + ".json")))
+      EXPECT_TRUE(
+          std::filesystem::exists(std::filesystem::path(ZAMBORRA_ASSETS) / "audio" / (clip + ".json")))
           << name << ": no recipe for " << clip;
       EXPECT_NO_THROW(device.Clip(clip)) << name << ": clip " << clip << " was not built";
     }
@@ -39,7 +41,8 @@ TEST(SoundTable, EveryNameHasClipsTheBuildMade) {
 using SoundTableFile = AudioFixture;
 
 TEST_F(SoundTableFile, ReadsDefaultsAndRejectsMalformedTablesNamingTheFile) {
-  WriteBytes("ok.json", R"({"audioDatas": [{"AudioName": "Pop", "clips": ["Pop", "Pop_2"], "randomPitch": true},
+  WriteBytes("ok.json",
+             R"({"audioDatas": [{"AudioName": "Pop", "clips": ["Pop", "Pop_2"], "randomPitch": true},
                                           {"AudioName": "Cannon", "clips": ["Cannon"], "volume": 0.3, "pitch": 1.2}]})");
   const auto table = AudioDataCollection::Load(dir / "ok.json");
   ASSERT_EQ(table.GetCollection().size(), 2u);
@@ -64,7 +67,8 @@ TEST_F(SoundTableFile, ReadsDefaultsAndRejectsMalformedTablesNamingTheFile) {
       {R"({"audioDatas": [{"AudioName": "Pop", "clips": []}]})", "at least one clip"},
       {R"({"audioDatas": [{"AudioName": "Pop", "clips": [3]}]})", "must hold clip names"},
       {R"({"audioDatas": [{"AudioName": "Pop", "clips": ["Pop"], "volume": 2}]})", "\"volume\" is 2"},
-      {R"({"audioDatas": [{"AudioName": "Pop", "clips": ["Pop"], "pitch": "high"}]})", "\"pitch\" must be a number"},
+      {R"({"audioDatas": [{"AudioName": "Pop", "clips": ["Pop"], "pitch": "high"}]})",
+       "\"pitch\" must be a number"},
       {R"({"audioDatas": [{"AudioName": "Pop", "clips": ["Pop"], "randomPitch": 1}]})", "true or false"},
       {R"({"audioDatas": [{"AudioName": "Pop", "clips": ["Pop"]}, {"AudioName": "Pop", "clips": ["Pop"]}]})",
        "entry 1 (\"Pop\"): the name is given twice"},

@@ -13,14 +13,20 @@ std::string Le32(std::uint32_t v) {
   for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
   return s;
 }
-std::string Le16(std::uint16_t v) { return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)}; }
+std::string Le16(std::uint16_t v) {
+  return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
+}
 
 std::string Fmt(std::uint16_t format, std::uint16_t channels, std::uint32_t rate, std::uint16_t bits) {
   return "fmt " + Le32(16) + Le16(format) + Le16(channels) + Le32(rate) + Le32(rate * channels * bits / 8) +
          Le16(static_cast<std::uint16_t>(channels * bits / 8)) + Le16(bits);
 }
-std::string Riff(const std::string& chunks) { return "RIFF" + Le32(static_cast<std::uint32_t>(4 + chunks.size())) + "WAVE" + chunks; }
-std::string Data(const std::string& bytes, std::uint32_t declared) { return "data" + Le32(declared) + bytes; }
+std::string Riff(const std::string& chunks) {
+  return "RIFF" + Le32(static_cast<std::uint32_t>(4 + chunks.size())) + "WAVE" + chunks;
+}
+std::string Data(const std::string& bytes, std::uint32_t declared) {
+  return "data" + Le32(declared) + bytes;
+}
 
 TEST_F(WavFileTest, ReadsWhatItWritesAndSkipsOtherChunks) {
   const auto stereo = WriteClip("Stereo", 0.5, 2, 22050);
@@ -32,8 +38,8 @@ TEST_F(WavFileTest, ReadsWhatItWritesAndSkipsOtherChunks) {
 
   // An odd-sized chunk before the samples is padded to an even size in the file.
   const std::string samples = Le16(1000) + Le16(static_cast<std::uint16_t>(-1000));
-  const auto file = WriteBytes("Listed.wav", Riff(Fmt(1, 1, 8000, 16) + "LIST" + Le32(3) + "abc" + std::string(1, '\0') +
-                                                  Data(samples, 4)));
+  const auto file = WriteBytes("Listed.wav", Riff(Fmt(1, 1, 8000, 16) + "LIST" + Le32(3) + "abc" +
+                                                  std::string(1, '\0') + Data(samples, 4)));
   const PcmSamples listed = WavFile::Read(file);
   ASSERT_EQ(listed.samples.size(), 2u);
   EXPECT_EQ(listed.samples[1], -1000);
