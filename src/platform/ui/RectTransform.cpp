@@ -54,9 +54,11 @@ const RectTransform::Links& RectTransform::links() const {
     links_.parentRt = parent ? parent->GetComponent<RectTransform>() : nullptr;
     links_.parentCanvas = parent ? parent->GetComponent<Canvas>() : nullptr;
     links_.ownCanvas = object().GetComponent<Canvas>();
-    links_.nearestCanvas = links_.ownCanvas;
-    for (const SceneObject* o = parent; o && !links_.nearestCanvas; o = o->Parent())
-      links_.nearestCanvas = o->GetComponent<Canvas>();
+    // Above a parent rectangle the parent answers (it notices its own moves); above a plain object, look.
+    links_.nearestCanvas = nullptr;
+    if (!links_.parentRt)
+      for (const SceneObject* o = parent; o && !links_.nearestCanvas; o = o->Parent())
+        links_.nearestCanvas = o->GetComponent<Canvas>();
     Parts parts;
     int graphics = 0;
     for (auto& c : object().Components()) {
@@ -179,7 +181,11 @@ Rect RectTransform::ParentRect() const {
 
 RectTransform* RectTransform::ParentRectTransform() const { return links().parentRt; }
 
-Canvas* RectTransform::canvas() const { return links().nearestCanvas; }
+Canvas* RectTransform::canvas() const {
+  const Links& l = links();
+  if (l.ownCanvas) return l.ownCanvas;
+  return l.parentRt ? l.parentRt->canvas() : l.nearestCanvas;
+}
 
 Vector2 RectTransform::AnchorReference(const Rect& parent) const {
   const Vector2 a{Mathf::LerpUnclamped(anchorMin_.x, anchorMax_.x, pivot_.x),

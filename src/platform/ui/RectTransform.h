@@ -128,7 +128,7 @@ class RectTransform : public Component {
     RectTransform* parentRt = nullptr;
     Canvas* parentCanvas = nullptr;  // a Canvas component on the parent object
     Canvas* ownCanvas = nullptr;
-    Canvas* nearestCanvas = nullptr;
+    Canvas* nearestCanvas = nullptr;  // above a parent without a RectTransform
     Parts parts;
     std::uint64_t generation = 0;
   };

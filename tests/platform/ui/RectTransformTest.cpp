@@ -112,6 +112,21 @@ TEST_F(RectTransformTest, AnchoredPositionAndTransformStayInStep) {
   EXPECT_NEAR(score.WorldPosition().y, 1170 - 150 - 100, 1e-3);
 }
 
+TEST_F(RectTransformTest, ASubtreeMovedToAnotherCanvasTakesItsScale) {
+  SetView(540, 960);
+  Load(R"([
+    {"name": "Scaled", "components": [{"type": "Canvas"}, {"type": "CanvasScaler"}], "children": [
+      {"name": "Panel", "components": [{"type": "RectTransform", "sizeDelta": [400, 400]}], "children": [
+        {"name": "Box", "components": [{"type": "RectTransform", "sizeDelta": [100, 100]}]}]}]},
+    {"name": "Plain", "components": [{"type": "Canvas"}]}
+  ])");
+  RectTransform& box = Rt("Scaled/Panel/Box");
+  EXPECT_FLOAT_EQ(box.ScreenRect().width, 50);
+  Find("Scaled/Panel").SetParent(&Find("Plain"), false);
+  EXPECT_FLOAT_EQ(box.ScreenRect().width, 100);  // no scaler there: one pixel per unit
+  EXPECT_EQ(box.canvas(), Find("Plain").GetComponent<Canvas>());
+}
+
 TEST_F(RectTransformTest, ScalerFactorBlendsWidthAndHeightOnALogScale) {
   CanvasScaler s;
   struct Case {
