@@ -93,7 +93,14 @@ void DrawContext::Blit(const Sprite& sprite, float sx, float sy, float sw, float
   const float tw = static_cast<float>(sprite.textureWidth), th = static_cast<float>(sprite.textureHeight);
   const SDL_Rect src{static_cast<int>(std::lround(sx * tw)), static_cast<int>(std::lround(sy * th)),
                      std::max(1, static_cast<int>(std::lround(sw * tw))), std::max(1, static_cast<int>(std::lround(sh * th)))};
-  const SDL_FRect d{ToTargetX(dst.x), ToTargetY(dst.yMax()), dst.width, dst.height};
+  SDL_FRect d{ToTargetX(dst.x), ToTargetY(dst.yMax()), dst.width, dst.height};
+  const bool pixelForPixel = style.rotation == 0.0f && std::fabs(d.w - static_cast<float>(src.w)) < 0.5f &&
+                             std::fabs(d.h - static_cast<float>(src.h)) < 0.5f;
+  atlas_.NoteDraw(sprite, pixelForPixel);
+  if (pixelForPixel && !sprite.linear) {
+    // A straight copy: on whole pixels, so nearest sampling is exact.
+    d = {std::round(d.x), std::round(d.y), static_cast<float>(src.w), static_cast<float>(src.h)};
+  }
   const int flip = (style.flipX ? SDL_FLIP_HORIZONTAL : 0) | (style.flipY ? SDL_FLIP_VERTICAL : 0);
   if (style.rotation == 0.0f && flip == 0) {
     SDL_RenderCopyF(renderer_, sprite.texture, &src, &d);
@@ -215,6 +222,7 @@ void DrawContext::DrawRadial(const Sprite& sprite, const Rect& rect, const Sprit
     verts[count++] = vertex(edge(angles[i]));
     verts[count++] = vertex(edge(angles[i + 1]));
   }
+  atlas_.NoteDraw(sprite, false);
   // The colour is in the vertices; the texture's own modulation must not apply twice.
   SDL_SetTextureColorMod(sprite.texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(sprite.texture, 255);

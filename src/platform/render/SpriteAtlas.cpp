@@ -200,8 +200,9 @@ void SpriteAtlas::Rasterise(Sprite& s) {
   if (texture) {
     SDL_UpdateTexture(texture, nullptr, data, stride);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     s.texture = texture;
+    s.samplingChosen = false;
+    s.linear = false;
     s.textureWidth = w;
     s.textureHeight = h;
     s.opaque = opaque;
@@ -209,6 +210,17 @@ void SpriteAtlas::Rasterise(Sprite& s) {
     Log::Errorf("sprite '{}': cannot make a {}x{} texture: {}", s.name, w, h, SDL_GetError());
   }
   cairo_surface_destroy(surface);
+}
+
+void SpriteAtlas::NoteDraw(const Sprite& sprite, bool pixelForPixel) {
+  if (!sprite.texture || (sprite.samplingChosen && (sprite.linear || pixelForPixel))) return;
+  // Our own sprites are in the map; the placeholder is one magenta colour either way.
+  auto it = sprites_.find(sprite.name);
+  if (it == sprites_.end() || &it->second != &sprite) return;
+  Sprite& s = it->second;
+  s.samplingChosen = true;
+  s.linear = !pixelForPixel;
+  SDL_SetTextureScaleMode(s.texture, s.linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
 }
 
 void SpriteAtlas::Preload() {

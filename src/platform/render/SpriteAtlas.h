@@ -32,6 +32,10 @@ struct Sprite {
   int textureHeight = 0;
   bool placeholder = false;
   bool opaque = false;  // no transparent pixel: drawn without blending while fully opaque
+  // Sampling: nearest while the sprite is only ever drawn pixel for pixel (cheaper, and exact), linear
+  // from its first scaled or turned draw on.
+  bool linear = false;
+  bool samplingChosen = false;
 };
 
 // The game's sprites: the list is read at start-up (every listed file must exist); each SVG is
@@ -61,6 +65,8 @@ class SpriteAtlas final : public Extension {
   const Sprite* Find(std::string_view name) const;
   // The sprite with its texture; the placeholder for unknown names or files that fail to render.
   const Sprite& Get(std::string_view name);
+  // Called by the drawing with each draw's scale: settles the sprite's sampling (see Sprite::linear).
+  void NoteDraw(const Sprite& sprite, bool pixelForPixel);
   // Rasterises every sprite now (start-up work that should not land in the first frames).
   void Preload();
   // Rasterises sprites not drawn yet for about `budgetMs`; true once every sprite is ready. The window

@@ -174,7 +174,7 @@ const TextRenderer::Line& TextRenderer::Get(std::string_view text, int sizePx, i
   for (SDL_Texture* t : {e.line.fill, e.line.outline})
     if (t) {
       SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-      SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+      SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);  // always drawn pixel for pixel
     }
   auto it = cache_.emplace(key, std::move(e));
   return it->second.line;
