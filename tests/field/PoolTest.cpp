@@ -91,6 +91,17 @@ TEST_F(PoolTest, ADoubleReturnChangesNothing) {
   EXPECT_EQ(std::count(bullets->availableBullets.begin(), bullets->availableBullets.end(), b), 1);
 }
 
+// Another component's Start may ask before the pool's own Start has run.
+TEST(PoolStartTest, ARequestBeforeStartFillsThePoolFirst) {
+  testing::GameTestScene t;
+  t.LoadJson(R"({"templates": {"Label": {"name": "Label"}},
+    "objects": [{"name": "Labels", "components": [{"type": "LabelManager", "labelPrefab": "Label"}]}]})");
+  SceneObject* early = LabelManager::Instance->GetLabel();
+  t.Frames(1);
+  EXPECT_EQ(LabelManager::Instance->availableLabels.size(), 19u);
+  EXPECT_EQ(LabelManager::Instance->activeLabels, std::vector<SceneObject*>{early});
+}
+
 TEST_F(PoolTest, AFiredBulletIsActiveAtTheMuzzle) {
   SceneObject* b = bullets->GetBullet(1.5f, {2, -7, 0}, 0.0f);
   EXPECT_TRUE(b->activeSelf());
