@@ -100,6 +100,19 @@ Replay Replay::Parse(std::istream& in, const std::string& source) {
         a.on = on->get<bool>();
         break;
       }
+      case Kind::Ads: {
+        // The advertising stand-in's answers: "fill" true/false, "outcome" for a played video.
+        auto fill = j.find("fill");
+        if (fill != j.end() && !fill->is_boolean())
+          throw ReplayError(where + ": \"fill\" must be true or false");
+        auto outcome = j.find("outcome");
+        if (outcome != j.end()) {
+          const std::string o = outcome->is_string() ? outcome->get<std::string>() : "";
+          if (o != "close" && o != "dismiss" && o != "none" && o != "person")
+            throw ReplayError(where + ": \"outcome\" must be \"close\", \"dismiss\", \"none\" or \"person\"");
+        }
+        break;
+      }
       default:
         break;
     }

@@ -15,6 +15,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneError.h"
 #include "platform/render/Display.h"
+#include "platform/sdk/PublisherSdk.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/GamePaths.h"
@@ -105,6 +106,8 @@ void Runner::Setup() {
     engine_->clock().SetOffset(engine::TimeSpan::FromSeconds(options_.clockOffsetSeconds));
   pointer_ = std::make_unique<ReplayPointer>(*engine_);
   if (options_.headless) pointer_->UseReferenceScreen();
+  // Nobody is there to answer the SDK's first-start questions in a replay or a headless run.
+  if (options_.headless || replay_) engine::PublisherSdk::Of(*engine_).SetAutoConsent(true);
   autoPlayer_ = std::make_unique<AutoPlayer>(*engine_);
   autoPlayer_->SetOn(options_.autoplay);
   GameScenes::Install(*engine_, options_.assetsDir);
@@ -184,9 +187,23 @@ void Runner::Apply(const ReplayAction& a) {
     case Kind::AppResume: engine_->SendApplicationPause(false); break;
     case Kind::AppQuit: quit_ = true; break;
     case Kind::ClockAdvance: engine_->clock().Advance(engine::TimeSpan::FromSeconds(a.seconds)); break;
-    case Kind::Ads: adsAnswer_ = a.args; break;  // the advertising stand-in reads it
+    case Kind::Ads: ApplyAds(a.args); break;
     case Kind::Autoplay: autoPlayer_->SetOn(a.on); break;
     case Kind::Dump: PrintSnapshot(); break;
+  }
+}
+
+void Runner::ApplyAds(const nlohmann::json& args) {
+  adsAnswer_ = args;
+  auto& sdk = engine::PublisherSdk::Of(*engine_);
+  if (auto fill = args.find("fill"); fill != args.end()) sdk.SetFill(fill->get<bool>());
+  if (auto outcome = args.find("outcome"); outcome != args.end()) {
+    using Answer = engine::PublisherSdk::Answer;
+    const std::string o = outcome->get<std::string>();
+    sdk.SetAnswer(o == "close"     ? Answer::Close
+                  : o == "dismiss" ? Answer::Dismiss
+                  : o == "none"    ? Answer::None
+                                   : Answer::Person);
   }
 }
 

@@ -13,7 +13,7 @@
 namespace engine {
 class Display;
 class Engine;
-}
+}  // namespace engine
 
 namespace zamborra {
 
@@ -45,6 +45,8 @@ class Runner {
   double NextStep();
   void ApplyDueActions();
   void Apply(const ReplayAction& action);
+  // The replay's "ads" action: the stand-in's fill and its answer to played videos.
+  void ApplyAds(const nlohmann::json& args);
   void PrintSnapshot();
   bool Finished() const;
   void Quit();

@@ -10,7 +10,9 @@
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
 #include "platform/core/Engine.h"
+#include "platform/sdk/PublisherSdk.h"
 #include "platform/storage/PreferenceStore.h"
+#include "services/AdManager.h"
 
 namespace zamborra {
 
@@ -21,6 +23,7 @@ nlohmann::ordered_json StateDump::Snapshot(engine::Engine& engine) {
   s["prefs"] = Prefs(engine);
   s["game"] = Game(engine);
   s["field"] = Field(engine);
+  s["ads"] = Ads(engine);
   return s;
 }
 
@@ -89,6 +92,26 @@ nlohmann::ordered_json StateDump::Field(engine::Engine&) {
   if (labels) pools["labels"] = Pool(labels->availableLabels.size(), labels->activeLabels.size(), labels->MostInUse());
   f["pools"] = pools;
   return f;
+}
+
+nlohmann::ordered_json StateDump::Ads(engine::Engine& engine) {
+  // Looked up, not made: a snapshot must not start the SDK.
+  const auto* sdk = engine.FindExtension<engine::PublisherSdk>();
+  if (sdk == nullptr) return nullptr;
+  static constexpr const char* kStates[] = {"Consent", "Initializing", "Initialized", "AdsReady"};
+  nlohmann::ordered_json a;
+  a["sdkState"] = kStates[static_cast<int>(sdk->GetState())];
+  a["fill"] = sdk->Fill();
+  a["videoReady"] = sdk->RewardedReady();
+  a["playing"] = sdk->Playing();
+  if (const AdManager* ads = AdManager::Instance) {
+    a["rewardedAvailable"] = AdManager::rewardedAvailable;
+    a["lastRewarded"] = ads->lastRewarded;
+    a["videoPending"] = ads->VideoPending();
+  } else {
+    a["rewardedAvailable"] = nullptr;
+  }
+  return a;
 }
 
 }  // namespace zamborra

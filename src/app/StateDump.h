@@ -17,6 +17,7 @@ class StateDump {
   static nlohmann::ordered_json Prefs(engine::Engine& engine);  // every key of the store
   static nlohmann::ordered_json Game(engine::Engine& engine);   // state, score, currencies, level
   static nlohmann::ordered_json Field(engine::Engine& engine);  // what is on the field, pool sizes
+  static nlohmann::ordered_json Ads(engine::Engine& engine);    // the SDK stand-in and the ad front
 };
 
 }  // namespace zamborra

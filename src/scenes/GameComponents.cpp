@@ -21,9 +21,13 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/render/RenderComponents.h"
+#include "platform/sdk/SdkComponents.h"
 #include "platform/skeleton/SkeletonComponents.h"
 #include "platform/ui/UiComponents.h"
 #include "scenes/LoadGameScene.h"
+#include "ui/ScreenComponents.h"
+#include "services/AdManager.h"
+#include "services/SdkInitializer.h"
 
 namespace zamborra {
 
@@ -34,6 +38,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   engine::RegisterPhysicsComponents(registry);
   engine::RegisterSkeletonComponents(registry);
   engine::RegisterAudioComponents(registry);
+  engine::RegisterSdkComponents(registry);
 
   // Game flow.
   registry.Add<GameManager>("GameManager");
@@ -58,6 +63,10 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Add<TargetManager>("TargetManager");
   registry.Add<ColorManager>("ColorManager");
   registry.Add<TargetParticles>("TargetParticles");
+
+  // Ads: the start-up hand-over and the advertising front.
+  registry.Add<SdkInitializer>("SdkInitializer");
+  registry.Add<AdManager>("AdManager");
 }
 
 void RegisterGameComponents() { RegisterGameComponents(engine::ComponentRegistry::Global()); }

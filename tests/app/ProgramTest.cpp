@@ -28,10 +28,11 @@ TEST(ProgramTest, SavedDataOutlivesTheRun) {
   TempDir data;
   const std::string replay = (data / "play.jsonl").string();
   data.Write("play.jsonl",
-             R"({"t": 0.5, "do": "pointer_down", "x": 540, "y": 1000}
-{"t": 0.6, "do": "pointer_up"}
+             R"({"t": 2.5, "do": "pointer_down", "x": 540, "y": 1000}
+{"t": 2.6, "do": "pointer_up"}
 )");
-  auto first = RunZamborra({"--headless", "--frames", "60", "--data-dir", data.path().string(), "--replay",
+  // The game scene opens once the publisher SDK has started (about a second).
+  auto first = RunZamborra({"--headless", "--frames", "180", "--data-dir", data.path().string(), "--replay",
                             replay, "--dump-state"});
   ASSERT_EQ(first.exitCode, 0) << first.err;
   EXPECT_EQ(first.LastSnapshot()["game"]["currentState"], "Playing");
@@ -79,10 +80,10 @@ TEST(ProgramTest, FailuresExitNonZeroWithAMessageNamingTheCause) {
   TempDir dir;
   const std::string badReplay =
       dir.Write("bad.jsonl", "{\"t\": 0, \"do\": \"dump\"}\n{\"t\": 1, \"do\": \n").string();
-  const std::string tapReplay = dir.Write("tap.jsonl", R"({"t": 0.1, "do": "tap", "path": "GameManager"}
+  const std::string tapReplay = dir.Write("tap.jsonl", R"({"t": 1.5, "do": "tap", "path": "GameManager"}
 )")
                                     .string();
-  const std::string noObject = dir.Write("tap2.jsonl", R"({"t": 0.1, "do": "tap", "path": "Canvas/Nowhere"}
+  const std::string noObject = dir.Write("tap2.jsonl", R"({"t": 1.5, "do": "tap", "path": "Canvas/Nowhere"}
 )")
                                    .string();
   const struct {

@@ -8,6 +8,7 @@
 #include "game/LevelManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneError.h"
+#include "platform/sdk/PublisherSdk.h"
 #include "scenes/GameScenes.h"
 #include "support/GameTestScene.h"
 #include "support/ZamborraBinary.h"
@@ -29,12 +30,13 @@ TEST(GameScenesTest, TheRealGameSceneHasItsManagersAndLevels) {
   EXPECT_FALSE(LevelManager::Instance->targetsForLevel.empty());
 }
 
-TEST(GameScenesTest, StartUpSceneHandsOverToTheGameSceneOnItsFirstFrame) {
+TEST(GameScenesTest, StartUpSceneHandsOverToTheGameSceneOnceTheSdkHasStarted) {
   GameTestScene t;
+  engine::PublisherSdk::Of(t.engine()).SetAutoConsent(true);
   GameScenes::Install(t.engine(), GameTestScene::Assets());
   t.engine().LoadScene(GameScenes::kStartup);
   EXPECT_EQ(t.scene().buildIndex(), GameScenes::kStartup);
-  t.Frames(1);
+  t.Seconds(engine::PublisherSdk::kInitSeconds);
   EXPECT_EQ(t.scene().buildIndex(), GameScenes::kGame);
   t.Frames(1);
   EXPECT_NE(GameManager::Instance, nullptr);
