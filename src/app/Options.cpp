@@ -83,6 +83,8 @@ Options Options::Parse(const std::vector<std::string>& args) {
       o.verbose = true;
     } else if (a == "--autoplay") {
       o.autoplay = true;
+    } else if (a == "--mute") {
+      o.mute = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--version") {
@@ -113,6 +115,7 @@ std::string Options::HelpText() {
   --dump-state          print a JSON snapshot of the game when the run ends
   --clock-offset SECS   start with the wall clock this many seconds ahead (negative: behind)
   --verbose             developer log lines on stderr
+  --mute                no sound (headless runs are always silent)
   --autoplay            the built-in player plays: it keeps a finger down, dodges the balls and
                         starts the next level when one ends
   --help                this text

@@ -27,6 +27,7 @@ struct Options {
   bool dumpState = false;
   bool verbose = false;
   bool autoplay = false;  // the built-in player takes the finger
+  bool mute = false;      // no sound even when an output device is there
   bool help = false;
   bool version = false;
   double clockOffsetSeconds = 0.0;

@@ -14,6 +14,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneError.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/render/Display.h"
 #include "platform/sdk/PublisherSdk.h"
 #include "platform/storage/PreferenceStore.h"
@@ -69,6 +70,7 @@ int Runner::Main(int argc, char** argv, std::ostream& out, std::ostream& err) {
 
 int Runner::Run() {
   engine::Log::SetVerbose(options_.verbose);
+  engine::AudioDevice::SetMuteRequested(options_.mute);
   engine_ = std::make_unique<engine::Engine>(
       engine::EngineOptions{.seed = options_.seed, .headless = options_.headless});
   if (!AttachDisplay()) return kNoWindow;
@@ -106,8 +108,8 @@ void Runner::Setup() {
     engine_->clock().SetOffset(engine::TimeSpan::FromSeconds(options_.clockOffsetSeconds));
   pointer_ = std::make_unique<ReplayPointer>(*engine_);
   if (options_.headless) pointer_->UseReferenceScreen();
-  // Nobody is there to answer the SDK's first-start questions in a replay or a headless run.
-  if (options_.headless || replay_) engine::PublisherSdk::Of(*engine_).SetAutoConsent(true);
+  // Nobody is there to answer the SDK's first-start questions in a replay (headless runs skip them too).
+  if (replay_) engine::PublisherSdk::Of(*engine_).SetAutoConsent(true);
   autoPlayer_ = std::make_unique<AutoPlayer>(*engine_);
   autoPlayer_->SetOn(options_.autoplay);
   GameScenes::Install(*engine_, options_.assetsDir);
