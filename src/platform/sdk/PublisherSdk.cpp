@@ -16,7 +16,7 @@ constexpr int kAcceptedAge = 18;
 
 PublisherSdk::PublisherSdk(Engine& engine)
     // Its own sequence, so fetch times never shift the game's random numbers.
-    : engine_(engine), random_(engine.options().seed ^ 0x5D4B5EEDULL) {
+    : engine_(engine), random_(engine.options().seed ^ 0x5D4B5EEDULL), autoConsent_(engine.options().headless) {
   engine_.AddSystem(this);
 }
 

@@ -80,7 +80,8 @@ class PublisherSdk final : public Extension, public System {
   bool Fill() const { return fill_; }
   void SetAnswer(Answer answer) { answer_ = answer; }
   Answer GetAnswer() const { return answer_; }
-  // Replays and headless runs: the first-start dialogs are answered as accepted without showing them.
+  // Answers the first-start dialogs as accepted without showing them: on by default in headless engines
+  // (nobody is there to answer), and set by replays.
   void SetAutoConsent(bool on) { autoConsent_ = on; }
 
   State GetState() const { return state_; }
