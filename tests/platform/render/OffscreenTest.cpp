@@ -247,7 +247,36 @@ TEST_F(OffscreenTest, WideTargetsLetterboxAndTheScreenIsTheView) {
   EXPECT_EQ(display->Viewport(), (engine::Rect{25, 0, 150, 200}));
   EXPECT_FLOAT_EQ(camera->aspect(), 0.75f);
 
+  // Within the range the window's own aspect reaches the camera, so tall phones and tablets take
+  // their paths; beyond it the view stops growing.
+  struct Case {
+    int w, h;
+    engine::Rect view;
+  };
+  const Case cases[] = {{90, 200, {0, 0, 90, 200}},       // 0.45: taller than 2:1
+                        {150, 200, {0, 0, 150, 200}},     // 3:4
+                        {100, 300, {0, 25, 100, 250}},    // past 0.4: bars top and bottom
+                        {400, 200, {125, 0, 150, 200}}};  // landscape: bars at the sides
+  for (const Case& c : cases) {
+    display.reset();
+    engine::Display::Options o;
+    o.width = c.w;
+    o.height = c.h;
+    o.headless = true;
+    display = std::make_unique<engine::Display>(engine, o);
+    camera->ResetAspect();
+    engine.Advance(1);
+    EXPECT_EQ(display->Viewport(), c.view) << c.w << "x" << c.h;
+    EXPECT_FLOAT_EQ(camera->aspect(), c.view.width / c.view.height);
+  }
+
   // A camera aspect fixed by the game wins over the window's.
+  display.reset();
+  engine::Display::Options o;
+  o.width = 200;
+  o.height = 200;
+  o.headless = true;
+  display = std::make_unique<engine::Display>(engine, o);
   camera->SetAspect(0.5f);
   Picture q = Shoot();
   EXPECT_EQ(q.width(), 100);
@@ -351,6 +380,38 @@ TEST(ScreenCaptureTest, FailsCleanlyWithoutADisplayAndAfterItsEnd) {
   engine::Log::SetSink(previous);
   EXPECT_TRUE(std::filesystem::exists(file));
   std::filesystem::remove(file);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TextCacheTest, StaysBoundedAndKeepsWhatIsInUse) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  ASSERT_NE(renderer, nullptr);
+  {
+    engine::TextRenderer text;
+    ASSERT_TRUE(text.Available());
+    text.Attach(renderer);
+    const auto& score = text.Get("SCORE", 20, 0, 0);
+    ASSERT_NE(score.fill, nullptr);
+    // Hit-point labels count down through many numbers; the HUD's text is drawn every frame.
+    for (int i = 0; i < 3 * static_cast<int>(engine::TextRenderer::kCacheCapacity); ++i) {
+      text.Get(std::to_string(i), 20, 0, 0);
+      if (i % 50 == 0) text.Get("SCORE", 20, 0, 0);
+      ASSERT_LE(text.CachedCount(), engine::TextRenderer::kCacheCapacity);
+    }
+    const std::size_t before = text.CachedCount();
+    EXPECT_EQ(text.Get("SCORE", 20, 0, 0).fill, score.fill);  // still the same texture
+    EXPECT_EQ(text.CachedCount(), before);
+    // Same text, other size or outline: other entries.
+    EXPECT_NE(text.Get("SCORE", 21, 0, 0).fill, score.fill);
+    EXPECT_NE(text.Get("SCORE", 20, 2, 0).outline, nullptr);
+    text.Attach(nullptr);
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
 }
 
 }  // namespace
