@@ -233,6 +233,9 @@ void DrawContext::DrawRadial(const Sprite& sprite, const Rect& rect, const Sprit
 void DrawContext::DrawWorldSprite(std::string_view name, Vector3 position, Vector2 size, float rotation, Color color,
                                   bool flipX, bool flipY) {
   if (!camera_ || color.a <= 0.0f) return;
+  // Past the far plane is out of sight (in front of the near plane is kept: 2D scenes often leave
+  // the camera at the sprites' own depth).
+  if (position.z - camera_->transform().Position().z > camera_->farClipPlane) return;
   const Sprite* info = atlas_.Find(name);
   Vector2 pivot = info ? info->pivot : Vector2{0.5f, 0.5f};
   if (flipX) pivot.x = 1.0f - pivot.x;

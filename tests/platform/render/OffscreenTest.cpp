@@ -114,7 +114,7 @@ TEST_F(OffscreenTest, DrawsSpritesInSortedOrderWithTintAndOverlayOnTop) {
   EXPECT_TRUE(Near(p.At(30, 69), kBlue));
 }
 
-TEST_F(OffscreenTest, TransformRotationScaleFlipAndShakeMoveThePicture) {
+TEST_F(OffscreenTest, TransformRotationScaleFlipFarClipAndShakeMoveThePicture) {
   Make();
   auto& half = Sprite("half", {0, 0, 0}, {2, 2}, {1, 1, 1, 1});  // red on its left half
   Picture plain = Shoot();
@@ -136,6 +136,12 @@ TEST_F(OffscreenTest, TransformRotationScaleFlipAndShakeMoveThePicture) {
   half.transform().localScale = {-1, 1, 1};  // a negative scale mirrors like a flip
   EXPECT_TRUE(Near(Shoot().At(35, 40), kRed));
   half.transform().localScale = {1, 1, 1};
+
+  half.transform().localPosition = {0, 0, 995.0f};  // 1005 units from the camera: past the far plane
+  EXPECT_TRUE(Near(Shoot().At(25, 40), kBlue));
+  half.transform().localPosition = {0, 0, -10.0f};  // at the camera's own depth: still drawn
+  EXPECT_TRUE(Near(Shoot().At(25, 40), kRed));
+  half.transform().localPosition = {0, 0, 0};
 
   camera->shakeOffset = {1.0f, 0, 0};  // the view moves right, the sprite appears further left
   Picture shaken = Shoot();
