@@ -24,6 +24,7 @@
 #include "platform/sdk/SdkComponents.h"
 #include "platform/skeleton/SkeletonComponents.h"
 #include "platform/ui/UiComponents.h"
+#include "progression/ProgressionComponents.h"
 #include "scenes/LoadGameScene.h"
 #include "ui/ScreenComponents.h"
 #include "services/AdManager.h"
@@ -67,6 +68,9 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   // Ads: the start-up hand-over and the advertising front.
   registry.Add<SdkInitializer>("SdkInitializer");
   registry.Add<AdManager>("AdManager");
+
+  // Economy: upgrades, offline earnings and the upgrade menu.
+  RegisterProgressionComponents(registry);
 }
 
 void RegisterGameComponents() { RegisterGameComponents(engine::ComponentRegistry::Global()); }

@@ -1,0 +1,178 @@
+#include "progression/OfflineCoins.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <string>
+
+#include "game/GameManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Fields.h"
+#include "platform/core/Scene.h"
+#include "platform/storage/DateTimeText.h"
+#include "platform/storage/PreferenceStore.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/Text.h"
+#include "progression/UpgradeManager.h"
+#include "ui/UIManager.h"
+#include "ui/UpgradeUIManager.h"
+
+namespace zamborra {
+
+namespace {
+
+constexpr const char* kLevelKey = "Level";
+
+// A float amount as an int, saturating instead of overflowing (a clock set years ahead).
+int TruncateToInt(float v) {
+  if (!(v == v)) return 0;
+  if (v >= 2147483520.0f) return INT_MAX;  // the largest float below 2^31
+  if (v <= -2147483648.0f) return INT_MIN;
+  return static_cast<int>(v);
+}
+
+}  // namespace
+
+void OfflineCoins::Deserialize(const engine::Fields& f) {
+  f.Get("HourlyCoins", HourlyCoins);
+}
+
+void OfflineCoins::Awake() {
+  if (Instance != nullptr && Instance != this) {
+    scene().Destroy(&object());
+    return;
+  }
+  Instance = this;
+  endTime = GetTime(EndTime);
+  ReadInputs();
+}
+
+void OfflineCoins::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void OfflineCoins::ReadInputs() {
+  const auto& prefs = engine::PreferenceStore::Of(engine());
+  OfflineUpgrade = prefs.GetInt(UpgradeManager::ValueKey(UpgradeType::Offline),
+                                UpgradeManager::StartValue(UpgradeType::Offline));
+  PlayerLevel = static_cast<float>(prefs.GetInt(kLevelKey, 0));
+}
+
+void OfflineCoins::SetStartTime() {
+  startTime = engine().clock().Now();
+  measuredUntil_ = startTime;
+  engine::PreferenceStore::Of(engine()).SetString(StartTime, engine::DateTimeText::Format(startTime));
+}
+
+void OfflineCoins::SetEndTime() {
+  endTime = engine().clock().Now();
+  engine::PreferenceStore::Of(engine()).SetString(EndTime, engine::DateTimeText::Format(*endTime));
+}
+
+std::optional<engine::DateTime> OfflineCoins::GetTime(const std::string& name) const {
+  const std::string text = engine::PreferenceStore::Of(engine()).GetString(name, "");
+  return engine::DateTimeText::Parse(text, engine::DateTime::Kind::Local);
+}
+
+float OfflineCoins::CalculateHourDifference() const {
+  if (!endTime) return 0.0f;
+  return static_cast<float>((startTime - *endTime).TotalHours());
+}
+
+int OfflineCoins::CalculateOfflineCoins(float hours) {
+  const float upgrade = static_cast<float>(OfflineUpgrade / 100);
+  const float level = std::ceil(PlayerLevel / 5.0f);
+  const int a = TruncateToInt(static_cast<float>(HourlyCoins) * hours * upgrade * level);
+  // No time away (or none measurable): the day's amount straight from the rate, as 0 hours cannot
+  // be divided by.
+  if (hours == 0.0f || !std::isfinite(hours))
+    DailyMax = TruncateToInt(static_cast<float>(HourlyCoins) * 24.0f * upgrade * level);
+  else
+    DailyMax = TruncateToInt(static_cast<float>(a) / hours * 24.0f);
+  if (DailyMax < a) return DailyMax;
+  return a < 0 ? 0 : a;
+}
+
+void OfflineCoins::CheckOfflineCoins() {
+  EarnedCoins = CalculateOfflineCoins(CalculateHourDifference());
+  if (EarnedCoins >= kMinimumOffer) Offer();
+}
+
+void OfflineCoins::Offer() {
+  offerOpen_ = true;
+  doubledShare_ = -1;
+  if (UIManager::Instance) UIManager::Instance->ShowOfflineCoinsPanel(EarnedCoins);
+}
+
+void OfflineCoins::ReturnFromBackground() {
+  ReadInputs();  // levels won and upgrades bought since the start count for this absence
+  const engine::DateTime now = engine().clock().Now();
+  // Measured from the later of the stored end time and the last moment already paid for, so a time
+  // span is never counted twice.
+  engine::DateTime from = measuredUntil_;
+  if (endTime && measuredUntil_ < *endTime) from = *endTime;
+  const float hours = endTime ? static_cast<float>((now - from).TotalHours()) : 0.0f;
+  const int earned = CalculateOfflineCoins(hours);
+  if (measuredUntil_ < now) measuredUntil_ = now;
+
+  UIManager* ui = UIManager::Instance;
+  if (offerOpen_) {
+    // The panel is still up with an unpaid offer: this absence joins it.
+    if (earned <= 0) return;
+    const bool doubled = ui && ui->doubledCoins;
+    if (doubled && doubledShare_ < 0) doubledShare_ = EarnedCoins;
+    EarnedCoins += earned;
+    if (ui) {
+      ui->offlineEarnedCoins = EarnedCoins;
+      if (ui->OfflineCoinText) ui->OfflineCoinText->SetText(std::to_string(PanelAmount()));
+    }
+    return;
+  }
+  EarnedCoins = earned;
+  if (EarnedCoins >= kMinimumOffer) {
+    Offer();
+  } else if (ui) {
+    // Nothing to offer: the panel's closing still ends a pause the background started.
+    ui->HideOfflineCoinsPanel();
+  }
+}
+
+int OfflineCoins::PanelAmount() const {
+  const bool doubled = UIManager::Instance && UIManager::Instance->doubledCoins;
+  if (!doubled) return EarnedCoins;
+  return EarnedCoins + (doubledShare_ >= 0 ? doubledShare_ : EarnedCoins);
+}
+
+void OfflineCoins::CollectOfflineCoins() {
+  if (!offerOpen_) return;
+  offerOpen_ = false;
+  const int paid = EarnedCoins;
+  const int shown = PanelAmount();
+  if (GameManager::Instance && paid > 0) GameManager::Instance->CollectCoinsTween(paid);
+  collected_ += paid;
+  // AnalyticsManager: CollectedCoins(ResourceType::Offline, paid).
+  CountDownPanel(shown);
+  if (UIManager* ui = UIManager::Instance) {
+    ui->HideOfflineCoinsPanel();
+    ui->doubledCoins = false;
+  }
+  doubledShare_ = -1;
+  const UpgradeManager* upgrades = UpgradeManager::Instance;
+  if (upgrades && (upgrades->CanBuyUpgradeWithCoins() || upgrades->CanBuyUpgradeWithDiamonds()) &&
+      UpgradeUIManager::Instance)
+    UpgradeUIManager::Instance->ShowExclamationMark(true);
+}
+
+void OfflineCoins::CountDownPanel(int from) {
+  UIManager* ui = UIManager::Instance;
+  if (ui == nullptr || ui->OfflineCoinText == nullptr) return;
+  engine::Text* text = ui->OfflineCoinText;
+  const float duration = GameManager::Instance ? GameManager::Instance->collectTweenSpeed : 0.5f;
+  engine::Tweens::Of(engine())
+      .To(engine::TweenTarget(*text), static_cast<float>(from), 0.0f, duration,
+          [text](float v) { text->SetText(std::to_string(static_cast<int>(std::nearbyint(v)))); })
+      .SetEase(engine::Ease::Linear)
+      .SetUpdate(true);
+}
+
+}  // namespace zamborra

@@ -1,0 +1,28 @@
+#include "progression/ProgressionComponents.h"
+
+#include <mutex>
+
+#include "platform/core/ComponentRegistry.h"
+#include "platform/ui/UiActions.h"
+#include "progression/OfflineCoins.h"
+#include "progression/UpgradeManager.h"
+#include "ui/UpgradeUIElement.h"
+#include "ui/UpgradeUIManager.h"
+
+namespace zamborra {
+
+void RegisterProgressionComponents(engine::ComponentRegistry& registry) {
+  registry.Add<UpgradeManager>("UpgradeManager");
+  registry.Add<OfflineCoins>("OfflineCoins");
+  registry.Add<UpgradeUIManager>("UpgradeUIManager");
+  registry.Add<UpgradeUIElement>("UpgradeUIElement");
+  // The action table is global and outlives every registry: fill it once.
+  static std::once_flag once;
+  std::call_once(once, [] {
+    UpgradeUIManager::RegisterActions();
+    engine::UiActions::Global().Add<OfflineCoins>("OfflineCoins", "CollectOfflineCoins",
+                                                  &OfflineCoins::CollectOfflineCoins);
+  });
+}
+
+}  // namespace zamborra

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace engine {
+class ComponentRegistry;
+}
+
+namespace zamborra {
+
+// Registers the economy's component types (upgrades, offline earnings and the upgrade menu) for the
+// scene files, and the operations their controls call.
+void RegisterProgressionComponents(engine::ComponentRegistry& registry);
+
+}  // namespace zamborra

@@ -1,0 +1,222 @@
+#include "progression/UpgradeManager.h"
+
+#include <cmath>
+
+#include "field/Player.h"
+#include "game/GameManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/storage/PreferenceStore.h"
+
+namespace zamborra {
+
+namespace {
+
+struct UpgradeInfo {
+  const char* valueKey;
+  const char* costKey;
+  const char* diamondsKey;
+  int startValue;
+  int step;
+};
+
+constexpr UpgradeInfo kUpgrades[kUpgradeTypeCount] = {
+    {"BulletsPerSecUpgrade", "BulletsPerSecUpgradeCost", "diamondsSpentBPS", 3, 1},
+    {"FireRateUpgrade", "FireRateUpgradeCost", "diamondsSpentFirePower", 100, 10},
+    {"CoinsUpgrade", "CoinsUpgradeCost", "diamondsSpentCoins", 100, 10},
+    {"OfflineUpgrade", "OfflineUpgradeCost", "diamondsSpentOffline", 100, 10},
+};
+
+constexpr int kStartCost = 1;
+// Past this price every coin step adds a flat 200.
+constexpr int kFlatStepAbove = 1000;
+
+bool Known(UpgradeType upgrade) {
+  const int i = static_cast<int>(upgrade);
+  return i >= 0 && i < kUpgradeTypeCount;
+}
+
+const UpgradeInfo& Info(UpgradeType upgrade) {
+  return kUpgrades[static_cast<int>(upgrade)];
+}
+
+// 1.075 to the power e in single precision, correctly rounded: the double result carries far more
+// digits than a float needs, so narrowing it rounds as an exact power would.
+float PowerStep(int exponent) {
+  return static_cast<float>(std::pow(static_cast<double>(1.075f), static_cast<double>(exponent)));
+}
+
+}  // namespace
+
+const char* UpgradeManager::ValueKey(UpgradeType upgrade) {
+  return Known(upgrade) ? Info(upgrade).valueKey : "";
+}
+const char* UpgradeManager::CostKey(UpgradeType upgrade) {
+  return Known(upgrade) ? Info(upgrade).costKey : "";
+}
+const char* UpgradeManager::DiamondsKey(UpgradeType upgrade) {
+  return Known(upgrade) ? Info(upgrade).diamondsKey : "";
+}
+int UpgradeManager::StartValue(UpgradeType upgrade) {
+  return Known(upgrade) ? Info(upgrade).startValue : 0;
+}
+int UpgradeManager::Step(UpgradeType upgrade) {
+  return Known(upgrade) ? Info(upgrade).step : 0;
+}
+
+void UpgradeManager::Awake() {
+  if (Instance != nullptr && Instance != this) {
+    scene().Destroy(&object());
+    return;
+  }
+  Instance = this;
+  // Mirrored already here so that screens starting before this manager see the stored prices.
+  Load();
+}
+
+void UpgradeManager::Start() {
+  Load();
+}
+
+void UpgradeManager::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void UpgradeManager::Load() {
+  for (int i = 0; i < kUpgradeTypeCount; ++i) {
+    const auto type = static_cast<UpgradeType>(i);
+    ValueField(type) = GetUpgradeValue(type);
+    CostField(type) = GetUpgradeCost(type);
+  }
+}
+
+int UpgradeManager::GetUpgradeValue(UpgradeType upgrade) const {
+  if (!Known(upgrade)) return 0;
+  return engine::PreferenceStore::Of(engine()).GetInt(Info(upgrade).valueKey, Info(upgrade).startValue);
+}
+
+int UpgradeManager::GetUpgradeCost(UpgradeType upgrade) const {
+  if (!Known(upgrade)) return 0;
+  return engine::PreferenceStore::Of(engine()).GetInt(Info(upgrade).costKey, kStartCost);
+}
+
+int UpgradeManager::Coins() const {
+  return GameManager::Instance ? GameManager::Instance->totalCoins : 0;
+}
+int UpgradeManager::Diamonds() const {
+  return GameManager::Instance ? GameManager::Instance->totalDiamonds : 0;
+}
+
+bool UpgradeManager::CanBuyUpgrade(UpgradeType upgrade) const {
+  if (!Known(upgrade)) return false;
+  const int coins = Coins();
+  return coins != 0 && coins >= CostField(upgrade);
+}
+
+bool UpgradeManager::CanBuyUpgradeWithCoins() const {
+  for (int i = 0; i < kUpgradeTypeCount; ++i)
+    if (CanBuyUpgrade(static_cast<UpgradeType>(i))) return true;
+  return false;
+}
+
+bool UpgradeManager::CanBuyUpgradeWithDiamonds() const {
+  return Diamonds() > 0;
+}
+
+int UpgradeManager::GetAverageCost() const {
+  const long long sum = static_cast<long long>(BPSCost) + firePowerCost + coinsCost + offlineCost;
+  return static_cast<int>(sum / kUpgradeTypeCount);
+}
+
+void UpgradeManager::Upgrade(UpgradeType upgrade, bool useDiamonds) {
+  if (!Known(upgrade)) return;
+  // AnalyticsManager: Upgrade(upgrade, current coin price), for coin and diamond purchases alike.
+  Buy(upgrade, useDiamonds);
+}
+
+void UpgradeManager::UpgradeBPS(bool useDiamonds) {
+  Buy(UpgradeType::BPS, useDiamonds);
+}
+void UpgradeManager::UpgradeFirePower(bool useDiamonds) {
+  Buy(UpgradeType::FirePower, useDiamonds);
+}
+void UpgradeManager::UpgradeCoins(bool useDiamonds) {
+  Buy(UpgradeType::Coins, useDiamonds);
+}
+void UpgradeManager::UpgradeOffline(bool useDiamonds) {
+  Buy(UpgradeType::Offline, useDiamonds);
+}
+
+int UpgradeManager::NextCost(int paid, int exponent) {
+  if (paid > kFlatStepAbove) {
+    // Single precision throughout; halves go to the even neighbour (the default rounding mode).
+    const float hundreds = static_cast<float>(paid + 200) * 0.01f;
+    return static_cast<int>(std::nearbyint(hundreds)) * 100;
+  }
+  return paid + static_cast<int>(std::ceil(PowerStep(exponent)));
+}
+
+void UpgradeManager::Buy(UpgradeType upgrade, bool useDiamonds) {
+  if (useDiamonds ? !CanBuyUpgradeWithDiamonds() : !CanBuyUpgrade(upgrade)) return;
+  const UpgradeInfo& info = Info(upgrade);
+  auto& prefs = engine::PreferenceStore::Of(engine());
+
+  int& value = ValueField(upgrade);
+  value += info.step;
+  prefs.SetInt(info.valueKey, value);
+
+  const int diamondsSpent = prefs.GetInt(info.diamondsKey, 0);
+  int& cost = CostField(upgrade);
+  if (useDiamonds) {
+    prefs.SetInt(info.diamondsKey, diamondsSpent + 1);
+    GameManager::Instance->IncreaseDiamonds(-1);
+  } else {
+    const int paid = cost;
+    GameManager::Instance->IncreaseCoins(-paid);
+    // Steps bought with diamonds do not steepen the price.
+    const int d = diamondsSpent < 0 ? 0 : diamondsSpent;
+    const int steps = upgrade == UpgradeType::BPS ? value : (value - info.startValue) / info.step;
+    cost = NextCost(paid, steps - d);
+  }
+  prefs.SetInt(info.costKey, cost);
+
+  if (Player::Instance) {
+    if (upgrade == UpgradeType::BPS) Player::Instance->SetFireRate();
+    if (upgrade == UpgradeType::FirePower) Player::Instance->SetFirePower();
+  }
+  if (BoughtUpgrade.HasSubscribers()) BoughtUpgrade.Raise(upgrade);
+}
+
+int& UpgradeManager::ValueField(UpgradeType upgrade) {
+  switch (upgrade) {
+    case UpgradeType::BPS:
+      return currentBPS;
+    case UpgradeType::FirePower:
+      return currentFirePower;
+    case UpgradeType::Coins:
+      return currentCoins;
+    case UpgradeType::Offline:
+      break;
+  }
+  return currentOffline;
+}
+
+int& UpgradeManager::CostField(UpgradeType upgrade) {
+  switch (upgrade) {
+    case UpgradeType::BPS:
+      return BPSCost;
+    case UpgradeType::FirePower:
+      return firePowerCost;
+    case UpgradeType::Coins:
+      return coinsCost;
+    case UpgradeType::Offline:
+      break;
+  }
+  return offlineCost;
+}
+
+int UpgradeManager::CostField(UpgradeType upgrade) const {
+  return const_cast<UpgradeManager*>(this)->CostField(upgrade);
+}
+
+}  // namespace zamborra

@@ -1,0 +1,152 @@
+#include "ui/UpgradeUIManager.h"
+
+#include <string>
+
+#include "field/AspectRatioCheck.h"
+#include "game/GameManager.h"
+#include "game/StringUtils.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Fields.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiActions.h"
+#include "progression/UpgradeManager.h"
+#include "ui/UpgradeUIElement.h"
+
+namespace zamborra {
+
+void UpgradeUIManager::Deserialize(const engine::Fields& f) {
+  f.Ref("container", container);
+  f.Refs("upgradeUIElements", upgradeUIElements);
+  f.Ref("exclamationMark", exclamationMark);
+}
+
+void UpgradeUIManager::Awake() {
+  if (Instance != nullptr && Instance != this) {
+    scene().Destroy(&object());
+    return;
+  }
+  Instance = this;
+}
+
+void UpgradeUIManager::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+  pulse_.Kill();
+}
+
+void UpgradeUIManager::Start() {
+  if (container && AspectRatioCheck::Instance && AspectRatioCheck::Instance->isIPhoneX)
+    if (auto* rt = container->GetComponent<engine::RectTransform>()) rt->SetAnchoredPosition({0.0f, kNotchY});
+  UpdateAllUpgradeUI(true);
+  const UpgradeManager* upgrades = UpgradeManager::Instance;
+  if (upgrades && (upgrades->CanBuyUpgradeWithCoins() || upgrades->CanBuyUpgradeWithDiamonds()))
+    ShowExclamationMark(true);
+
+  // The pulse runs for the whole scene; the mark's own activity decides whether it is seen.
+  if (exclamationMark) {
+    auto& tweens = engine::Tweens::Of(engine());
+    pulse_ = tweens.NewSequence();
+    pulse_.Insert(0.0f, tweens.Scale(exclamationMark->object().transform(), kPulseScale, kPulseTime)
+                            .SetEase(engine::Ease::Linear));
+    pulse_.SetLoops(-1, engine::LoopType::Yoyo);
+    pulse_.SetDelay(kPulseDelay);
+  }
+}
+
+void UpgradeUIManager::ShowUpgradeMenu() {
+  if (container) container->SetActive(true);
+  UpdateAllUpgradeUI(true);
+  ShowExclamationMark(false);
+}
+
+void UpgradeUIManager::HideUpgradeMenu() {
+  if (container) container->SetActive(false);
+}
+
+bool UpgradeUIManager::MenuOpen() const {
+  return container && container->activeInHierarchy();
+}
+
+void UpgradeUIManager::ShowExclamationMark(bool show) {
+  if (exclamationMark) exclamationMark->object().SetActive(show);
+}
+
+bool UpgradeUIManager::ExclamationMarkShown() const {
+  return exclamationMark && exclamationMark->object().activeSelf();
+}
+
+void UpgradeUIManager::UpdateAllUpgradeUI(bool menuOpened) {
+  const UpgradeManager* upgrades = UpgradeManager::Instance;
+  for (std::size_t i = 0; i < upgradeUIElements.size(); ++i) {
+    UpdateUpgradeUI(static_cast<int>(i));
+    if (upgradeUIElements[i])
+      upgradeUIElements[i]->EnableDisable(upgrades && upgrades->CanBuyUpgrade(static_cast<int>(i)),
+                                          menuOpened);
+  }
+}
+
+void UpgradeUIManager::UpdateUpgradeUI(int index) {
+  if (index < 0 || index >= kUpgradeTypeCount) return;
+  if (static_cast<std::size_t>(index) >= upgradeUIElements.size() || upgradeUIElements[index] == nullptr)
+    return;
+  const UpgradeManager* upgrades = UpgradeManager::Instance;
+  if (upgrades == nullptr) return;
+  const int value = upgrades->GetUpgradeValue(index);
+  const int cost = upgrades->GetUpgradeCost(index);
+  const std::string valueText = std::to_string(value) + (index == 0 ? " BPS" : " %");
+  upgradeUIElements[index]->SetText(valueText, StringUtils::GetFormattedIntToString(cost));
+}
+
+UpgradeUIElement* UpgradeUIManager::Row(UpgradeType type) const {
+  const auto i = static_cast<std::size_t>(type);
+  return i < upgradeUIElements.size() ? upgradeUIElements[i] : nullptr;
+}
+
+void UpgradeUIManager::BuyWithCoins(int index) {
+  BuyWithCoins(static_cast<UpgradeType>(index));
+}
+
+void UpgradeUIManager::BuyWithCoins(UpgradeType type) {
+  UpgradeManager* upgrades = UpgradeManager::Instance;
+  if (upgrades == nullptr || !upgrades->CanBuyUpgrade(type)) return;
+  upgrades->Upgrade(type, false);
+  if (UpgradeUIElement* row = Row(type)) row->EnableDisable(upgrades->CanBuyUpgrade(type), false);
+  UpdateUpgradeUI(static_cast<int>(type));
+  // The coins left may no longer cover the other rows.
+  if (!upgrades->CanBuyUpgrade(type)) UpdateAllUpgradeUI(false);
+  PlayBuySound();
+}
+
+void UpgradeUIManager::BuyWithDiamonds(int index) {
+  if (GameManager::Instance == nullptr || GameManager::Instance->totalDiamonds <= 0) return;
+  BuyWithDiamonds(static_cast<UpgradeType>(index));
+}
+
+void UpgradeUIManager::BuyWithDiamonds(UpgradeType type) {
+  UpgradeManager* upgrades = UpgradeManager::Instance;
+  if (upgrades == nullptr || !upgrades->CanBuyUpgradeWithDiamonds()) return;
+  upgrades->Upgrade(type, true);
+  if (UpgradeUIElement* row = Row(type)) row->EnableDisable(upgrades->CanBuyUpgrade(type), false);
+  UpdateUpgradeUI(static_cast<int>(type));
+  if (!upgrades->CanBuyUpgrade(type) && !upgrades->CanBuyUpgradeWithDiamonds()) UpdateAllUpgradeUI(false);
+  PlayBuySound();
+}
+
+void UpgradeUIManager::PlayBuySound() {
+  // SoundManager: Play("BuyUpgrade").
+}
+
+void UpgradeUIManager::RegisterActions() {
+  auto& actions = engine::UiActions::Global();
+  actions.Add<UpgradeUIManager, void, int>(
+      "UpgradeUIManager", "BuyWithCoins",
+      static_cast<void (UpgradeUIManager::*)(int)>(&UpgradeUIManager::BuyWithCoins));
+  actions.Add<UpgradeUIManager, void, int>(
+      "UpgradeUIManager", "BuyWithDiamonds",
+      static_cast<void (UpgradeUIManager::*)(int)>(&UpgradeUIManager::BuyWithDiamonds));
+}
+
+}  // namespace zamborra

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/tween/Sequence.h"
+#include "progression/UpgradeType.h"
+
+namespace engine {
+class Image;
+class SceneObject;
+}  // namespace engine
+
+namespace zamborra {
+
+class UpgradeUIElement;
+
+// The upgrade menu in the drawer's first tab: one row per upgrade (row i shows UpgradeType i) and the
+// pulsing attention mark on the tab. It only shows and forwards; UpgradeManager owns the purchase.
+class UpgradeUIManager : public engine::Component {
+ public:
+  static inline UpgradeUIManager* Instance = nullptr;
+
+  engine::SceneObject* container = nullptr;
+  std::vector<UpgradeUIElement*> upgradeUIElements;
+  engine::Image* exclamationMark = nullptr;
+
+  static constexpr float kPulseScale = 1.33f;
+  static constexpr float kPulseTime = 0.33f;
+  static constexpr float kPulseDelay = 0.25f;
+  // Where the menu sits on tall screens with a notch.
+  static constexpr float kNotchY = 385.0f;
+
+  void Deserialize(const engine::Fields& f) override;
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+  void ShowUpgradeMenu();
+  void HideUpgradeMenu();
+  void ShowExclamationMark(bool show);
+  // The controls' forms: row index, as bound in the layout.
+  void BuyWithCoins(int index);
+  void BuyWithDiamonds(int index);
+  void BuyWithCoins(UpgradeType type);
+  void BuyWithDiamonds(UpgradeType type);
+  void UpdateAllUpgradeUI(bool menuOpened);
+  void UpdateUpgradeUI(int index);
+
+  bool MenuOpen() const;
+  bool ExclamationMarkShown() const;
+
+  // Registers the operations the menu's controls call.
+  static void RegisterActions();
+
+ private:
+  UpgradeUIElement* Row(UpgradeType type) const;
+  void PlayBuySound();
+  engine::Sequence pulse_;
+};
+
+}  // namespace zamborra
