@@ -30,7 +30,8 @@ void ReadActions(const Fields& f, const char* key, std::vector<UiAction>& out) {
     } else {
       f.Fail(key, "expected an action {\"target\": path, \"call\": name} or a list of them");
     }
-    if (!UiActions::Global().Knows(a.call)) f.Fail(key, "no operation \"" + a.call + "\" is registered for controls");
+    if (!UiActions::Global().Knows(a.call))
+      f.Fail(key, "no operation \"" + a.call + "\" is registered for controls");
     out.push_back(std::move(a));
   };
   if (list.is_array())
@@ -71,7 +72,9 @@ void Button::Start() {
   ApplyLook();
 }
 
-void Button::LateUpdate() { ApplyLook(); }
+void Button::LateUpdate() {
+  ApplyLook();
+}
 
 void Button::OnDisable() {
   pressed_ = inside_ = false;
@@ -87,7 +90,8 @@ void Button::ApplyLook() {
   const bool down = usable && IsPressed();
   if (targetGraphic) {
     Color tint = Color::White();
-    if (transition == Transition::ColorTint) tint = !usable ? disabledColor : down ? pressedColor : normalColor;
+    if (transition == Transition::ColorTint)
+      tint = !usable ? disabledColor : down ? pressedColor : normalColor;
     targetGraphic->tint = tint;
   }
   if (auto* rt = object().GetComponent<RectTransform>())
@@ -120,6 +124,8 @@ void Button::OnPointerUp(const PointerEvent&) {
   ApplyLook();
 }
 
-void Button::OnPointerClick(const PointerEvent&) { Click(); }
+void Button::OnPointerClick(const PointerEvent&) {
+  Click();
+}
 
 }  // namespace engine

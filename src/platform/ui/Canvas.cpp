@@ -9,14 +9,18 @@
 #include "platform/render/Screen.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/UiRegistry.h"
 #include "platform/ui/UiDrawer.h"
 #include "platform/ui/UiEventSystem.h"
+#include "platform/ui/UiRegistry.h"
 
 namespace engine {
 
-Canvas::Canvas() { RectTransform::InvalidateLinks(); }
-Canvas::~Canvas() { RectTransform::InvalidateLinks(); }
+Canvas::Canvas() {
+  RectTransform::InvalidateLinks();
+}
+Canvas::~Canvas() {
+  RectTransform::InvalidateLinks();
+}
 
 void Canvas::Refresh() const {
   const SceneObject* parent = object().Parent();
@@ -24,7 +28,8 @@ void Canvas::Refresh() const {
   generation_ = RectTransform::LinksGeneration();
   parent_ = parent;
   parentCanvas_ = nullptr;
-  for (const SceneObject* o = parent; o && !parentCanvas_; o = o->Parent()) parentCanvas_ = o->GetComponent<Canvas>();
+  for (const SceneObject* o = parent; o && !parentCanvas_; o = o->Parent())
+    parentCanvas_ = o->GetComponent<Canvas>();
   scaler_ = object().GetComponent<CanvasScaler>();
 }
 
@@ -38,7 +43,8 @@ void Canvas::Deserialize(const Fields& f) {
   else if (mode == "WorldSpace")
     renderMode = RenderMode::WorldSpace;
   else if (!mode.empty())
-    f.Fail("renderMode", "expected ScreenSpaceOverlay, ScreenSpaceCamera or WorldSpace, not \"" + mode + "\"");
+    f.Fail("renderMode",
+           "expected ScreenSpaceOverlay, ScreenSpaceCamera or WorldSpace, not \"" + mode + "\"");
   f.Get("sortingOrder", sortingOrder);
   f.Get("sortingLayer", sortingLayer);
   f.Get("overrideSorting", overrideSorting);
@@ -53,7 +59,8 @@ void Canvas::Awake() {
 void Canvas::OnEnable() {
   UiRegistry::Of(scene()).Add(this);
   if (IsDrawRoot()) {
-    if (!RootCanvas()->IsScreenSpace()) sortingLayerIndex_ = RenderWorld::Of(scene()).SortingLayerIndex(sortingLayer);
+    if (!RootCanvas()->IsScreenSpace())
+      sortingLayerIndex_ = RenderWorld::Of(scene()).SortingLayerIndex(sortingLayer);
     RegisterDrawable(scene());
   }
 }
@@ -69,18 +76,23 @@ void Canvas::OnDestroy() {
 }
 
 DrawPass Canvas::Pass() const {
-  if (const_cast<Canvas*>(this)->RootCanvas()->IsScreenSpace()) return behindWorld ? DrawPass::Background : DrawPass::Overlay;
+  if (const_cast<Canvas*>(this)->RootCanvas()->IsScreenSpace())
+    return behindWorld ? DrawPass::Background : DrawPass::Overlay;
   return DrawPass::World;
 }
 
-void Canvas::Draw(DrawContext& context) { UiDrawer::Draw(*this, context); }
+void Canvas::Draw(DrawContext& context) {
+  UiDrawer::Draw(*this, context);
+}
 
 Canvas* Canvas::ParentCanvas() const {
   Refresh();
   return parentCanvas_;
 }
 
-bool Canvas::IsRootCanvas() const { return ParentCanvas() == nullptr; }
+bool Canvas::IsRootCanvas() const {
+  return ParentCanvas() == nullptr;
+}
 
 Canvas* Canvas::RootCanvas() {
   Canvas* c = this;
@@ -96,9 +108,13 @@ float Canvas::ScaleFactor() const {
   if (!scaler || !scaler->enabled()) return 1.0f;
   // The scaler's fields may change at any time; the logarithms only when they did.
   const Vector2 screen = ScreenSize();
-  const float from[6] = {screen.x, screen.y, scaler->matchWidthOrHeight, scaler->referenceResolution.x,
-                         scaler->referenceResolution.y,
-                         scaler->uiScaleMode == CanvasScaler::ScaleMode::ConstantPixelSize ? -scaler->scaleFactor : 0.0f};
+  const float from[6] = {
+      screen.x,
+      screen.y,
+      scaler->matchWidthOrHeight,
+      scaler->referenceResolution.x,
+      scaler->referenceResolution.y,
+      scaler->uiScaleMode == CanvasScaler::ScaleMode::ConstantPixelSize ? -scaler->scaleFactor : 0.0f};
   if (!std::equal(from, from + 6, root->scaleFrom_)) {
     std::copy(from, from + 6, root->scaleFrom_);
     root->scale_ = scaler->ScaleFactorFor(screen);
@@ -111,12 +127,16 @@ Vector2 Canvas::ScreenSize() const {
   return {static_cast<float>(screen_->width), static_cast<float>(screen_->height)};
 }
 
-Vector2 Canvas::Size() const { return ScreenSize() / ScaleFactor(); }
+Vector2 Canvas::Size() const {
+  return ScreenSize() / ScaleFactor();
+}
 
 Vector2 Canvas::CanvasToScreen(Vector2 canvasPoint) const {
   return canvasPoint * ScaleFactor() + ScreenSize() * 0.5f;
 }
 
-Vector2 Canvas::ScreenToCanvas(Vector2 screen) const { return (screen - ScreenSize() * 0.5f) / ScaleFactor(); }
+Vector2 Canvas::ScreenToCanvas(Vector2 screen) const {
+  return (screen - ScreenSize() * 0.5f) / ScaleFactor();
+}
 
 }  // namespace engine

@@ -1,14 +1,18 @@
 #include "platform/ui/CanvasGroup.h"
 
 #include "platform/core/Fields.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/core/SceneObject.h"
+#include "platform/ui/RectTransform.h"
 
 namespace engine {
 
 // Elements cache their UI parts (RectTransform::parts).
-CanvasGroup::CanvasGroup() { RectTransform::InvalidateLinks(); }
-CanvasGroup::~CanvasGroup() { RectTransform::InvalidateLinks(); }
+CanvasGroup::CanvasGroup() {
+  RectTransform::InvalidateLinks();
+}
+CanvasGroup::~CanvasGroup() {
+  RectTransform::InvalidateLinks();
+}
 
 void CanvasGroup::Deserialize(const Fields& f) {
   f.Get("alpha", alpha);

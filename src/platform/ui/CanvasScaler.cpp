@@ -9,8 +9,12 @@
 namespace engine {
 
 // The canvas on the same object caches where its scaler is.
-CanvasScaler::CanvasScaler() { RectTransform::InvalidateLinks(); }
-CanvasScaler::~CanvasScaler() { RectTransform::InvalidateLinks(); }
+CanvasScaler::CanvasScaler() {
+  RectTransform::InvalidateLinks();
+}
+CanvasScaler::~CanvasScaler() {
+  RectTransform::InvalidateLinks();
+}
 
 void CanvasScaler::Deserialize(const Fields& f) {
   std::string mode;

@@ -8,15 +8,21 @@
 namespace engine {
 
 // Elements cache their UI parts (RectTransform::parts).
-Graphic::Graphic() { RectTransform::InvalidateLinks(); }
-Graphic::~Graphic() { RectTransform::InvalidateLinks(); }
+Graphic::Graphic() {
+  RectTransform::InvalidateLinks();
+}
+Graphic::~Graphic() {
+  RectTransform::InvalidateLinks();
+}
 
 void Graphic::Deserialize(const Fields& f) {
   f.Get("color", color);
   f.Get("raycastTarget", raycastTarget);
 }
 
-RectTransform* Graphic::rectTransform() const { return object().GetComponent<RectTransform>(); }
+RectTransform* Graphic::rectTransform() const {
+  return object().GetComponent<RectTransform>();
+}
 
 Color Graphic::DrawColor() const {
   Color c = color * tint;

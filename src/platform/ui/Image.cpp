@@ -55,7 +55,9 @@ void Image::Deserialize(const Fields& f) {
   f.Get("preserveAspect", preserveAspect);
 }
 
-void Image::SetFillAmount(float amount) { fillAmount_ = std::isnan(amount) ? 0.0f : Mathf::Clamp01(amount); }
+void Image::SetFillAmount(float amount) {
+  fillAmount_ = std::isnan(amount) ? 0.0f : Mathf::Clamp01(amount);
+}
 
 Vector2 Image::NaturalSize() const {
   // Sprite sizes are pixels of the 1080 x 1920 reference, which is what canvas units are.

@@ -26,7 +26,9 @@ std::vector<Child>& Scratch(int depth) {
 }
 int g_nesting = 0;
 
-float Get(Vector2 v, int axis) { return axis == 0 ? v.x : v.y; }
+float Get(Vector2 v, int axis) {
+  return axis == 0 ? v.x : v.y;
+}
 
 }  // namespace
 
@@ -36,7 +38,8 @@ void LayoutGroup::Deserialize(const Fields& f) {
     const auto& p = f.Json()["padding"];
     if (p.is_number()) {
       paddingLeft = paddingRight = paddingTop = paddingBottom = p.get<float>();
-    } else if (p.is_array() && p.size() == 4 && std::all_of(p.begin(), p.end(), [](auto& x) { return x.is_number(); })) {
+    } else if (p.is_array() && p.size() == 4 &&
+               std::all_of(p.begin(), p.end(), [](auto& x) { return x.is_number(); })) {
       paddingLeft = p[0].get<float>();
       paddingRight = p[1].get<float>();
       paddingTop = p[2].get<float>();
@@ -57,8 +60,12 @@ void LayoutGroup::Deserialize(const Fields& f) {
   f.Get("fitContent", fitContent);
 }
 
-void LayoutGroup::OnEnable() { UiRegistry::Of(scene()).AddLayout(this); }
-void LayoutGroup::OnDisable() { UiRegistry::Of(scene()).RemoveLayout(this); }
+void LayoutGroup::OnEnable() {
+  UiRegistry::Of(scene()).AddLayout(this);
+}
+void LayoutGroup::OnDisable() {
+  UiRegistry::Of(scene()).RemoveLayout(this);
+}
 
 int LayoutGroup::Depth() const {
   int d = 0;
@@ -68,7 +75,8 @@ int LayoutGroup::Depth() const {
 
 Vector2 LayoutGroup::PreferredSize(const RectTransform& rt) {
   const SceneObject& o = rt.object();
-  if (const auto* g = o.GetComponent<LayoutGroup>(); g && g->enabled() && g->fitContent) return g->ContentSize();
+  if (const auto* g = o.GetComponent<LayoutGroup>(); g && g->enabled() && g->fitContent)
+    return g->ContentSize();
   if (const auto* t = o.GetComponent<Text>(); t && t->enabled()) {
     const Vector2 p = t->PreferredSize();
     // A wrapped text keeps its width and asks for the height of its lines.

@@ -25,7 +25,8 @@ void LayoutRebuilder::RebuildAll(Scene& scene) {
     if (g->IsActiveAndEnabled()) order.emplace_back(g->Depth(), g);
   // Deepest first; insertion sort keeps equal depths in order without the buffer std::stable_sort takes.
   for (std::size_t i = 1; i < order.size(); ++i)
-    for (std::size_t j = i; j > 0 && order[j].first > order[j - 1].first; --j) std::swap(order[j], order[j - 1]);
+    for (std::size_t j = i; j > 0 && order[j].first > order[j - 1].first; --j)
+      std::swap(order[j], order[j - 1]);
   for (auto& [depth, g] : order) g->Rebuild();
 }
 

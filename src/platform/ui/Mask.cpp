@@ -6,9 +6,15 @@
 namespace engine {
 
 // Elements cache their UI parts (RectTransform::parts).
-Mask::Mask() { RectTransform::InvalidateLinks(); }
-Mask::~Mask() { RectTransform::InvalidateLinks(); }
+Mask::Mask() {
+  RectTransform::InvalidateLinks();
+}
+Mask::~Mask() {
+  RectTransform::InvalidateLinks();
+}
 
-void Mask::Deserialize(const Fields& f) { f.Get("showMaskGraphic", showMaskGraphic); }
+void Mask::Deserialize(const Fields& f) {
+  f.Get("showMaskGraphic", showMaskGraphic);
+}
 
 }  // namespace engine

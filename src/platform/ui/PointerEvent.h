@@ -10,7 +10,7 @@ class SceneObject;
 struct PointerEvent {
   Vector2 position{};
   Vector2 pressPosition{};
-  Vector2 delta{};  // since the previous event of this press
+  Vector2 delta{};                     // since the previous event of this press
   SceneObject* pressTarget = nullptr;  // the object that took the press, if any
   float unscaledTime = 0.0f;
 };

@@ -22,15 +22,21 @@ Vector2 Rotate(Vector2 v, float degrees) {
   return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 
-Vector2 Mul(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
+Vector2 Mul(Vector2 a, Vector2 b) {
+  return {a.x * b.x, a.y * b.y};
+}
 
 std::uint64_t g_generation = 1;
 
 // A screen-space canvas at the top of its tree: its rectangle is the view, its own transform is not
 // part of canvas space.
-bool Drives(const Canvas* c) { return c && c->enabled() && c->IsScreenSpace() && c->IsRootCanvas(); }
+bool Drives(const Canvas* c) {
+  return c && c->enabled() && c->IsScreenSpace() && c->IsRootCanvas();
+}
 
-Rect CentredRect(Vector2 size) { return {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y}; }
+Rect CentredRect(Vector2 size) {
+  return {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
+}
 
 void SyncChain(const SceneObject* o) {
   // Top-down, so each level's parent is already in place.
@@ -43,8 +49,12 @@ void SyncChain(const SceneObject* o) {
 
 }  // namespace
 
-void RectTransform::InvalidateLinks() { ++g_generation; }
-std::uint64_t RectTransform::LinksGeneration() { return g_generation; }
+void RectTransform::InvalidateLinks() {
+  ++g_generation;
+}
+std::uint64_t RectTransform::LinksGeneration() {
+  return g_generation;
+}
 
 const RectTransform::Links& RectTransform::links() const {
   const SceneObject* parent = object().Parent();
@@ -73,7 +83,9 @@ const RectTransform::Links& RectTransform::links() const {
   return links_;
 }
 
-bool RectTransform::DrivenByCanvas() const { return Drives(links().ownCanvas); }
+bool RectTransform::DrivenByCanvas() const {
+  return Drives(links().ownCanvas);
+}
 
 void RectTransform::Deserialize(const Fields& f) {
   f.Get("anchorMin", anchorMin_);
@@ -129,8 +141,12 @@ void RectTransform::SetAnchoredPosition(Vector2 v) {
   Write();
 }
 
-void RectTransform::SetAnchoredX(float x) { SetAnchoredPosition({x, anchoredPosition().y}); }
-void RectTransform::SetAnchoredY(float y) { SetAnchoredPosition({anchoredPosition().x, y}); }
+void RectTransform::SetAnchoredX(float x) {
+  SetAnchoredPosition({x, anchoredPosition().y});
+}
+void RectTransform::SetAnchoredY(float y) {
+  SetAnchoredPosition({anchoredPosition().x, y});
+}
 
 void RectTransform::SetSizeDelta(Vector2 v) {
   Sync();
@@ -148,7 +164,9 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
   SetSizeDelta(sd);
 }
 
-Vector2 RectTransform::offsetMin() const { return anchoredPosition() - Mul(sizeDelta_, pivot_); }
+Vector2 RectTransform::offsetMin() const {
+  return anchoredPosition() - Mul(sizeDelta_, pivot_);
+}
 Vector2 RectTransform::offsetMax() const {
   return anchoredPosition() + Mul(sizeDelta_, Vector2{1.0f - pivot_.x, 1.0f - pivot_.y});
 }
@@ -179,7 +197,9 @@ Rect RectTransform::ParentRect() const {
   return l.parentRt ? l.parentRt->rect() : Rect{};
 }
 
-RectTransform* RectTransform::ParentRectTransform() const { return links().parentRt; }
+RectTransform* RectTransform::ParentRectTransform() const {
+  return links().parentRt;
+}
 
 Canvas* RectTransform::canvas() const {
   const Links& l = links();
@@ -216,7 +236,9 @@ void RectTransform::Awake() {
   Sync();
 }
 
-void RectTransform::SyncAncestors() const { SyncChain(object().Parent()); }
+void RectTransform::SyncAncestors() const {
+  SyncChain(object().Parent());
+}
 
 Vector2 RectTransform::EffectiveScale() const {
   const Vector3& s = transform().localScale;
@@ -295,7 +317,9 @@ Vector2 RectTransform::ScreenToLocal(Vector2 screen) const {
   return CanvasToLocal(root && root->IsScreenSpace() ? root->ScreenToCanvas(screen) : screen);
 }
 
-bool RectTransform::ContainsScreenPoint(Vector2 screen) const { return rect().Contains(ScreenToLocal(screen)); }
+bool RectTransform::ContainsScreenPoint(Vector2 screen) const {
+  return rect().Contains(ScreenToLocal(screen));
+}
 
 void RectTransform::GetCanvasCorners(Vector2 out[4]) const {
   const Rect r = rect();

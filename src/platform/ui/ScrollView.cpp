@@ -39,7 +39,9 @@ float SpringTo(float current, float target, float& speed, float smoothTime, floa
   return next;
 }
 
-Vector2 Axis(Vector2 v, bool h, bool vert) { return {h ? v.x : 0.0f, vert ? v.y : 0.0f}; }
+Vector2 Axis(Vector2 v, bool h, bool vert) {
+  return {h ? v.x : 0.0f, vert ? v.y : 0.0f};
+}
 
 }  // namespace
 
@@ -68,7 +70,9 @@ void ScrollView::Awake() {
   if (!viewport) viewport = object().GetComponent<RectTransform>();
 }
 
-RectTransform* ScrollView::View() const { return viewport ? viewport : object().GetComponent<RectTransform>(); }
+RectTransform* ScrollView::View() const {
+  return viewport ? viewport : object().GetComponent<RectTransform>();
+}
 
 Rect ScrollView::ViewBounds() const {
   const RectTransform* v = View();
@@ -233,7 +237,11 @@ void ScrollView::SetNormalizedPosition(Vector2 n) {
   velocity_ = {};
 }
 
-void ScrollView::SetHorizontalNormalizedPosition(float x) { SetNormalizedPosition({x, normalizedPosition().y}); }
-void ScrollView::SetVerticalNormalizedPosition(float y) { SetNormalizedPosition({normalizedPosition().x, y}); }
+void ScrollView::SetHorizontalNormalizedPosition(float x) {
+  SetNormalizedPosition({x, normalizedPosition().y});
+}
+void ScrollView::SetVerticalNormalizedPosition(float y) {
+  SetNormalizedPosition({normalizedPosition().x, y});
+}
 
 }  // namespace engine

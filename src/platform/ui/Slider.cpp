@@ -34,7 +34,9 @@ void Slider::Deserialize(const Fields& f) {
   value_ = Clamp(value_);
 }
 
-void Slider::Awake() { UpdateVisuals(); }
+void Slider::Awake() {
+  UpdateVisuals();
+}
 
 float Slider::Clamp(float v) const {
   if (std::isnan(v)) v = min_;
@@ -59,8 +61,12 @@ void Slider::SetWholeNumbers(bool on) {
   Set(value_, true);
 }
 
-void Slider::SetValue(float v) { Set(v, true); }
-void Slider::SetValueWithoutNotify(float v) { Set(v, false); }
+void Slider::SetValue(float v) {
+  Set(v, true);
+}
+void Slider::SetValueWithoutNotify(float v) {
+  Set(v, false);
+}
 
 void Slider::Set(float v, bool notify) {
   const float next = Clamp(v);
@@ -70,9 +76,13 @@ void Slider::Set(float v, bool notify) {
   if (changed && notify) onValueChanged.Raise(value_);
 }
 
-float Slider::normalizedValue() const { return max_ > min_ ? (value_ - min_) / (max_ - min_) : 0.0f; }
+float Slider::normalizedValue() const {
+  return max_ > min_ ? (value_ - min_) / (max_ - min_) : 0.0f;
+}
 
-void Slider::SetNormalizedValue(float n) { SetValue(Mathf::LerpUnclamped(min_, max_, Mathf::Clamp01(n))); }
+void Slider::SetNormalizedValue(float n) {
+  SetValue(Mathf::LerpUnclamped(min_, max_, Mathf::Clamp01(n)));
+}
 
 void Slider::UpdateVisuals() {
   const float n = normalizedValue();
@@ -111,7 +121,11 @@ void Slider::SetFromPointer(const PointerEvent& e) {
   SetNormalizedValue(n);
 }
 
-void Slider::OnPointerDown(const PointerEvent& e) { SetFromPointer(e); }
-void Slider::OnDrag(const PointerEvent& e) { SetFromPointer(e); }
+void Slider::OnPointerDown(const PointerEvent& e) {
+  SetFromPointer(e);
+}
+void Slider::OnDrag(const PointerEvent& e) {
+  SetFromPointer(e);
+}
 
 }  // namespace engine

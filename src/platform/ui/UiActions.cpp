@@ -18,9 +18,12 @@ void UiActions::Store(std::shared_ptr<UiActionEntry> entry) {
   put(entry->typeName + "." + entry->name, entry);
 }
 
-bool UiActions::Knows(std::string_view call) const { return byName_.find(call) != byName_.end(); }
+bool UiActions::Knows(std::string_view call) const {
+  return byName_.find(call) != byName_.end();
+}
 
-const UiActionEntry* UiActions::Find(std::string_view call, SceneObject& target, Component*& component) const {
+const UiActionEntry* UiActions::Find(std::string_view call, SceneObject& target,
+                                     Component*& component) const {
   component = nullptr;
   auto it = byName_.find(call);
   if (it == byName_.end()) return nullptr;

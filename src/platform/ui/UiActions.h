@@ -1,10 +1,9 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -25,7 +24,8 @@ struct UiActionEntry {
 // The public operations that scene files may bind to controls, by name. The game registers them at
 // start-up:
 //   UiActions::Global().Add<UIManager>("UIManager", "Pause", &UIManager::Pause);
-//   UiActions::Global().Add<UpgradeUIManager>("UpgradeUIManager", "BuyWithCoins", &UpgradeUIManager::BuyWithCoins);
+//   UiActions::Global().Add<UpgradeUIManager>("UpgradeUIManager", "BuyWithCoins",
+//   &UpgradeUIManager::BuyWithCoins);
 // A binding names the operation as "Pause" or, where names repeat across types, "UIManager.Pause"; a
 // plain name is looked up among the types registered under it that the target object carries.
 class UiActions {
@@ -63,7 +63,9 @@ class UiActions {
     entry->name = std::move(name);
     entry->takesArg = takesArg;
     entry->find = [](SceneObject& o) -> Component* { return o.GetComponent<T>(); };
-    entry->invoke = [fn = std::move(fn)](Component& c, const nlohmann::json& arg) { fn(static_cast<T&>(c), arg); };
+    entry->invoke = [fn = std::move(fn)](Component& c, const nlohmann::json& arg) {
+      fn(static_cast<T&>(c), arg);
+    };
     Store(std::move(entry));
   }
   void Store(std::shared_ptr<UiActionEntry> entry);

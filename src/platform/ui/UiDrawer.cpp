@@ -40,7 +40,9 @@ struct Frame {
       rt->Sync();
       s = rt->EffectiveScale();
     }
-    return {Map({t.localPosition.x, t.localPosition.y}), rotation + t.localRotation, {scale.x * s.x, scale.y * s.y}};
+    return {Map({t.localPosition.x, t.localPosition.y}),
+            rotation + t.localRotation,
+            {scale.x * s.x, scale.y * s.y}};
   }
 };
 
@@ -90,8 +92,8 @@ struct Pass {
         // Fit inside the rectangle, centred, still turning about the same point.
         const Vector2 turn{dst.x + pivot.x * dst.width, dst.y + pivot.y * dst.height};
         const float k = std::min(dst.width / s->size.x, dst.height / s->size.y);
-        const Rect fit{dst.center().x - s->size.x * k * 0.5f, dst.center().y - s->size.y * k * 0.5f, s->size.x * k,
-                       s->size.y * k};
+        const Rect fit{dst.center().x - s->size.x * k * 0.5f, dst.center().y - s->size.y * k * 0.5f,
+                       s->size.x * k, s->size.y * k};
         style.pivot = {(turn.x - fit.x) / fit.width, (turn.y - fit.y) / fit.height};
         dst = fit;
       }
@@ -131,7 +133,8 @@ struct Pass {
       }
     }
     if (!isRoot && parts.canvas && parts.canvas->enabled() && parts.canvas->overrideSorting) return;
-    if (const CanvasGroup* g = parts.group; g && g->enabled()) alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
+    if (const CanvasGroup* g = parts.group; g && g->enabled())
+      alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
     if (alpha <= 0.0f) return;
     const Mask* mask = parts.mask && parts.mask->enabled() ? parts.mask : nullptr;
     // The root screen-space canvas is the origin of its own space.

@@ -41,16 +41,22 @@ UiEventSystem::UiEventSystem(Engine& engine) : engine_(engine) {
   engine_.AddSystem(this);
 }
 
-UiEventSystem::~UiEventSystem() { engine_.RemoveSystem(this); }
+UiEventSystem::~UiEventSystem() {
+  engine_.RemoveSystem(this);
+}
 
-UiEventSystem& UiEventSystem::Of(Engine& engine) { return engine.Extension<UiEventSystem>(); }
+UiEventSystem& UiEventSystem::Of(Engine& engine) {
+  return engine.Extension<UiEventSystem>();
+}
 
 SceneObject* UiEventSystem::PressedObject() const {
   Component* c = press_.Get();
   return pressActive_ && c ? &c->object() : nullptr;
 }
 
-SceneObject* UiEventSystem::DragObject() const { return dragging_ ? dragObject_.Get() : nullptr; }
+SceneObject* UiEventSystem::DragObject() const {
+  return dragging_ ? dragObject_.Get() : nullptr;
+}
 
 PointerEvent UiEventSystem::MakeEvent(Vector2 screen) const {
   PointerEvent e;

@@ -58,6 +58,8 @@ SceneObject* UiRaycaster::RaycastTop(Scene& scene, Vector2 screen) {
   return hits.empty() ? nullptr : hits.front().object;
 }
 
-bool UiRaycaster::IsPointerOverUI(Scene& scene, Vector2 screen) { return RaycastTop(scene, screen) != nullptr; }
+bool UiRaycaster::IsPointerOverUI(Scene& scene, Vector2 screen) {
+  return RaycastTop(scene, screen) != nullptr;
+}
 
 }  // namespace engine

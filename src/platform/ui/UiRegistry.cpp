@@ -36,19 +36,25 @@ bool HierarchyBefore(const SceneObject* a, const SceneObject* b) {
 
 }  // namespace
 
-UiRegistry& UiRegistry::Of(Scene& scene) { return scene.Extension<UiRegistry>(); }
+UiRegistry& UiRegistry::Of(Scene& scene) {
+  return scene.Extension<UiRegistry>();
+}
 
 void UiRegistry::Add(Canvas* c) {
   if (std::find(canvases_.begin(), canvases_.end(), c) == canvases_.end()) canvases_.push_back(c);
 }
 
-void UiRegistry::Remove(Canvas* c) { std::erase(canvases_, c); }
+void UiRegistry::Remove(Canvas* c) {
+  std::erase(canvases_, c);
+}
 
 void UiRegistry::AddLayout(LayoutGroup* g) {
   if (std::find(layouts_.begin(), layouts_.end(), g) == layouts_.end()) layouts_.push_back(g);
 }
 
-void UiRegistry::RemoveLayout(LayoutGroup* g) { std::erase(layouts_, g); }
+void UiRegistry::RemoveLayout(LayoutGroup* g) {
+  std::erase(layouts_, g);
+}
 
 void UiRegistry::DrawRoots(bool screenSpace, std::vector<Canvas*>& out) const {
   out.clear();
@@ -66,7 +72,11 @@ void UiRegistry::DrawRoots(bool screenSpace, std::vector<Canvas*>& out) const {
     for (std::size_t j = i; j > 0 && before(out[j], out[j - 1]); --j) std::swap(out[j], out[j - 1]);
 }
 
-void UiRegistry::ScreenDrawRoots(std::vector<Canvas*>& out) const { DrawRoots(true, out); }
-void UiRegistry::WorldDrawRoots(std::vector<Canvas*>& out) const { DrawRoots(false, out); }
+void UiRegistry::ScreenDrawRoots(std::vector<Canvas*>& out) const {
+  DrawRoots(true, out);
+}
+void UiRegistry::WorldDrawRoots(std::vector<Canvas*>& out) const {
+  DrawRoots(false, out);
+}
 
 }  // namespace engine

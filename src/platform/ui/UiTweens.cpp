@@ -12,32 +12,34 @@
 namespace engine {
 
 namespace {
-TweenTarget RectTarget(RectTransform& rt) { return TweenTarget(rt.transform()); }
+TweenTarget RectTarget(RectTransform& rt) {
+  return TweenTarget(rt.transform());
+}
 }  // namespace
 
 Tween UiTweens::AnchorPos(RectTransform& rt, Vector2 to, float duration) {
   return Tweens::Of(rt.engine())
       .To<Vector2>(
-          RectTarget(rt), [&rt] { return rt.anchoredPosition(); }, [&rt](Vector2 v) { rt.SetAnchoredPosition(v); },
-          to, duration);
+          RectTarget(rt), [&rt] { return rt.anchoredPosition(); },
+          [&rt](Vector2 v) { rt.SetAnchoredPosition(v); }, to, duration);
 }
 
 Tween UiTweens::AnchorPosX(RectTransform& rt, float x, float duration) {
   return Tweens::Of(rt.engine())
       .To<float>(
-          RectTarget(rt), [&rt] { return rt.anchoredPosition().x; }, [&rt](float v) { rt.SetAnchoredX(v); }, x,
-          duration);
+          RectTarget(rt), [&rt] { return rt.anchoredPosition().x; }, [&rt](float v) { rt.SetAnchoredX(v); },
+          x, duration);
 }
 
 Tween UiTweens::AnchorPosY(RectTransform& rt, float y, float duration) {
   return Tweens::Of(rt.engine())
       .To<float>(
-          RectTarget(rt), [&rt] { return rt.anchoredPosition().y; }, [&rt](float v) { rt.SetAnchoredY(v); }, y,
-          duration);
+          RectTarget(rt), [&rt] { return rt.anchoredPosition().y; }, [&rt](float v) { rt.SetAnchoredY(v); },
+          y, duration);
 }
 
-Tween UiTweens::PunchAnchorPos(RectTransform& rt, Vector2 punch, float duration, int vibrato, float elasticity,
-                               bool snapping) {
+Tween UiTweens::PunchAnchorPos(RectTransform& rt, Vector2 punch, float duration, int vibrato,
+                               float elasticity, bool snapping) {
   return Tweens::Of(rt.engine())
       .Punch<Vector2>(
           RectTarget(rt), [&rt] { return rt.anchoredPosition(); },
@@ -50,7 +52,8 @@ Tween UiTweens::PunchAnchorPos(RectTransform& rt, Vector2 punch, float duration,
 Tween UiTweens::SizeDelta(RectTransform& rt, Vector2 to, float duration) {
   return Tweens::Of(rt.engine())
       .To<Vector2>(
-          RectTarget(rt), [&rt] { return rt.sizeDelta(); }, [&rt](Vector2 v) { rt.SetSizeDelta(v); }, to, duration);
+          RectTarget(rt), [&rt] { return rt.sizeDelta(); }, [&rt](Vector2 v) { rt.SetSizeDelta(v); }, to,
+          duration);
 }
 
 Tween UiTweens::Fade(CanvasGroup& g, float alpha, float duration) {
@@ -81,8 +84,8 @@ Tween UiTweens::FillAmount(Image& image, float to, float duration) {
 Tween UiTweens::Value(Slider& slider, float to, float duration) {
   return Tweens::Of(slider.engine())
       .To<float>(
-          TweenTarget(slider), [&slider] { return slider.value(); }, [&slider](float v) { slider.SetValue(v); },
-          to, duration);
+          TweenTarget(slider), [&slider] { return slider.value(); },
+          [&slider](float v) { slider.SetValue(v); }, to, duration);
 }
 
 Tween UiTweens::FontSize(Text& text, float to, float duration) {

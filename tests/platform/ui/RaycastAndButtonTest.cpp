@@ -1,7 +1,6 @@
-#include "UiFixture.h"
-
 #include <vector>
 
+#include "UiFixture.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneError.h"
@@ -49,7 +48,7 @@ class RaycastTest : public UiFixture {
 
 TEST_F(RaycastTest, TopmostFirstAcrossSiblingsAndCanvasOrder) {
   using V = std::vector<std::string>;
-  EXPECT_EQ(HitNames(scene(), {270, 480}), (V{"Front", "Back"}));  // the text is no target
+  EXPECT_EQ(HitNames(scene(), {270, 480}), (V{"Front", "Back"}));   // the text is no target
   EXPECT_EQ(HitNames(scene(), {420, 480}), (V{"Dialog", "Back"}));  // a higher sorting order is on top
   EXPECT_EQ(HitNames(scene(), {10, 10}), V{});
   EXPECT_TRUE(UiRaycaster::IsPointerOverUI(scene(), {270, 480}));
@@ -61,7 +60,8 @@ TEST_F(RaycastTest, GroupsInactiveParentsMasksAndDisabledGraphicsLetRaysThrough)
   Get<CanvasGroup>("Canvas/Group").blocksRaycasts = false;
   EXPECT_EQ(HitNames(scene(), {270, 480}), (V{"Back"}));
   Get<CanvasGroup>("Canvas/Group").blocksRaycasts = true;
-  Get<CanvasGroup>("Canvas/Group").alpha = 0.0f;  // invisible still blocks, as a faded-out panel must be switched off
+  Get<CanvasGroup>("Canvas/Group").alpha =
+      0.0f;  // invisible still blocks, as a faded-out panel must be switched off
   EXPECT_EQ(HitNames(scene(), {270, 480}), (V{"Front", "Back"}));
 
   Find("Canvas/Hidden/Inside").SetActive(true);  // active itself, but its parent is not

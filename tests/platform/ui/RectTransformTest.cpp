@@ -1,5 +1,4 @@
 #include "UiFixture.h"
-
 #include "platform/core/Scene.h"
 #include "platform/core/SceneError.h"
 #include "platform/ui/Canvas.h"
@@ -40,7 +39,12 @@ TEST_F(RectTransformTest, ScreenRectsFromAnchorsPivotsAndScalerAtSeveralViews) {
       // Tall phone, matching width: the canvas grows taller (1080 x 2340 units), bars follow the top.
       {540, 1170, 0.0f, {120, 1010, 300, 100}, {475, 15, 50, 25}, {0, 0, 540, 50}},
       // Tablet 3:4 matching height: 1440 x 1920 units, 0.533 px per unit.
-      {768, 1024, 1.0f, {224, 853.333f, 320, 106.667f}, {698.667f, 16, 53.333f, 26.667f}, {0, 0, 576, 53.333f}},
+      {768,
+       1024,
+       1.0f,
+       {224, 853.333f, 320, 106.667f},
+       {698.667f, 16, 53.333f, 26.667f},
+       {0, 0, 576, 53.333f}},
   };
   for (const Case& c : cases) {
     SetView(c.w, c.h);
@@ -134,12 +138,13 @@ TEST_F(RectTransformTest, ScalerFactorBlendsWidthAndHeightOnALogScale) {
     float match, want;
   };
   const Case cases[] = {
-      {{540, 960}, 0.0f, 0.5f},    {{540, 960}, 1.0f, 0.5f},     {{1080, 960}, 0.5f, 0.70711f},
+      {{540, 960}, 0.0f, 0.5f},      {{540, 960}, 1.0f, 0.5f},      {{1080, 960}, 0.5f, 0.70711f},
       {{768, 1024}, 0.0f, 0.71111f}, {{768, 1024}, 1.0f, 0.53333f}, {{0, 960}, 0.0f, 1.0f},
   };
   for (const Case& c : cases) {
     s.matchWidthOrHeight = c.match;
-    EXPECT_NEAR(s.ScaleFactorFor(c.screen), c.want, 1e-4) << c.screen.x << "x" << c.screen.y << " match " << c.match;
+    EXPECT_NEAR(s.ScaleFactorFor(c.screen), c.want, 1e-4)
+        << c.screen.x << "x" << c.screen.y << " match " << c.match;
   }
 }
 

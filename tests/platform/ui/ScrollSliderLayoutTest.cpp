@@ -1,7 +1,6 @@
-#include "UiFixture.h"
-
 #include <vector>
 
+#include "UiFixture.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DragHandler.h"
@@ -78,7 +77,7 @@ TEST_F(ScrollViewTest, InertiaGlidesSlowsAndStops) {
   const float v0 = view().velocity().x;
   EXPECT_LT(v0, -1000.0f);
   engine.Advance(10);
-  EXPECT_LT(X(), released);  // still gliding left
+  EXPECT_LT(X(), released);            // still gliding left
   EXPECT_GT(view().velocity().x, v0);  // and slower
   const float before = X();
   view().StopMovement();

@@ -1,7 +1,6 @@
-#include "UiFixture.h"
-
 #include <filesystem>
 
+#include "UiFixture.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Display.h"

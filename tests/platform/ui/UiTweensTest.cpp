@@ -1,5 +1,4 @@
 #include "UiFixture.h"
-
 #include "platform/core/Scene.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/CanvasGroup.h"
