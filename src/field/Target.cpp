@@ -24,6 +24,7 @@
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
+#include "ui/UIManager.h"
 
 namespace zamborra {
 
@@ -321,7 +322,7 @@ void Target::VibrateLight() {}
 void Target::VibrateMedium() {}
 
 void Target::CameraShake(float duration) {
-  (void)duration;
+  if (UIManager::Instance) UIManager::Instance->CameraShake(duration);
 }
 
 }  // namespace zamborra

@@ -11,8 +11,14 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/storage/DateTimeText.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/tween/Tweens.h"
+#include "progression/OfflineCoins.h"
+#include "progression/UpgradeManager.h"
+#include "services/AdManager.h"
+#include "ui/UIManager.h"
+#include "ui/UpgradeUIManager.h"
 
 namespace zamborra {
 
@@ -49,7 +55,12 @@ void GameManager::Start() {
   ShowDiamonds();
   prevHighscore = GetHighScore();
   collectedCoinsInCurrentLevel = 0;
-  // OfflineCoins: SetStartTime(); log "Start Time1: " + start + " / End Time1: " + end; CheckOfflineCoins().
+  if (OfflineCoins* offline = OfflineCoins::Instance) {
+    offline->SetStartTime();
+    engine::Log::Infof("Start Time1: {} / End Time1: {}", engine::DateTimeText::Format(offline->startTime),
+                       offline->endTime ? engine::DateTimeText::Format(*offline->endTime) : std::string());
+    offline->CheckOfflineCoins();
+  }
 }
 
 void GameManager::OnDestroy() {
@@ -59,15 +70,16 @@ void GameManager::OnDestroy() {
 void GameManager::OnApplicationPause(bool paused) {
   engine::Log::Infof("Application Paused = {}", paused ? "True" : "False");
   if (paused) {
-    // OfflineCoins: SetEndTime().
+    if (OfflineCoins::Instance) OfflineCoins::Instance->SetEndTime();
     PauseGame();
   } else if (currentState != GameState::Playing) {
-    // OfflineCoins: CollectOfflineCoins().
+    // Pays the time away once: the earnings of this absence are offered, or the panel closes.
+    if (OfflineCoins::Instance) OfflineCoins::Instance->ReturnFromBackground();
   }
 }
 
 void GameManager::OnApplicationQuit() {
-  // OfflineCoins: SetEndTime().
+  if (OfflineCoins::Instance) OfflineCoins::Instance->SetEndTime();
 }
 
 void GameManager::SetCurrentGameState(GameState state) {
@@ -78,7 +90,7 @@ void GameManager::Play() {
   currentState = GameState::Playing;
   if (LevelManager::Instance) LevelManager::Instance->Play();
   if (Player::Instance) Player::Instance->Retry(false);  // the tank follows the finger again
-  // UIManager: HideMainMenu().
+  if (UIManager::Instance) UIManager::Instance->HideMainMenu();
   // AnalyticsManager: LevelStarted().
   if (LevelStarted.HasSubscribers())
     LevelStarted.Raise(LevelManager::Instance ? LevelManager::Instance->currLvlIndex : 0);
@@ -102,7 +114,7 @@ void GameManager::SweepSnow() {
 
 void GameManager::IncreaseScore(int points) {
   score += points;
-  // UIManager: SetScore(score).
+  if (UIManager::Instance) UIManager::Instance->SetScore(score);
 }
 
 void GameManager::GameOver() {
@@ -114,16 +126,16 @@ void GameManager::GameOver() {
   if (TargetManager::Instance) TargetManager::Instance->GameOver();
   // AnalyticsManager: LevelFailed().
   if (RewardedVideoAvailable()) {
-    // UIManager: ShowRewardedVideoPanel(); the continue offer decides what follows.
+    // The continue offer decides what follows.
+    if (UIManager::Instance) UIManager::Instance->ShowRewardedVideoPanel();
     return;
   }
   if (LevelManager::Instance) LevelManager::Instance->GameOver();
-  // UIManager: ShowGameOver(false).
+  if (UIManager::Instance) UIManager::Instance->ShowGameOver(false);
 }
 
 bool GameManager::RewardedVideoAvailable() const {
-  // AdManager: rewardedAvailable.
-  return false;
+  return AdManager::rewardedAvailable;
 }
 
 void GameManager::LevelCompleted() {
@@ -140,12 +152,13 @@ void GameManager::Retry() {
   if (currentState != GameState::Menu) return;
   engine::Log::Infof("Collected coins in level: {}", collectedCoinsInCurrentLevel);
   // AnalyticsManager: CollectedCoins(ResourceType::Gameplay, collectedCoinsInCurrentLevel).
-  // UpgradeManager: if CanBuyUpgradeWithCoins() or CanBuyUpgradeWithDiamonds(),
-  //   UpgradeUIManager: ShowExclamationMark(true).
+  if (const UpgradeManager* upgrades = UpgradeManager::Instance)
+    if ((upgrades->CanBuyUpgradeWithCoins() || upgrades->CanBuyUpgradeWithDiamonds()) && UpgradeUIManager::Instance)
+      UpgradeUIManager::Instance->ShowExclamationMark(true);
   collectedCoinsInCurrentLevel = 0;
   if (LevelManager::Instance) LevelManager::Instance->Play();
   if (Player::Instance) Player::Instance->gameOver = true;  // the tank rests until the next level starts
-  // UIManager: Retry(), the fade back to the main menu.
+  if (UIManager::Instance) UIManager::Instance->Retry();  // the fade back to the main menu
   if (CoinManager::Instance) CoinManager::Instance->Retry();
   if (TargetManager::Instance) TargetManager::Instance->Retry();
   // GameServicesManager: SubmitToLeaderboard(score).
@@ -156,15 +169,15 @@ void GameManager::Retry() {
 void GameManager::Pause() {
   if (currentState != GameState::Playing) return;
   engine().SetTimeScale(0.0f);
-  // UIManager: ShowPauseMenu().
   currentState = GameState::Paused;
+  if (UIManager::Instance) UIManager::Instance->ShowPauseMenu();
 }
 
 void GameManager::PauseGame() {
   if (currentState != GameState::Playing) return;
   engine().SetTimeScale(0.0f);
   currentState = GameState::Paused;
-  // UIManager: ShowPauseMenu().
+  if (UIManager::Instance) UIManager::Instance->ShowPauseMenu();
   // SoundManager: Play("Pause"); PauseSources().
 }
 
@@ -234,11 +247,11 @@ void GameManager::SaveDiamonds() {
 }
 
 void GameManager::ShowCoins() {
-  // UIManager: SetCoinText(totalCoins).
+  if (UIManager::Instance) UIManager::Instance->SetCoinText(totalCoins);
 }
 
 void GameManager::ShowDiamonds() {
-  // UIManager: SetDiamondsText(totalDiamonds).
+  if (UIManager::Instance) UIManager::Instance->SetDiamondsText(totalDiamonds);
 }
 
 }  // namespace zamborra

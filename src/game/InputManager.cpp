@@ -7,6 +7,7 @@
 #include "platform/input/Pointer.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/UiRaycaster.h"
+#include "ui/UIManager.h"
 
 namespace zamborra {
 
@@ -72,8 +73,8 @@ bool InputManager::IsPointerOverUIObject() const {
 }
 
 bool InputManager::MainMenuShowing() const {
-  // UIManager: showingMainMenu. With no screens in the scene the menu is not waited for.
-  return true;
+  // With no screens in the scene the menu is not waited for.
+  return UIManager::Instance == nullptr || UIManager::Instance->showingMainMenu;
 }
 
 }  // namespace zamborra

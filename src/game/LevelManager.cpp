@@ -14,6 +14,7 @@
 #include "platform/core/SceneLoader.h"
 #include "platform/storage/PreferenceStore.h"
 #include "scenes/GamePaths.h"
+#include "ui/UIManager.h"
 
 namespace zamborra {
 
@@ -239,10 +240,11 @@ void LevelManager::Play() {
 
 void LevelManager::TargetDestroyed() {
   ++destroyedTargets;
-  // UIManager: SetProgress(targetCount, destroyedTargets).
+  if (UIManager::Instance) UIManager::Instance->SetProgress(targetCount, destroyedTargets);
   if (!targetsForLevel.empty() || ActiveTargetCount() != 0) return;
   if (GameManager::Instance) GameManager::Instance->LevelCompleted();
-  // UIManager: LevelComplete(), the level-won animation leading into the level-end screen.
+  // The level-won animation leading into the level-end screen.
+  if (UIManager::Instance) UIManager::Instance->LevelComplete();
   NextLevel();
   if (GameManager::Instance) GameManager::Instance->SetCurrentGameState(GameState::Animating);
 }

@@ -27,6 +27,7 @@
 #include "progression/ProgressionComponents.h"
 #include "scenes/LoadGameScene.h"
 #include "ui/ScreenComponents.h"
+#include "ui/ScreenComponents.h"
 #include "services/AdManager.h"
 #include "services/SdkInitializer.h"
 
@@ -64,6 +65,9 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Add<TargetManager>("TargetManager");
   registry.Add<ColorManager>("ColorManager");
   registry.Add<TargetParticles>("TargetParticles");
+
+  // Screens: main menu, HUD, level end and reward panels.
+  RegisterScreenComponents(registry);
 
   // Ads: the start-up hand-over and the advertising front.
   registry.Add<SdkInitializer>("SdkInitializer");

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/GameState.h"
 #include "platform/core/Component.h"
 #include "platform/core/Vector3.h"
 #include "platform/tween/Tween.h"
@@ -104,6 +105,9 @@ class UIManager : public engine::Component {
   bool showingMainMenu = false;
   engine::Image* floorImage = nullptr;
   engine::Image* subLogoImage = nullptr;
+  // Where the tank drives on the main menu and where it stands in play, in world units of this scene.
+  engine::Vector3 tankMenuPosition{0.0f, -15.2f, 0.0f};
+  float tankPlayY = -10.2f;
 
   void Deserialize(const engine::Fields& f) override;
   void Awake() override;
@@ -178,16 +182,13 @@ class UIManager : public engine::Component {
   void ReturnToMainMenu();
   void NewBestCheck();
   void StopMainMenuTweens();
+  void CloseDrawer(int tab);
   float MainLow() const;
-  bool State(int s) const;
-  void SetGameState(int s);
-  void PlaySound(const char* name, bool loop = false);
-  void StopSound(const char* name);
-
+  bool StateIs(GameState s) const;
+  void SetState(GameState s);
   engine::RectTransform* ScoreRect() const;
-  engine::Vector3 cameraRest_{};
+
   int openMenu_ = -1;
-  bool watchingContinueVideo_ = false;
 };
 
 }  // namespace zamborra
