@@ -82,10 +82,11 @@ float OfflineCoins::CalculateHourDifference() const {
 int OfflineCoins::CalculateOfflineCoins(float hours) {
   const float upgrade = static_cast<float>(OfflineUpgrade / 100);
   const float level = std::ceil(PlayerLevel / 5.0f);
-  const int a = TruncateToInt(static_cast<float>(HourlyCoins) * hours * upgrade * level);
-  // No time away (or none measurable): the day's amount straight from the rate, as 0 hours cannot
-  // be divided by.
-  if (hours == 0.0f || !std::isfinite(hours))
+  const float amount = static_cast<float>(HourlyCoins) * hours * upgrade * level;
+  const int a = TruncateToInt(amount);
+  // With no time away, or more than an int of coins (a clock set years ahead), the day's amount comes
+  // straight from the rate: 0 hours cannot be divided by, and a capped amount would give a wrong rate.
+  if (hours == 0.0f || !std::isfinite(amount) || std::fabs(amount) >= 2147483520.0f)
     DailyMax = TruncateToInt(static_cast<float>(HourlyCoins) * 24.0f * upgrade * level);
   else
     DailyMax = TruncateToInt(static_cast<float>(a) / hours * 24.0f);
