@@ -107,7 +107,6 @@ void Runner::Setup() {
   if (options_.clockOffsetSeconds != 0.0)
     engine_->clock().SetOffset(engine::TimeSpan::FromSeconds(options_.clockOffsetSeconds));
   pointer_ = std::make_unique<ReplayPointer>(*engine_);
-  if (options_.headless) pointer_->UseReferenceScreen();
   // Nobody is there to answer the SDK's first-start questions in a replay (headless runs skip them too).
   if (replay_) engine::PublisherSdk::Of(*engine_).SetAutoConsent(true);
   autoPlayer_ = std::make_unique<AutoPlayer>(*engine_);

@@ -124,6 +124,8 @@ void Display::UpdateViewport() {
 }
 
 void Display::Poll(Engine&) {
+  // The screen, the pointer and the camera agree on the view's size from the first frame on.
+  UpdateViewport();
   if (!window_) return;
   bool on = false;
   if (Screen::Of(engine_).TakeFullScreenRequest(on)) SetFullScreen(on);

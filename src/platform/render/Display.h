@@ -55,8 +55,9 @@ class Display final : public System {
   Display(const Display&) = delete;
   Display& operator=(const Display&) = delete;
 
-  // Order: before the pointer applies its events in Poll, after everything else when drawing.
-  int Order() const override { return 1000; }
+  // Polls before the pointer applies the events it was given (its order is 100), so a click reaches
+  // the game in the frame it arrives.
+  int Order() const override { return 50; }
   void Poll(Engine&) override;
   void Draw(Engine&) override;
   void Present(Engine&) override;
