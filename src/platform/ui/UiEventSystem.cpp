@@ -8,6 +8,7 @@
 #include "platform/ui/DragHandler.h"
 #include "platform/ui/LayoutRebuilder.h"
 #include "platform/ui/PointerHandler.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UiRegistry.h"
 
 namespace engine {
@@ -178,6 +179,11 @@ bool UiEventSystem::Tap(SceneObject& object) {
   if (!handler) return false;
   PointerEvent e;
   e.pressTarget = &handler->object();
+  // As if the finger came down on the middle of the element (a slider takes its value from there).
+  if (const auto* rt = object.GetComponent<RectTransform>()) {
+    const Rect r = rt->rect();
+    e.position = e.pressPosition = rt->LocalToScreen({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
+  }
   e.unscaledTime = static_cast<float>(engine_.time().unscaledTime);
   Weak<Component> alive(handler);
   auto* h = dynamic_cast<PointerHandler*>(handler);
