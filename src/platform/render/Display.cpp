@@ -275,7 +275,9 @@ void Display::Present(Engine& engine) {
 }
 
 void Display::Pace(Engine& engine) {
-  if (!window_ || vsyncActive_ || !options_.pace) return;
+  if (!window_ || !options_.pace) return;
+  // A hidden or minimised window may not wait for vsync: pace it ourselves then.
+  if (vsyncActive_ && !paused_) return;
   const int fps = engine.time().targetFrameRate > 0 ? engine.time().targetFrameRate : 60;
   const auto period = std::chrono::nanoseconds(1'000'000'000LL / fps);
   const auto now = std::chrono::steady_clock::now();
