@@ -10,6 +10,7 @@
 #include "platform/core/Transform.h"
 #include "platform/render/DrawContext.h"
 #include "platform/render/RenderWorld.h"
+#include "platform/render/SpriteAtlas.h"
 #include "platform/render/SpriteRenderer.h"
 
 namespace engine {
@@ -103,13 +104,18 @@ void ParticleSystem::SetSortingLayer(std::string name) {
 }
 
 void ParticleSystem::Draw(DrawContext& context) {
+  const Sprite* info = context.Atlas().Find(sprite);
+  const float widthPerHeight = info && info->size.y > 0.0f ? info->size.x / info->size.y : 1.0f;
   for (const Particle& q : particles_) {
     const float t = q.age / q.lifetime;
     const float size = q.size * Mathf::LerpUnclamped(1.0f, sizeOverLifetimeEnd, t);
     Color c = q.color;
     c.a *= Mathf::LerpUnclamped(1.0f, alphaOverLifetimeEnd, t);
     if (size <= 0.0f || c.a <= 0.0f) continue;
-    context.DrawWorldSprite(sprite, q.position, {size, size}, q.rotation, c);
+    const float rotation = alignToVelocity && q.velocity.SqrLength() > 1e-8f
+                               ? std::atan2(q.velocity.y, q.velocity.x) * Mathf::kRad2Deg - 90.0f
+                               : q.rotation;
+    context.DrawWorldSprite(sprite, q.position, {size * widthPerHeight, size}, rotation, c);
   }
 }
 
@@ -129,6 +135,7 @@ void ParticleSystem::Deserialize(const Fields& f) {
   f.Get("directionAngle", directionAngle);
   f.Get("spreadAngle", spreadAngle);
   f.Get("startSpin", startSpin);
+  f.Get("alignToVelocity", alignToVelocity);
   f.Get("rateOverTime", rateOverTime);
   f.Get("emitBox", emitBox);
   f.Get("maxParticles", maxParticles);

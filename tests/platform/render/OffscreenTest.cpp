@@ -11,6 +11,7 @@
 #include "platform/render/Display.h"
 #include "platform/render/DrawContext.h"
 #include "platform/render/Drawable.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/Screen.h"
 #include "platform/render/SpriteAtlas.h"
 #include "platform/render/SpriteRenderer.h"
@@ -418,6 +419,33 @@ TEST(TextCacheTest, StaysBoundedAndKeepsWhatIsInUse) {
   }
   SDL_DestroyRenderer(renderer);
   SDL_FreeSurface(surface);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OffscreenTest, ParticlesDrawTheirSpriteAlongTheirMotionAndFade) {
+  Make();
+  auto& ps = scene->CreateObject("sparks").AddComponent<engine::ParticleSystem>();
+  ps.sprite = "half";
+  ps.startSize = 2.0f;
+  ps.startSpeed = 0.01f;
+  ps.directionAngle = 0.0f;  // to the right
+  ps.spreadAngle = 0.0f;
+  ps.startLifetime = 10.0f;
+  ps.alignToVelocity = true;
+  ps.alphaOverLifetimeEnd = 0.0f;
+  ps.Emit(1, {0, 0, 0}, {1, 1, 1, 1});
+  Picture p = Shoot();
+  // The sprite's up axis turns to the right, so its red left half lies on top.
+  EXPECT_TRUE(Near(p.At(30, 35), kRed));
+  EXPECT_TRUE(Near(p.At(30, 45), kBlue));
+  engine.AdvanceSeconds(5.0);  // half its life: half faded
+  Picture q = Shoot();
+  const Pixel half = q.At(30, 35);
+  EXPECT_NEAR(half.r, 127, 20);
+  EXPECT_NEAR(half.b, 127, 20);
 }
 
 }  // namespace
