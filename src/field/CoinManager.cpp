@@ -7,6 +7,7 @@
 #include "field/Coin.h"
 #include "field/LabelManager.h"
 #include "game/GameManager.h"
+#include "progression/UpgradeManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Mathf.h"
@@ -162,8 +163,8 @@ engine::Color CoinManager::GetColorForValue(int value) const {
 }
 
 int CoinManager::UpgradeValue() const {
-  // The coin upgrade's stored value; the upgrade manager reads the same key.
-  return engine::PreferenceStore::Of(engine()).GetInt("CoinsUpgrade", 100);
+  if (UpgradeManager::Instance) return UpgradeManager::Instance->GetUpgradeValue(UpgradeType::Coins);
+  return engine::PreferenceStore::Of(engine()).GetInt("CoinsUpgrade", 100);  // the same stored value
 }
 
 void CoinManager::PlayCollectSound(int value) {

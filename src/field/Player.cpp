@@ -9,6 +9,7 @@
 #include "field/Target.h"
 #include "field/WallColliders.h"
 #include "game/GameManager.h"
+#include "progression/UpgradeManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Mathf.h"
@@ -54,14 +55,17 @@ void Player::OnDestroy() {
   if (Instance == this) Instance = nullptr;
 }
 
-int Player::UpgradeValue(const char* key, int startValue) const {
-  // The upgrade's stored value, as the upgrade manager keeps it.
+int Player::UpgradeValue(UpgradeType type, const char* key, int startValue) const {
+  if (UpgradeManager::Instance) return UpgradeManager::Instance->GetUpgradeValue(type);
+  // Created before the upgrade manager: the same stored value it would answer.
   return engine::PreferenceStore::Of(engine()).GetInt(key, startValue);
 }
 
-void Player::SetFireRate() { fireRate = UpgradeValue("BulletsPerSecUpgrade", 3); }
+void Player::SetFireRate() { fireRate = UpgradeValue(UpgradeType::BPS, "BulletsPerSecUpgrade", 3); }
 
-void Player::SetFirePower() { bulletDamage = static_cast<float>(UpgradeValue("FireRateUpgrade", 100)) / 100.0f; }
+void Player::SetFirePower() {
+  bulletDamage = static_cast<float>(UpgradeValue(UpgradeType::FirePower, "FireRateUpgrade", 100)) / 100.0f;
+}
 
 void Player::SetPosition(engine::Vector3 v) {
   float x = v.x;

@@ -8,6 +8,7 @@
 #include "platform/core/Event.h"
 #include "platform/core/Routines.h"
 #include "platform/core/Vector3.h"
+#include "progression/UpgradeType.h"
 
 namespace engine {
 class SceneObject;
@@ -69,7 +70,7 @@ class Player : public engine::Component {
   void PlaySoundThrottled(const char* name, float minInterval);
   void PlayLooping(const char* name);
   void VibrateWarning();
-  int UpgradeValue(const char* key, int startValue) const;
+  int UpgradeValue(UpgradeType type, const char* key, int startValue) const;
 
   engine::RoutineId invincibleRoutine_ = 0;
   int targetLayer_ = -1;
