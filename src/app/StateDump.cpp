@@ -11,8 +11,13 @@
 #include "game/LevelManager.h"
 #include "platform/core/Engine.h"
 #include "platform/sdk/PublisherSdk.h"
+#include "platform/storage/DateTimeText.h"
 #include "platform/storage/PreferenceStore.h"
+#include "progression/OfflineCoins.h"
+#include "progression/UpgradeManager.h"
 #include "services/AdManager.h"
+#include "ui/UIManager.h"
+#include "ui/UpgradeUIManager.h"
 
 namespace zamborra {
 
@@ -24,6 +29,8 @@ nlohmann::ordered_json StateDump::Snapshot(engine::Engine& engine) {
   s["game"] = Game(engine);
   s["field"] = Field(engine);
   s["ads"] = Ads(engine);
+  s["upgrades"] = Upgrades(engine);
+  s["offline"] = Offline(engine);
   return s;
 }
 
@@ -87,9 +94,13 @@ nlohmann::ordered_json StateDump::Field(engine::Engine&) {
     pools["targets"] = Pool(targets->availableTargets.size(), targets->activeTargets.size(), -1);
     pools["explosions"] = Pool(targets->availableExplosions.size(), targets->activeExplosions.size(), -1);
   }
-  if (bullets) pools["bullets"] = Pool(bullets->availableBullets.size(), bullets->activeBullets.size(), bullets->MostInUse());
-  if (coins) pools["coins"] = Pool(coins->availableCoins.size(), coins->activeCoins.size(), coins->MostInUse());
-  if (labels) pools["labels"] = Pool(labels->availableLabels.size(), labels->activeLabels.size(), labels->MostInUse());
+  if (bullets)
+    pools["bullets"] =
+        Pool(bullets->availableBullets.size(), bullets->activeBullets.size(), bullets->MostInUse());
+  if (coins)
+    pools["coins"] = Pool(coins->availableCoins.size(), coins->activeCoins.size(), coins->MostInUse());
+  if (labels)
+    pools["labels"] = Pool(labels->availableLabels.size(), labels->activeLabels.size(), labels->MostInUse());
   f["pools"] = pools;
   return f;
 }
@@ -112,6 +123,48 @@ nlohmann::ordered_json StateDump::Ads(engine::Engine& engine) {
     a["rewardedAvailable"] = nullptr;
   }
   return a;
+}
+
+nlohmann::ordered_json StateDump::Upgrades(engine::Engine& engine) {
+  const UpgradeManager* upgrades = UpgradeManager::Instance;
+  if (upgrades == nullptr) return nullptr;
+  const auto& prefs = engine::PreferenceStore::Of(engine);
+  nlohmann::ordered_json u;
+  for (int i = 0; i < kUpgradeTypeCount; ++i) {
+    const auto type = static_cast<UpgradeType>(i);
+    nlohmann::ordered_json one;
+    one["value"] = upgrades->GetUpgradeValue(type);
+    one["price"] = upgrades->GetUpgradeCost(type);
+    one["diamondsSpent"] = prefs.GetInt(UpgradeManager::DiamondsKey(type), 0);
+    one["canBuy"] = upgrades->CanBuyUpgrade(type);
+    u[UpgradeTypeName(type)] = std::move(one);
+  }
+  u["averageCost"] = upgrades->GetAverageCost();
+  u["canBuyWithCoins"] = upgrades->CanBuyUpgradeWithCoins();
+  u["canBuyWithDiamonds"] = upgrades->CanBuyUpgradeWithDiamonds();
+  const UpgradeUIManager* menu = UpgradeUIManager::Instance;
+  u["menuOpen"] = menu ? nlohmann::ordered_json(menu->MenuOpen()) : nlohmann::ordered_json();
+  u["exclamationMark"] =
+      menu ? nlohmann::ordered_json(menu->ExclamationMarkShown()) : nlohmann::ordered_json();
+  return u;
+}
+
+nlohmann::ordered_json StateDump::Offline(engine::Engine&) {
+  const OfflineCoins* offline = OfflineCoins::Instance;
+  if (offline == nullptr) return nullptr;
+  nlohmann::ordered_json o;
+  o["EarnedCoins"] = offline->EarnedCoins;
+  o["DailyMax"] = offline->DailyMax;
+  o["HourlyCoins"] = offline->HourlyCoins;
+  o["offerOpen"] = offline->OfferOpen();
+  o["collectedCoins"] = offline->CollectedCoins();
+  const UIManager* ui = UIManager::Instance;
+  o["panelOpen"] = ui ? nlohmann::ordered_json(ui->OfflineCoinsPanelOpen()) : nlohmann::ordered_json();
+  o["doubled"] = ui ? nlohmann::ordered_json(ui->doubledCoins) : nlohmann::ordered_json();
+  o["startTime"] = engine::DateTimeText::Format(offline->startTime);
+  o["endTime"] = offline->endTime ? nlohmann::ordered_json(engine::DateTimeText::Format(*offline->endTime))
+                                  : nlohmann::ordered_json();
+  return o;
 }
 
 }  // namespace zamborra

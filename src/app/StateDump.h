@@ -18,6 +18,10 @@ class StateDump {
   static nlohmann::ordered_json Game(engine::Engine& engine);   // state, score, currencies, level
   static nlohmann::ordered_json Field(engine::Engine& engine);  // what is on the field, pool sizes
   static nlohmann::ordered_json Ads(engine::Engine& engine);    // the SDK stand-in and the ad front
+  // Each upgrade's value, price and diamond steps; the upgrade menu and its tab's mark.
+  static nlohmann::ordered_json Upgrades(engine::Engine& engine);
+  // The last offline earnings, the day's amount, the offer and its panel.
+  static nlohmann::ordered_json Offline(engine::Engine& engine);
 };
 
 }  // namespace zamborra

@@ -22,6 +22,7 @@ void UpgradeUIManager::Deserialize(const engine::Fields& f) {
   f.Ref("container", container);
   f.Refs("upgradeUIElements", upgradeUIElements);
   f.Ref("exclamationMark", exclamationMark);
+  f.Get("notchAnchoredPosition", notchAnchoredPosition);
 }
 
 void UpgradeUIManager::Awake() {
@@ -39,7 +40,8 @@ void UpgradeUIManager::OnDestroy() {
 
 void UpgradeUIManager::Start() {
   if (container && AspectRatioCheck::Instance && AspectRatioCheck::Instance->isIPhoneX)
-    if (auto* rt = container->GetComponent<engine::RectTransform>()) rt->SetAnchoredPosition({0.0f, kNotchY});
+    if (auto* rt = container->GetComponent<engine::RectTransform>())
+      rt->SetAnchoredPosition(notchAnchoredPosition);
   UpdateAllUpgradeUI(true);
   const UpgradeManager* upgrades = UpgradeManager::Instance;
   if (upgrades && (upgrades->CanBuyUpgradeWithCoins() || upgrades->CanBuyUpgradeWithDiamonds()))

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Vector2.h"
 #include "platform/tween/Sequence.h"
 #include "progression/UpgradeType.h"
 
@@ -24,12 +25,12 @@ class UpgradeUIManager : public engine::Component {
   engine::SceneObject* container = nullptr;
   std::vector<UpgradeUIElement*> upgradeUIElements;
   engine::Image* exclamationMark = nullptr;
+  // Where the menu sits on tall screens with a notch (a value of the layout).
+  engine::Vector2 notchAnchoredPosition{0.0f, 385.0f};
 
   static constexpr float kPulseScale = 1.33f;
   static constexpr float kPulseTime = 0.33f;
   static constexpr float kPulseDelay = 0.25f;
-  // Where the menu sits on tall screens with a notch.
-  static constexpr float kNotchY = 385.0f;
 
   void Deserialize(const engine::Fields& f) override;
   void Awake() override;
