@@ -2,9 +2,8 @@
 // hit-point labels, 100 bullets, 20 coins, bursts, bounce rings and sparks, and the HUD.
 // BM_FrameOffscreen uses SDL's software renderer on a picture (the headless path); BM_FrameWindow
 // uses SDL's default renderer in a window (run it under `xvfb-run -s "-screen 0 1280x1024x24"`).
-#include <benchmark/benchmark.h>
-
 #include <SDL.h>
+#include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
@@ -87,7 +86,8 @@ struct Field {
     Sprite("skyline_0", {0, 0, 0}, {10.8f, 19.2f}, "Background", 0);
     Sprite("skyline_0_floor", {0, -8.6f, 0}, {10.8f, 2.0f}, "Background", 1);
     auto& hud = scene->CreateObject("HUD").AddComponent<Hud>();
-    const engine::Color colours[] = {{1, 0.3f, 0.3f, 1}, {0.3f, 0.8f, 1, 1}, {1, 0.8f, 0.2f, 1}, {0.6f, 1, 0.4f, 1}};
+    const engine::Color colours[] = {
+        {1, 0.3f, 0.3f, 1}, {0.3f, 0.8f, 1, 1}, {1, 0.8f, 0.2f, 1}, {0.6f, 1, 0.4f, 1}};
     for (int i = 0; i < 15; ++i) {
       const float s = 1.2f + 0.15f * static_cast<float>(i % 4);
       const Vector3 at{-4.0f + 0.6f * static_cast<float>(i), 3.0f - 0.4f * static_cast<float>(i % 5), 0};
@@ -102,7 +102,8 @@ struct Field {
     }
     for (int i = 0; i < 100; ++i) {
       auto& bullet = scene->CreateObject("Bullet");
-      bullet.transform().localPosition = {-1.0f + 0.5f * static_cast<float>(i % 5), -6.0f + 0.15f * static_cast<float>(i), 0};
+      bullet.transform().localPosition = {-1.0f + 0.5f * static_cast<float>(i % 5),
+                                          -6.0f + 0.15f * static_cast<float>(i), 0};
       Child(bullet, "bullet_glow", {0.4f, 0.88f}, {1, 0.9f, 0.3f, 0.8f}, 3);
       Child(bullet, "bullet_core", {0.24f, 0.64f}, {1, 1, 1, 1}, 4);
       bullets.push_back(&bullet.transform());
@@ -136,7 +137,8 @@ struct Field {
     r.SetSortingLayer(layer);
     r.SetSortingOrder(order);
   }
-  void Child(engine::SceneObject& parent, const char* name, engine::Vector2 size, engine::Color colour, int order) {
+  void Child(engine::SceneObject& parent, const char* name, engine::Vector2 size, engine::Color colour,
+             int order) {
     auto& o = scene->CreateObject(name, &parent);
     auto& r = o.AddComponent<engine::SpriteRenderer>();
     r.sprite = name;
@@ -152,7 +154,8 @@ struct Field {
       if (b->localPosition.y > 9.0f) b->localPosition.y = -6.0f;
     }
     for (std::size_t i = 0; i < balls.size(); ++i)
-      balls[i]->localPosition.x = -4.0f + 0.6f * static_cast<float>(i) + 0.3f * std::sin(0.05f * static_cast<float>(frame + i));
+      balls[i]->localPosition.x =
+          -4.0f + 0.6f * static_cast<float>(i) + 0.3f * std::sin(0.05f * static_cast<float>(frame + i));
     if (frame % 10 == 0) sparks->Emit(12, {0, 2, 0}, {1, 0.8f, 0.3f, 1});
     engine.Frame(1.0 / 60.0);
   }
@@ -194,8 +197,12 @@ void RunFrames(benchmark::State& state, bool headless) {
   state.SetLabel(field->display->RendererName());
 }
 
-void BM_FrameOffscreen(benchmark::State& state) { RunFrames(state, true); }
-void BM_FrameWindow(benchmark::State& state) { RunFrames(state, false); }
+void BM_FrameOffscreen(benchmark::State& state) {
+  RunFrames(state, true);
+}
+void BM_FrameWindow(benchmark::State& state) {
+  RunFrames(state, false);
+}
 
 BENCHMARK(BM_FrameOffscreen)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_FrameWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);

@@ -4,7 +4,6 @@
 // scene load, one frame drawn and presented, exit) and the bare program; wall time from fork to exit
 // and the peak resident set from wait4. Run under `xvfb-run -s "-screen 0 1280x1024x24"`.
 #include <benchmark/benchmark.h>
-
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -89,11 +88,13 @@ void BM_ResidentWithAllArt(benchmark::State& state) {
     return;
   }
   const auto self = std::filesystem::canonical("/proc/self/exe").parent_path();
-  const auto data = std::filesystem::temp_directory_path() / ("zamborra_resident_" + std::to_string(getpid()));
+  const auto data =
+      std::filesystem::temp_directory_path() / ("zamborra_resident_" + std::to_string(getpid()));
   std::vector<double> bareRss, gameRss;
   for (auto _ : state) {
     const Run b = Spawn({(self / "bench_render_bare_window").string()});
-    const Run g = Spawn({(self.parent_path() / "zamborra").string(), "--frames", "240", "--data-dir", data.string()});
+    const Run g =
+        Spawn({(self.parent_path() / "zamborra").string(), "--frames", "240", "--data-dir", data.string()});
     if (!b.ok || !g.ok) {
       state.SkipWithError("a program failed");
       break;

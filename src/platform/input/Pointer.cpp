@@ -10,9 +10,13 @@ Pointer::Pointer(Engine& engine) : engine_(engine) {
   engine_.AddSystem(this);
 }
 
-Pointer::~Pointer() { engine_.RemoveSystem(this); }
+Pointer::~Pointer() {
+  engine_.RemoveSystem(this);
+}
 
-Pointer& Pointer::Of(Engine& engine) { return engine.Extension<Pointer>(); }
+Pointer& Pointer::Of(Engine& engine) {
+  return engine.Extension<Pointer>();
+}
 
 void Pointer::SetScreenSize(float width, float height) {
   if (width > 0.0f) screenWidth_ = width;
@@ -23,11 +27,17 @@ float Pointer::CanvasScale() const {
   return canvasScale_ > 0.0f ? canvasScale_ : screenWidth_ / kReferenceWidth;
 }
 
-Vector2 Pointer::ScreenToCanvas(Vector2 screen) const { return screen / CanvasScale(); }
+Vector2 Pointer::ScreenToCanvas(Vector2 screen) const {
+  return screen / CanvasScale();
+}
 
-Vector2 Pointer::CanvasToScreen(Vector2 canvas) const { return canvas * CanvasScale(); }
+Vector2 Pointer::CanvasToScreen(Vector2 canvas) const {
+  return canvas * CanvasScale();
+}
 
-void Pointer::PushScreen(Kind kind, Vector2 screen) { queue_.push_back({kind, screen}); }
+void Pointer::PushScreen(Kind kind, Vector2 screen) {
+  queue_.push_back({kind, screen});
+}
 
 void Pointer::Poll(Engine&) {
   down_ = false;

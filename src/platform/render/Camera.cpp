@@ -43,15 +43,25 @@ Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
   return {(world.x - p.x) / w + 0.5f, (world.y - p.y) / h + 0.5f, world.z - p.z};
 }
 
-Vector3 Camera::ScreenToViewportPoint(Vector3 s) const { return {s.x / pixelWidth(), s.y / pixelHeight(), s.z}; }
+Vector3 Camera::ScreenToViewportPoint(Vector3 s) const {
+  return {s.x / pixelWidth(), s.y / pixelHeight(), s.z};
+}
 
-Vector3 Camera::ViewportToScreenPoint(Vector3 v) const { return {v.x * pixelWidth(), v.y * pixelHeight(), v.z}; }
+Vector3 Camera::ViewportToScreenPoint(Vector3 v) const {
+  return {v.x * pixelWidth(), v.y * pixelHeight(), v.z};
+}
 
-Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const { return ViewportToWorldPoint(ScreenToViewportPoint(screen)); }
+Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
+  return ViewportToWorldPoint(ScreenToViewportPoint(screen));
+}
 
-Vector3 Camera::WorldToScreenPoint(Vector3 world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
+Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
+  return ViewportToScreenPoint(WorldToViewportPoint(world));
+}
 
-float Camera::UnitsPerPixel() const { return 2.0f * orthographicSize / pixelHeight(); }
+float Camera::UnitsPerPixel() const {
+  return 2.0f * orthographicSize / pixelHeight();
+}
 
 void Camera::Shake(float duration, float strength) {
   shakeDuration_ = duration > 0.0f ? duration : 0.0f;
@@ -89,8 +99,12 @@ void Camera::Deserialize(const Fields& f) {
   if (a > 0.0f) aspect_ = a;
 }
 
-void Camera::OnEnable() { RenderWorld::Of(scene()).AddCamera(*this); }
+void Camera::OnEnable() {
+  RenderWorld::Of(scene()).AddCamera(*this);
+}
 
-void Camera::OnDisable() { RenderWorld::Of(scene()).RemoveCamera(*this); }
+void Camera::OnDisable() {
+  RenderWorld::Of(scene()).RemoveCamera(*this);
+}
 
 }  // namespace engine

@@ -36,7 +36,10 @@ class Camera final : public Component {
   // The view's size in pixels (the screen's, unless a test or the display fixes it).
   float pixelWidth() const;
   float pixelHeight() const;
-  void SetPixelSize(float width, float height) { pixelWidth_ = width; pixelHeight_ = height; }
+  void SetPixelSize(float width, float height) {
+    pixelWidth_ = width;
+    pixelHeight_ = height;
+  }
 
   Vector3 ScreenToWorldPoint(Vector3 screen) const;
   Vector3 WorldToScreenPoint(Vector3 world) const;

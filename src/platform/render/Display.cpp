@@ -17,20 +17,22 @@
 #include "platform/render/RenderWorld.h"
 #include "platform/render/Screen.h"
 #include "platform/render/SkeletonRenderer.h"
-#include "platform/skeleton/SkeletonAnimation.h"
 #include "platform/render/SpriteAtlas.h"
 #include "platform/render/TextRenderer.h"
+#include "platform/skeleton/SkeletonAnimation.h"
 
 namespace engine {
 
 Display::Display(Engine& engine, Options options) : engine_(engine), options_(std::move(options)) {
   if (options_.width <= 0 || options_.height <= 0)
-    throw std::runtime_error("display: the view size must be positive (got " + std::to_string(options_.width) + " x " +
-                             std::to_string(options_.height) + ")");
+    throw std::runtime_error("display: the view size must be positive (got " +
+                             std::to_string(options_.width) + " x " + std::to_string(options_.height) + ")");
   if (options_.headless) {
     // SDL's software renderer on a plain surface: no video device, same drawing code.
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, options_.width, options_.height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!surface_) throw std::runtime_error(std::string("display: cannot make the offscreen picture: ") + SDL_GetError());
+    surface_ =
+        SDL_CreateRGBSurfaceWithFormat(0, options_.width, options_.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface_)
+      throw std::runtime_error(std::string("display: cannot make the offscreen picture: ") + SDL_GetError());
     renderer_ = SDL_CreateSoftwareRenderer(surface_);
     if (!renderer_) {
       SDL_FreeSurface(surface_);
@@ -40,15 +42,18 @@ Display::Display(Engine& engine, Options options) : engine_(engine), options_(st
     targetHeight_ = options_.height;
   } else {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-      throw std::runtime_error(std::string("no display available (") + SDL_GetError() + "); run with --headless");
+      throw std::runtime_error(std::string("no display available (") + SDL_GetError() +
+                               "); run with --headless");
     videoStarted_ = true;
-    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
-                               options_.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    window_ =
+        SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         options_.width, options_.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
       SDL_QuitSubSystem(SDL_INIT_VIDEO);
       throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
     }
-    if (options_.vsync && options_.pace) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (options_.vsync && options_.pace)
+      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
@@ -77,8 +82,8 @@ Display::Display(Engine& engine, Options options) : engine_(engine), options_(st
   Screen::Of(engine_).SetCapture([this](const std::filesystem::path& file) { return Capture(file); });
   engine_.AddSystem(this);
   nextFrame_ = std::chrono::steady_clock::now();
-  Log::Infof("display: {} x {} ({}, {}{})", targetWidth_, targetHeight_, options_.headless ? "offscreen" : "window",
-             rendererName_, vsyncActive_ ? ", vsync" : "");
+  Log::Infof("display: {} x {} ({}, {}{})", targetWidth_, targetHeight_,
+             options_.headless ? "offscreen" : "window", rendererName_, vsyncActive_ ? ", vsync" : "");
 }
 
 Display::~Display() {
@@ -100,7 +105,8 @@ void Display::UpdateViewport() {
     SDL_GetWindowSize(window_, &ww, &wh);
     windowToPixels_ = ww > 0 ? static_cast<float>(targetWidth_) / static_cast<float>(ww) : 1.0f;
   }
-  const float tw = static_cast<float>(std::max(1, targetWidth_)), th = static_cast<float>(std::max(1, targetHeight_));
+  const float tw = static_cast<float>(std::max(1, targetWidth_)),
+              th = static_cast<float>(std::max(1, targetHeight_));
   const float windowAspect = tw / th;
   // The window's own aspect reaches the camera while the game has not fixed one, so very tall and
   // tablet windows take the game's own paths for them; outside that range, and once fixed, letterbox.
@@ -108,8 +114,10 @@ void Display::UpdateViewport() {
   if (Scene* scene = engine_.scene())
     if (Camera* camera = Camera::Main(*scene); camera && camera->AspectSet()) aspect = camera->aspect();
   float w = tw, h = th;
-  if (windowAspect > aspect) w = std::round(th * aspect);
-  else h = std::round(tw / aspect);
+  if (windowAspect > aspect)
+    w = std::round(th * aspect);
+  else
+    h = std::round(tw / aspect);
   w = std::max(1.0f, w);
   h = std::max(1.0f, h);
   viewport_ = {std::floor((tw - w) * 0.5f), std::floor((th - h) * 0.5f), w, h};
@@ -191,8 +199,10 @@ void Display::HandleEvent(const SDL_Event& e) {
       const float ww = static_cast<float>(targetWidth_) / windowToPixels_;
       const float wh = static_cast<float>(targetHeight_) / windowToPixels_;
       const Vector2 at = toScreen(e.tfinger.x * ww, e.tfinger.y * wh);
-      if (e.type == SDL_FINGERDOWN) pointer.ScreenDown(at);
-      else if (e.type == SDL_FINGERMOTION) pointer.ScreenMove(at);
+      if (e.type == SDL_FINGERDOWN)
+        pointer.ScreenDown(at);
+      else if (e.type == SDL_FINGERMOTION)
+        pointer.ScreenMove(at);
       else {
         pointer.ScreenUp(at);
         activeFinger_ = kNoFinger;
@@ -204,7 +214,9 @@ void Display::HandleEvent(const SDL_Event& e) {
   }
 }
 
-void Display::ToggleFullScreen() { SetFullScreen(!fullScreen_); }
+void Display::ToggleFullScreen() {
+  SetFullScreen(!fullScreen_);
+}
 
 void Display::SetFullScreen(bool on) {
   if (!window_ || on == fullScreen_) return;
@@ -228,7 +240,8 @@ void Display::DrawFrame() {
   const Camera* camera = scene ? Camera::Main(*scene) : nullptr;
   SDL_RenderSetClipRect(renderer_, nullptr);
   const Color bg = camera ? camera->backgroundColor : Color{0.0f, 0.0f, 0.0f, 1.0f};
-  const bool letterboxed = viewport_.width < static_cast<float>(targetWidth_) || viewport_.height < static_cast<float>(targetHeight_);
+  const bool letterboxed = viewport_.width < static_cast<float>(targetWidth_) ||
+                           viewport_.height < static_cast<float>(targetHeight_);
   // Each full-target pass costs real time on a software GPU: one clear when the view fills the target.
   if (letterboxed) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -291,14 +304,14 @@ bool Display::Capture(const std::filesystem::path& file) {
   // After a window's present its back buffer is gone, and a headless run may not draw every frame:
   // draw the current state again to read it.
   if (!frameDrawn_ || drawnFrame_ != engine_.time().frameCount) DrawFrame();
-  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(viewport_.width),
-                                                     static_cast<int>(viewport_.height), 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(
+      0, static_cast<int>(viewport_.width), static_cast<int>(viewport_.height), 32, SDL_PIXELFORMAT_ARGB8888);
   if (!shot) {
     Log::Errorf("{}: cannot capture the screen: {}", file.string(), SDL_GetError());
     return false;
   }
-  const SDL_Rect view{static_cast<int>(viewport_.x), static_cast<int>(viewport_.y), static_cast<int>(viewport_.width),
-                      static_cast<int>(viewport_.height)};
+  const SDL_Rect view{static_cast<int>(viewport_.x), static_cast<int>(viewport_.y),
+                      static_cast<int>(viewport_.width), static_cast<int>(viewport_.height)};
   SDL_RenderSetClipRect(renderer_, nullptr);
   bool ok = SDL_RenderReadPixels(renderer_, &view, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
   if (!ok) Log::Errorf("{}: cannot read the screen: {}", file.string(), SDL_GetError());

@@ -33,7 +33,7 @@ class Display final : public System {
   struct Options {
     int width = 540;
     int height = 960;
-    bool headless = false;   // offscreen picture, no video device needed
+    bool headless = false;  // offscreen picture, no video device needed
     bool vsync = true;
     std::string title = "Zamborra!";
     // assets/art/sprites.json; empty: no sprites (everything draws the placeholder).

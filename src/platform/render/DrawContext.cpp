@@ -16,7 +16,9 @@ namespace engine {
 
 namespace {
 
-SDL_Color ToSdl(Color c) { return {Color::ToByte(c.r), Color::ToByte(c.g), Color::ToByte(c.b), Color::ToByte(c.a)}; }
+SDL_Color ToSdl(Color c) {
+  return {Color::ToByte(c.r), Color::ToByte(c.g), Color::ToByte(c.b), Color::ToByte(c.a)};
+}
 
 void Tint(SDL_Texture* t, Color c) {
   SDL_SetTextureColorMod(t, Color::ToByte(c.r), Color::ToByte(c.g), Color::ToByte(c.b));
@@ -46,7 +48,8 @@ void DrawContext::BeginFrame(const Rect& viewport, const Camera* camera) {
 
 void DrawContext::ApplyClip() {
   // The view itself is the outermost clip, so nothing spills into the letterbox.
-  const SDL_Rect r{static_cast<int>(std::floor(ToTargetX(clip_.x))), static_cast<int>(std::floor(ToTargetY(clip_.yMax()))),
+  const SDL_Rect r{static_cast<int>(std::floor(ToTargetX(clip_.x))),
+                   static_cast<int>(std::floor(ToTargetY(clip_.yMax()))),
                    static_cast<int>(std::ceil(clip_.width)), static_cast<int>(std::ceil(clip_.height))};
   SDL_RenderSetClipRect(renderer_, &r);
 }
@@ -73,7 +76,8 @@ bool DrawContext::Culled(const Rect& rect, float rotation) const {
     const Vector2 c = rect.center();
     bounds = {c.x - r, c.y - r, 2.0f * r, 2.0f * r};
   }
-  return bounds.xMax() < clip_.x || bounds.x > clip_.xMax() || bounds.yMax() < clip_.y || bounds.y > clip_.yMax();
+  return bounds.xMax() < clip_.x || bounds.x > clip_.xMax() || bounds.yMax() < clip_.y ||
+         bounds.y > clip_.yMax();
 }
 
 Vector2 DrawContext::WorldToScreen(Vector3 world) const {
@@ -92,7 +96,8 @@ void DrawContext::Blit(const Sprite& sprite, float sx, float sy, float sw, float
   if (dst.width <= 0.0f || dst.height <= 0.0f || sw <= 0.0f || sh <= 0.0f) return;
   const float tw = static_cast<float>(sprite.textureWidth), th = static_cast<float>(sprite.textureHeight);
   const SDL_Rect src{static_cast<int>(std::lround(sx * tw)), static_cast<int>(std::lround(sy * th)),
-                     std::max(1, static_cast<int>(std::lround(sw * tw))), std::max(1, static_cast<int>(std::lround(sh * th)))};
+                     std::max(1, static_cast<int>(std::lround(sw * tw))),
+                     std::max(1, static_cast<int>(std::lround(sh * th)))};
   SDL_FRect d{ToTargetX(dst.x), ToTargetY(dst.yMax()), dst.width, dst.height};
   const bool pixelForPixel = style.rotation == 0.0f && std::fabs(d.w - static_cast<float>(src.w)) < 0.5f &&
                              std::fabs(d.h - static_cast<float>(src.h)) < 0.5f;
@@ -106,7 +111,8 @@ void DrawContext::Blit(const Sprite& sprite, float sx, float sy, float sw, float
     SDL_RenderCopyF(renderer_, sprite.texture, &src, &d);
   } else {
     const SDL_FPoint c{ToTargetX(pivotPx.x) - d.x, ToTargetY(pivotPx.y) - d.y};
-    SDL_RenderCopyExF(renderer_, sprite.texture, &src, &d, -style.rotation, &c, static_cast<SDL_RendererFlip>(flip));
+    SDL_RenderCopyExF(renderer_, sprite.texture, &src, &d, -style.rotation, &c,
+                      static_cast<SDL_RendererFlip>(flip));
   }
   ++drawCalls_;
 }
@@ -147,7 +153,8 @@ void DrawContext::DrawSliced(const Sprite& sprite, const Rect& rect, const Sprit
   // is smaller than its corners).
   const float fl = sprite.slice[0] / sprite.size.x, fb = sprite.slice[1] / sprite.size.y;
   const float fr = sprite.slice[2] / sprite.size.x, ft = sprite.slice[3] / sprite.size.y;
-  float l = sprite.slice[0] * scale, b = sprite.slice[1] * scale, r = sprite.slice[2] * scale, t = sprite.slice[3] * scale;
+  float l = sprite.slice[0] * scale, b = sprite.slice[1] * scale, r = sprite.slice[2] * scale,
+        t = sprite.slice[3] * scale;
   if (l + r > rect.width && l + r > 0.0f) {
     const float k = rect.width / (l + r);
     l *= k;
@@ -210,7 +217,8 @@ void DrawContext::DrawRadial(const Sprite& sprite, const Rect& rect, const Sprit
   auto edge = [&](float along) {
     const float a = (start + dir * along) * Mathf::kDeg2Rad;
     const float dx = std::cos(a), dy = std::sin(a);
-    const float k = std::min(std::fabs(dx) > 1e-6f ? hw / std::fabs(dx) : 1e9f, std::fabs(dy) > 1e-6f ? hh / std::fabs(dy) : 1e9f);
+    const float k = std::min(std::fabs(dx) > 1e-6f ? hw / std::fabs(dx) : 1e9f,
+                             std::fabs(dy) > 1e-6f ? hh / std::fabs(dy) : 1e9f);
     return Vector2{c.x + dx * k, c.y + dy * k};
   };
   std::array<SDL_Vertex, 24> verts{};
@@ -230,8 +238,8 @@ void DrawContext::DrawRadial(const Sprite& sprite, const Rect& rect, const Sprit
   ++drawCalls_;
 }
 
-void DrawContext::DrawWorldSprite(std::string_view name, Vector3 position, Vector2 size, float rotation, Color color,
-                                  bool flipX, bool flipY) {
+void DrawContext::DrawWorldSprite(std::string_view name, Vector3 position, Vector2 size, float rotation,
+                                  Color color, bool flipX, bool flipY) {
   if (!camera_ || color.a <= 0.0f) return;
   // Past the far plane is out of sight (in front of the near plane is kept: 2D scenes often leave
   // the camera at the sprites' own depth).
@@ -271,7 +279,8 @@ void DrawContext::DrawText(std::string_view text, const Rect& rect, const TextSt
   int outline = static_cast<int>(std::lround(style.outlineWidth));
   const TextRenderer::Line* line = &text_.Get(text, size, outline, wrap, h);
   if (style.shrinkToFit && line->fill && (line->width > rect.width || line->height > rect.height)) {
-    const float k = std::min(rect.width / static_cast<float>(line->width), rect.height / static_cast<float>(line->height));
+    const float k = std::min(rect.width / static_cast<float>(line->width),
+                             rect.height / static_cast<float>(line->height));
     size = std::max(1, static_cast<int>(std::floor(static_cast<float>(size) * k)));
     outline = std::min(outline, std::max(1, static_cast<int>(std::lround(style.outlineWidth * k))));
     line = &text_.Get(text, size, outline, wrap, h);
@@ -280,7 +289,9 @@ void DrawContext::DrawText(std::string_view text, const Rect& rect, const TextSt
   const float w = static_cast<float>(line->width), lh = static_cast<float>(line->height);
   const float x = h == 0 ? rect.x : h == 1 ? rect.x + (rect.width - w) * 0.5f : rect.xMax() - w;
   const float yTop = v == 0 ? rect.yMax() : v == 1 ? rect.y + (rect.height + lh) * 0.5f : rect.y + lh;
-  if (Culled({x - line->outlinePx, yTop - lh - line->outlinePx, w + 2.0f * line->outlinePx, lh + 2.0f * line->outlinePx}, 0.0f))
+  if (Culled({x - line->outlinePx, yTop - lh - line->outlinePx, w + 2.0f * line->outlinePx,
+              lh + 2.0f * line->outlinePx},
+             0.0f))
     return;
 
   auto put = [this](SDL_Texture* t, float left, float top, Color c) {
@@ -288,7 +299,8 @@ void DrawContext::DrawText(std::string_view text, const Rect& rect, const TextSt
     SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
     Tint(t, c);
     // Whole pixels keep the glyphs crisp.
-    const SDL_FRect d{std::round(ToTargetX(left)), std::round(ToTargetY(top)), static_cast<float>(tw), static_cast<float>(th)};
+    const SDL_FRect d{std::round(ToTargetX(left)), std::round(ToTargetY(top)), static_cast<float>(tw),
+                      static_cast<float>(th)};
     SDL_RenderCopyF(renderer_, t, nullptr, &d);
     ++drawCalls_;
   };
@@ -296,8 +308,10 @@ void DrawContext::DrawText(std::string_view text, const Rect& rect, const TextSt
   if (style.shadow) {
     Color sc = style.shadowColor;
     sc.a *= style.color.a;
-    if (line->outline) put(line->outline, x - o + style.shadowOffset.x, yTop + o + style.shadowOffset.y, sc);
-    else put(line->fill, x + style.shadowOffset.x, yTop + style.shadowOffset.y, sc);
+    if (line->outline)
+      put(line->outline, x - o + style.shadowOffset.x, yTop + o + style.shadowOffset.y, sc);
+    else
+      put(line->fill, x + style.shadowOffset.x, yTop + style.shadowOffset.y, sc);
   }
   if (line->outline) {
     Color oc = style.outlineColor;
@@ -308,7 +322,8 @@ void DrawContext::DrawText(std::string_view text, const Rect& rect, const TextSt
 }
 
 Vector2 DrawContext::MeasureText(std::string_view text, float fontSize, float maxWidth) {
-  return text_.Measure(text, static_cast<int>(std::lround(fontSize)), maxWidth > 0.0f ? static_cast<int>(maxWidth) : 0);
+  return text_.Measure(text, static_cast<int>(std::lround(fontSize)),
+                       maxWidth > 0.0f ? static_cast<int>(maxWidth) : 0);
 }
 
 }  // namespace engine

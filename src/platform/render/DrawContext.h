@@ -22,32 +22,38 @@ enum class FillMethod { None, Horizontal, Vertical, Radial360 };
 // How a sprite goes into its rectangle.
 struct SpriteStyle {
   Color color{};
-  float rotation = 0.0f;       // degrees, counter-clockwise, about the pivot
-  Vector2 pivot{0.5f, 0.5f};   // point of the rectangle (0..1 from the lower left) that stays put
+  float rotation = 0.0f;      // degrees, counter-clockwise, about the pivot
+  Vector2 pivot{0.5f, 0.5f};  // point of the rectangle (0..1 from the lower left) that stays put
   bool flipX = false;
   bool flipY = false;
-  bool sliced = false;         // 9-slice with the sprite's borders, corners keep their size
-  float sliceScale = -1.0f;    // screen pixels per reference pixel of the borders; < 0: the view's scale
+  bool sliced = false;       // 9-slice with the sprite's borders, corners keep their size
+  float sliceScale = -1.0f;  // screen pixels per reference pixel of the borders; < 0: the view's scale
   FillMethod fill = FillMethod::None;
-  float fillAmount = 1.0f;     // 0..1
-  int fillOrigin = 0;          // Horizontal: 0 left, 1 right; Vertical: 0 bottom, 1 top; Radial: 0 bottom,
-                               // 1 right, 2 top, 3 left
+  float fillAmount = 1.0f;  // 0..1
+  int fillOrigin = 0;       // Horizontal: 0 left, 1 right; Vertical: 0 bottom, 1 top; Radial: 0 bottom,
+                            // 1 right, 2 top, 3 left
   bool fillClockwise = true;
 };
 
 enum class TextAlign {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight,
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight,
 };
 
 struct TextStyle {
-  float fontSize = 32.0f;      // screen pixels
+  float fontSize = 32.0f;  // screen pixels
   Color color{};
   TextAlign align = TextAlign::MiddleCenter;
-  bool wrap = false;           // break lines at the rectangle's width
-  bool shrinkToFit = false;    // smaller font until the text fits the rectangle
-  float outlineWidth = 0.0f;   // screen pixels; 0: none
+  bool wrap = false;          // break lines at the rectangle's width
+  bool shrinkToFit = false;   // smaller font until the text fits the rectangle
+  float outlineWidth = 0.0f;  // screen pixels; 0: none
   Color outlineColor{0.0f, 0.0f, 0.0f, 1.0f};
   bool shadow = false;
   Vector2 shadowOffset{2.0f, -2.0f};  // screen pixels (y up)
@@ -100,8 +106,8 @@ class DrawContext {
   void ApplyClip();
   void DrawSliced(const Sprite& sprite, const Rect& rect, const SpriteStyle& style);
   void DrawRadial(const Sprite& sprite, const Rect& rect, const SpriteStyle& style);
-  void Blit(const Sprite& sprite, float sx, float sy, float sw, float sh, const Rect& dst, const SpriteStyle& style,
-            Vector2 pivotPx);
+  void Blit(const Sprite& sprite, float sx, float sy, float sw, float sh, const Rect& dst,
+            const SpriteStyle& style, Vector2 pivotPx);
   // Screen pixels (y up, view space) to target pixels (y down, letterboxed).
   float ToTargetX(float x) const { return viewport_.x + x; }
   float ToTargetY(float y) const { return viewport_.y + viewport_.height - y; }

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-Drawable::~Drawable() { UnregisterDrawable(); }
+Drawable::~Drawable() {
+  UnregisterDrawable();
+}
 
 void Drawable::RegisterDrawable(Scene& scene) {
   if (world_) return;

@@ -64,7 +64,9 @@ void ParticleSystem::Stop() {
   emitAccumulator_ = 0.0f;
 }
 
-void ParticleSystem::Clear() { particles_.clear(); }
+void ParticleSystem::Clear() {
+  particles_.clear();
+}
 
 void ParticleSystem::Simulate(float dt) {
   if (dt <= 0.0f) return;
@@ -92,7 +94,9 @@ void ParticleSystem::Simulate(float dt) {
   }
 }
 
-void ParticleSystem::Update() { Simulate(useUnscaledTime ? time().unscaledDeltaTime : time().deltaTime); }
+void ParticleSystem::Update() {
+  Simulate(useUnscaledTime ? time().unscaledDeltaTime : time().deltaTime);
+}
 
 void ParticleSystem::SetSortingOrder(int order) {
   sortingOrder_ = std::clamp(order, SpriteRenderer::kMinOrder, SpriteRenderer::kMaxOrder);
@@ -157,6 +161,8 @@ void ParticleSystem::OnEnable() {
   RegisterDrawable(scene());
 }
 
-void ParticleSystem::OnDisable() { UnregisterDrawable(); }
+void ParticleSystem::OnDisable() {
+  UnregisterDrawable();
+}
 
 }  // namespace engine

@@ -30,25 +30,25 @@ class ParticleSystem final : public Component, public Drawable {
 
   std::string sprite = "spark";
   Color startColor{};
-  float startLifetime = 1.0f;      // seconds
-  float lifetimeRandom = 0.0f;     // ± seconds
-  float startSpeed = 5.0f;         // world units per second
-  float speedRandom = 0.0f;        // ± units per second
-  float startSize = 0.3f;          // world units: the sprite's height (its width keeps the sprite's shape)
-  float sizeRandom = 0.0f;         // ± units
+  float startLifetime = 1.0f;         // seconds
+  float lifetimeRandom = 0.0f;        // ± seconds
+  float startSpeed = 5.0f;            // world units per second
+  float speedRandom = 0.0f;           // ± units per second
+  float startSize = 0.3f;             // world units: the sprite's height (its width keeps the sprite's shape)
+  float sizeRandom = 0.0f;            // ± units
   float sizeOverLifetimeEnd = 1.0f;   // size multiplier at the end of life (1 at birth, linear)
   float alphaOverLifetimeEnd = 1.0f;  // alpha multiplier at the end of life
-  float gravity = 0.0f;            // world units per second², pulling down (negative pushes up)
-  float drag = 0.0f;               // fraction of speed lost per second
-  float directionAngle = 90.0f;    // degrees; 90 is up
-  float spreadAngle = 360.0f;      // full cone width in degrees
-  float startSpin = 0.0f;          // ± degrees per second
-  bool alignToVelocity = false;    // the sprite's up axis follows the motion (streaks, sparks)
-  float rateOverTime = 0.0f;       // particles per second while playing
-  Vector2 emitBox{};               // size of the area ambient particles start in, around the object
+  float gravity = 0.0f;               // world units per second², pulling down (negative pushes up)
+  float drag = 0.0f;                  // fraction of speed lost per second
+  float directionAngle = 90.0f;       // degrees; 90 is up
+  float spreadAngle = 360.0f;         // full cone width in degrees
+  float startSpin = 0.0f;             // ± degrees per second
+  bool alignToVelocity = false;       // the sprite's up axis follows the motion (streaks, sparks)
+  float rateOverTime = 0.0f;          // particles per second while playing
+  Vector2 emitBox{};                  // size of the area ambient particles start in, around the object
   int maxParticles = 100;
   bool playOnAwake = false;
-  bool useUnscaledTime = false;    // for emitters that move while the game is paused
+  bool useUnscaledTime = false;  // for emitters that move while the game is paused
 
   // Emits at the object's position (inside emitBox) with the start colour.
   void Emit(int count);

@@ -22,7 +22,8 @@ struct Rect {
   // The overlap of two rectangles (empty, with zero size, when they do not meet).
   static constexpr Rect Intersect(const Rect& a, const Rect& b) {
     const float x0 = a.x > b.x ? a.x : b.x, y0 = a.y > b.y ? a.y : b.y;
-    const float x1 = a.xMax() < b.xMax() ? a.xMax() : b.xMax(), y1 = a.yMax() < b.yMax() ? a.yMax() : b.yMax();
+    const float x1 = a.xMax() < b.xMax() ? a.xMax() : b.xMax(),
+                y1 = a.yMax() < b.yMax() ? a.yMax() : b.yMax();
     return {x0, y0, x1 > x0 ? x1 - x0 : 0.0f, y1 > y0 ? y1 - y0 : 0.0f};
   }
 };

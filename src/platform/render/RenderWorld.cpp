@@ -18,7 +18,9 @@ RenderWorld::RenderWorld(Scene& scene) : scene_(scene) {
   if (layers_.empty()) layers_.push_back("Default");
 }
 
-RenderWorld& RenderWorld::Of(Scene& scene) { return scene.Extension<RenderWorld>(); }
+RenderWorld& RenderWorld::Of(Scene& scene) {
+  return scene.Extension<RenderWorld>();
+}
 
 void RenderWorld::Add(Drawable& drawable) {
   if (drawable.world_) return;
@@ -40,13 +42,16 @@ void RenderWorld::AddCamera(Camera& camera) {
   if (std::find(cameras_.begin(), cameras_.end(), &camera) == cameras_.end()) cameras_.push_back(&camera);
 }
 
-void RenderWorld::RemoveCamera(Camera& camera) { std::erase(cameras_, &camera); }
+void RenderWorld::RemoveCamera(Camera& camera) {
+  std::erase(cameras_, &camera);
+}
 
 int RenderWorld::SortingLayerIndex(std::string_view name) {
   for (std::size_t i = 0; i < layers_.size(); ++i)
     if (layers_[i] == name) return static_cast<int>(i);
   if (warned_.insert(std::string(name)).second)
-    Log::Warningf("scene '{}': unknown sorting layer '{}', drawn with layer '{}'", scene_.name(), name, layers_[0]);
+    Log::Warningf("scene '{}': unknown sorting layer '{}', drawn with layer '{}'", scene_.name(), name,
+                  layers_[0]);
   return 0;
 }
 

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-Screen& Screen::Of(Engine& engine) { return engine.Extension<Screen>(); }
+Screen& Screen::Of(Engine& engine) {
+  return engine.Extension<Screen>();
+}
 
 bool Screen::Capture(const std::filesystem::path& file) const {
   if (!capture_) {

@@ -29,7 +29,10 @@ class Screen final : public Extension {
 
   bool FullScreen() const { return fullScreen_; }
   // Asks the display to switch; it reports back through SetFullScreenState.
-  void SetFullScreen(bool on) { fullScreenRequest_ = on; requested_ = true; }
+  void SetFullScreen(bool on) {
+    fullScreenRequest_ = on;
+    requested_ = true;
+  }
   bool TakeFullScreenRequest(bool& on) {
     if (!requested_) return false;
     requested_ = false;

@@ -39,8 +39,8 @@ void SkeletonRenderer::Draw(DrawContext& context) {
     if (s.x == 0.0f || s.y == 0.0f) continue;
     Vector3 at = t.TransformPoint({part.position.x, part.position.y, 0.0f});
     at.z = depth;
-    context.DrawWorldSprite(part.sprite, at, {std::fabs(s.x), std::fabs(s.y)}, rotation + part.rotation, part.color,
-                            s.x < 0.0f, s.y < 0.0f);
+    context.DrawWorldSprite(part.sprite, at, {std::fabs(s.x), std::fabs(s.y)}, rotation + part.rotation,
+                            part.color, s.x < 0.0f, s.y < 0.0f);
   }
 }
 
@@ -56,6 +56,8 @@ void SkeletonRenderer::OnEnable() {
   RegisterDrawable(scene());
 }
 
-void SkeletonRenderer::OnDisable() { UnregisterDrawable(); }
+void SkeletonRenderer::OnDisable() {
+  UnregisterDrawable();
+}
 
 }  // namespace engine

@@ -3,9 +3,9 @@
 #include <SDL.h>
 #include <cairo.h>
 #include <librsvg/rsvg.h>
-#include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <nlohmann/json.hpp>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -45,9 +45,13 @@ void Unpremultiply(std::uint32_t* pixels, int count) {
 
 }  // namespace
 
-SpriteAtlas::~SpriteAtlas() { ReleaseTextures(); }
+SpriteAtlas::~SpriteAtlas() {
+  ReleaseTextures();
+}
 
-SpriteAtlas& SpriteAtlas::Of(Engine& engine) { return engine.Extension<SpriteAtlas>(); }
+SpriteAtlas& SpriteAtlas::Of(Engine& engine) {
+  return engine.Extension<SpriteAtlas>();
+}
 
 void SpriteAtlas::Load(const std::filesystem::path& spritesJson) {
   std::ifstream in(spritesJson);
@@ -70,8 +74,8 @@ void SpriteAtlas::Load(const std::filesystem::path& spritesJson) {
   std::size_t index = 0;
   for (const auto& entry : doc["sprites"]) {
     const std::string where = "sprite " + std::to_string(index++);
-    if (!entry.is_object() || !entry.contains("name") || !entry["name"].is_string() || !entry.contains("file") ||
-        !entry["file"].is_string())
+    if (!entry.is_object() || !entry.contains("name") || !entry["name"].is_string() ||
+        !entry.contains("file") || !entry["file"].is_string())
       Fail(spritesJson, where + " needs a \"name\" and a \"file\"");
     Sprite s;
     s.name = entry["name"].get<std::string>();
@@ -90,8 +94,8 @@ void SpriteAtlas::Load(const std::filesystem::path& spritesJson) {
       s.sliced = true;
     }
     if (!std::filesystem::exists(s.file)) {
-      Log::Errorf("{}: missing art file (sprite '{}' in {}); it draws as a placeholder", s.file.string(), s.name,
-                  spritesJson.string());
+      Log::Errorf("{}: missing art file (sprite '{}' in {}); it draws as a placeholder", s.file.string(),
+                  s.name, spritesJson.string());
       missing_.push_back(s.file);
       s.placeholder = true;
     }
@@ -196,7 +200,8 @@ void SpriteAtlas::Rasterise(Sprite& s) {
     Unpremultiply(row, w);
     for (int x = 0; x < w && opaque; ++x) opaque = (row[x] >> 24) == 0xFF;
   }
-  SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+  SDL_Texture* texture =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
   if (texture) {
     SDL_UpdateTexture(texture, nullptr, data, stride);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
@@ -238,7 +243,9 @@ bool SpriteAtlas::PreloadSome(double budgetMs) {
     // screen at a time, and each holds megabytes.
     if (s.size.x * s.size.y > kPreloadMaxReferencePixels) continue;
     if (!s.texture && !s.placeholder) Rasterise(s);
-    if (std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() >= budgetMs) break;
+    if (std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() >=
+        budgetMs)
+      break;
   }
   if (preloadCursor_ < order_.size()) return false;
 #if defined(__GLIBC__)

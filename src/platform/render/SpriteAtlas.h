@@ -22,8 +22,8 @@ class Engine;
 struct Sprite {
   std::string name;
   std::filesystem::path file;
-  Vector2 size{};             // reference pixels
-  Vector2 pivot{0.5f, 0.5f};  // 0..1 from the lower left
+  Vector2 size{};                 // reference pixels
+  Vector2 pivot{0.5f, 0.5f};      // 0..1 from the lower left
   float slice[4] = {0, 0, 0, 0};  // left, bottom, right, top borders
   bool sliced = false;
   // The texture, rasterised on first use at the atlas's pixel scale.

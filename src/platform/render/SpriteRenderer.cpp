@@ -12,7 +12,9 @@
 
 namespace engine {
 
-void SpriteRenderer::SetSortingOrder(int order) { sortingOrder_ = std::clamp(order, kMinOrder, kMaxOrder); }
+void SpriteRenderer::SetSortingOrder(int order) {
+  sortingOrder_ = std::clamp(order, kMinOrder, kMaxOrder);
+}
 
 void SpriteRenderer::SetSortingLayer(std::string name) {
   sortingLayerName_ = std::move(name);
@@ -36,7 +38,9 @@ void SpriteRenderer::OnEnable() {
   RegisterDrawable(scene());
 }
 
-void SpriteRenderer::OnDisable() { UnregisterDrawable(); }
+void SpriteRenderer::OnDisable() {
+  UnregisterDrawable();
+}
 
 void SpriteRenderer::Draw(DrawContext& context) {
   if (sprite.empty() || color.a <= 0.0f) return;

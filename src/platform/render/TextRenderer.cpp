@@ -15,7 +15,8 @@ namespace engine {
 namespace {
 
 // The file of the best match for a fontconfig pattern, if its family is the one asked for.
-bool FindFont(FcConfig* config, const char* pattern, const char* family, std::string& path, std::string& foundFamily) {
+bool FindFont(FcConfig* config, const char* pattern, const char* family, std::string& path,
+              std::string& foundFamily) {
   FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
   if (!pat) return false;
   FcConfigSubstitute(config, pat, FcMatchPattern);
@@ -64,7 +65,9 @@ TextRenderer::~TextRenderer() {
   if (ttfStarted_) TTF_Quit();
 }
 
-TextRenderer& TextRenderer::Of(Engine& engine) { return engine.Extension<TextRenderer>(); }
+TextRenderer& TextRenderer::Of(Engine& engine) {
+  return engine.Extension<TextRenderer>();
+}
 
 void TextRenderer::Attach(SDL_Renderer* renderer) {
   if (renderer == renderer_) return;
@@ -82,7 +85,8 @@ void TextRenderer::ReleaseAll() {
 
 TTF_Font* TextRenderer::Font(int sizePx, int outlinePx) {
   if (fontPath_.empty()) return nullptr;
-  const std::uint64_t key = (static_cast<std::uint64_t>(sizePx) << 16) | static_cast<std::uint64_t>(outlinePx);
+  const std::uint64_t key =
+      (static_cast<std::uint64_t>(sizePx) << 16) | static_cast<std::uint64_t>(outlinePx);
   if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
   TTF_Font* font = TTF_OpenFont(fontPath_.c_str(), sizePx);
   if (!font) {
@@ -134,7 +138,8 @@ const TextRenderer::Line& TextRenderer::Get(std::string_view text, int sizePx, i
   auto [first, last] = cache_.equal_range(key);
   for (auto it = first; it != last; ++it) {
     Entry& e = it->second;
-    if (e.size == sizePx && e.outline == outlinePx && e.wrap == wrapWidth && e.align == wrapAlign && e.text == text) {
+    if (e.size == sizePx && e.outline == outlinePx && e.wrap == wrapWidth && e.align == wrapAlign &&
+        e.text == text) {
       e.lastUse = ++useClock_;
       return e.line;
     }
@@ -153,10 +158,12 @@ const TextRenderer::Line& TextRenderer::Get(std::string_view text, int sizePx, i
   const SDL_Color white{255, 255, 255, 255};
   auto render = [&](TTF_Font* f) -> SDL_Surface* {
     if (wrapWidth > 0)
-      TTF_SetFontWrappedAlign(f, wrapAlign == 1 ? TTF_WRAPPED_ALIGN_CENTER
-                                 : wrapAlign == 2 ? TTF_WRAPPED_ALIGN_RIGHT : TTF_WRAPPED_ALIGN_LEFT);
-    return wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(f, e.text.c_str(), white, static_cast<Uint32>(wrapWidth))
-                         : TTF_RenderUTF8_Blended(f, e.text.c_str(), white);
+      TTF_SetFontWrappedAlign(f, wrapAlign == 1   ? TTF_WRAPPED_ALIGN_CENTER
+                                 : wrapAlign == 2 ? TTF_WRAPPED_ALIGN_RIGHT
+                                                  : TTF_WRAPPED_ALIGN_LEFT);
+    return wrapWidth > 0
+               ? TTF_RenderUTF8_Blended_Wrapped(f, e.text.c_str(), white, static_cast<Uint32>(wrapWidth))
+               : TTF_RenderUTF8_Blended(f, e.text.c_str(), white);
   };
   if (SDL_Surface* s = render(font)) {
     e.line.fill = SDL_CreateTextureFromSurface(renderer_, s);

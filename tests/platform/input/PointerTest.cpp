@@ -86,7 +86,7 @@ TEST_F(PointerTest, CanvasUnitsFollowTheViewWidth) {
   const Case cases[] = {
       {540, 960, 0, {1080, 1920}, {540, 960}},  // the default window: half the reference
       {1080, 1920, 0, {540, 960}, {540, 960}},
-      {1536, 2048, 0, {1080, 0}, {1536, 0}},    // tablet, width-matched
+      {1536, 2048, 0, {1080, 0}, {1536, 0}},       // tablet, width-matched
       {1536, 2048, 1.0f, {200, 300}, {200, 300}},  // a canvas scaler that fixed its own scale
   };
   for (const Case& c : cases) {

@@ -42,7 +42,8 @@ TEST(CameraTest, ConvertsBetweenScreenViewportAndWorldForSeveralAspects) {
     EXPECT_NEAR(tr.z, -9.0f, 1e-4f);
 
     // The screen's top right pixel corner is the view's top right; the centre is the camera.
-    const Vector3 top = f.camera.ScreenToWorldPoint({static_cast<float>(c.width), static_cast<float>(c.height), 10});
+    const Vector3 top =
+        f.camera.ScreenToWorldPoint({static_cast<float>(c.width), static_cast<float>(c.height), 10});
     EXPECT_NEAR(top.x, tr.x, 1e-4f);
     EXPECT_NEAR(top.y, tr.y, 1e-4f);
     EXPECT_NEAR(top.z, 0.0f, 1e-4f);

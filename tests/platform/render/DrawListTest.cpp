@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-
 #include <string>
 #include <vector>
 
@@ -63,8 +62,8 @@ TEST(DrawListTest, SortsByPassThenLayerThenOrderThenCreation) {
   auto& sparks = f.scene.CreateObject("sparks").AddComponent<engine::ParticleSystem>();
   sparks.SetSortingLayer("Default");
   sparks.SetSortingOrder(4);
-  EXPECT_EQ(f.Order(), (std::vector<std::string>{"BackCanvas", "skyline", "floor", "ballA", "ballB", "sparks", "label",
-                                                 "Menu", "HUD"}));
+  EXPECT_EQ(f.Order(), (std::vector<std::string>{"BackCanvas", "skyline", "floor", "ballA", "ballB", "sparks",
+                                                 "label", "Menu", "HUD"}));
 }
 
 TEST(DrawListTest, ReenabledObjectsKeepTheirCreationPlaceAndDisabledOnesLeave) {

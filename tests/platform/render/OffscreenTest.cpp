@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -13,14 +14,12 @@
 #include "platform/render/Drawable.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Screen.h"
+#include "platform/render/SkeletonRenderer.h"
 #include "platform/render/SpriteAtlas.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextRenderer.h"
-#include "platform/render/SkeletonRenderer.h"
 #include "platform/skeleton/SkeletonAnimation.h"
 #include "platform/skeleton/SkeletonData.h"
-
-#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -57,8 +56,8 @@ class OffscreenTest : public ::testing::Test {
     camera->transform().localPosition = {0, 0, -10};
     camera->backgroundColor = {0, 0, 1, 1};
   }
-  engine::SpriteRenderer& Sprite(const char* sprite, engine::Vector3 at, engine::Vector2 size, engine::Color color,
-                                 int order = 0) {
+  engine::SpriteRenderer& Sprite(const char* sprite, engine::Vector3 at, engine::Vector2 size,
+                                 engine::Color color, int order = 0) {
     auto& r = scene->CreateObject(sprite).AddComponent<engine::SpriteRenderer>();
     r.sprite = sprite;
     r.size = size;
@@ -76,7 +75,8 @@ class OffscreenTest : public ::testing::Test {
   Picture Shoot() {
     const auto file = dir / "shot.png";
     bool captured = false;
-    engine.routines().Start(nullptr, engine::Wait::EndOfFrame, 0.0f, [&] { captured = engine::Screen::Of(engine).Capture(file); });
+    engine.routines().Start(nullptr, engine::Wait::EndOfFrame, 0.0f,
+                            [&] { captured = engine::Screen::Of(engine).Capture(file); });
     engine.Advance(1);
     EXPECT_TRUE(captured);
     return Picture(file);
@@ -172,7 +172,7 @@ TEST_F(OffscreenTest, RadialHorizontalAndSlicedFills) {
   EXPECT_TRUE(Near(p.At(10, 20), kWhite));  // left half of the ring square (top area of the file)
   EXPECT_TRUE(Near(p.At(10, 5), kWhite));
   EXPECT_TRUE(Near(p.At(30, 20), kBlue));
-  EXPECT_TRUE(Near(p.At(5, 75), kWhite));   // a quarter of the bar
+  EXPECT_TRUE(Near(p.At(5, 75), kWhite));  // a quarter of the bar
   EXPECT_TRUE(Near(p.At(15, 75), kBlue));
   EXPECT_TRUE(Near(p.At(52, 40), kGreen));  // the panel stretched over the whole height
   EXPECT_TRUE(Near(p.At(44, 0), kGreen));
@@ -194,7 +194,7 @@ TEST_F(OffscreenTest, TextDrawsInsideItsRectangleWithOutlineAndClip) {
   style.outlineColor = {1, 0, 0, 1};
   bool clipped = false;
   AddOverlay([&](engine::DrawContext& c) {
-    if (clipped) c.PushClip({0, 0, 120, 80});  // lower half only
+    if (clipped) c.PushClip({0, 0, 120, 80});   // lower half only
     c.DrawText("88", {0, 80, 120, 80}, style);  // upper half, centred
     if (clipped) c.PopClip();
   });
@@ -332,7 +332,8 @@ TEST(SpriteAtlasTest, TheGamesArtIsCompleteAndRenders) {
   engine::Display display(engine, o);
   auto& atlas = engine::SpriteAtlas::Of(engine);
   EXPECT_TRUE(atlas.MissingFiles().empty());
-  for (const char* name : {"ball", "ball_glow", "bullet_core", "coin_1", "floor", "panel", "white", "icon_pause"})
+  for (const char* name :
+       {"ball", "ball_glow", "bullet_core", "coin_1", "floor", "panel", "white", "icon_pause"})
     EXPECT_NE(atlas.Find(name), nullptr) << name;
   atlas.Preload();
   atlas.ForEach([](const engine::Sprite& s) {
@@ -375,7 +376,8 @@ namespace {
 TEST(ScreenCaptureTest, FailsCleanlyWithoutADisplayAndAfterItsEnd) {
   engine::Engine engine{engine::EngineOptions{.seed = 1, .headless = true}};
   auto previous = engine::Log::SetSink([](engine::Log::Level, std::string_view) {});
-  const auto file = std::filesystem::temp_directory_path() / ("zamborra_nodisplay_" + std::to_string(::getpid()) + ".png");
+  const auto file =
+      std::filesystem::temp_directory_path() / ("zamborra_nodisplay_" + std::to_string(::getpid()) + ".png");
   EXPECT_FALSE(engine::Screen::Of(engine).Capture(file));
   {
     engine::Display::Options o;

@@ -16,7 +16,8 @@ namespace render_test {
 // A scratch folder with a tiny sprite list: "white" (a plain square), "ring_half" (left half
 // opaque red, right half transparent) and a listed sprite whose file does not exist.
 inline std::filesystem::path WriteSpriteFixture(const std::string& name) {
-  const auto dir = std::filesystem::temp_directory_path() / ("zamborra_render_" + name + "_" + std::to_string(::getpid()));
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("zamborra_render_" + name + "_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "white.svg")
       << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100"><rect width="100" height="100" fill="#fff"/></svg>)";
@@ -53,7 +54,8 @@ class Picture {
   int height() const { return surface_->h; }
   Pixel At(int x, int y) const {
     const auto p = static_cast<const std::uint32_t*>(surface_->pixels)[y * (surface_->pitch / 4) + x];
-    return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF)};
+    return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
+            static_cast<int>(p & 0xFF)};
   }
 
  private:
@@ -61,7 +63,8 @@ class Picture {
 };
 
 inline bool Near(Pixel p, Pixel q, int tolerance = 12) {
-  return std::abs(p.r - q.r) <= tolerance && std::abs(p.g - q.g) <= tolerance && std::abs(p.b - q.b) <= tolerance;
+  return std::abs(p.r - q.r) <= tolerance && std::abs(p.g - q.g) <= tolerance &&
+         std::abs(p.b - q.b) <= tolerance;
 }
 
 }  // namespace render_test
