@@ -74,6 +74,10 @@ TEST(DrawListTest, ReenabledObjectsKeepTheirCreationPlaceAndDisabledOnesLeave) {
   EXPECT_EQ(f.Order(), (std::vector<std::string>{"b"}));
   a.object().SetActive(true);  // a pooled object coming back
   EXPECT_EQ(f.Order(), (std::vector<std::string>{"a", "b"}));
+  a.SetEnabled(false);  // a renderer switched off leaves the list too
+  EXPECT_EQ(f.Order(), (std::vector<std::string>{"b"}));
+  a.SetEnabled(true);
+  EXPECT_EQ(f.Order(), (std::vector<std::string>{"a", "b"}));
   f.scene.Destroy(&a.object());
   f.engine.Advance(1);
   EXPECT_EQ(f.Order(), (std::vector<std::string>{"b"}));
