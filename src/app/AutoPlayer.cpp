@@ -18,13 +18,18 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody2D.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiRaycaster.h"
+#include "ui/UIManager.h"
 
 namespace zamborra {
 
 namespace {
-// Until the level-end screen exists nothing takes a won level out of Animating; the player then
-// dismisses it itself after this long (the screen's own animation is shorter).
 constexpr double kLevelEndWait = 2.0;
+constexpr double kTapPause = 0.5;
+constexpr const char* kScreenButtons[] = {"Canvas/RewardedVideo/RetryButton",
+                                          "Canvas/HUD/GameOver/ContinuePanel/ContinueButton",
+                                          "Canvas/OfflineCoins/Panel/Collect"};
 constexpr int kCandidates = 41;
 // The tank gets out of the way in about 0.3 s; a ball coming down later than this is no threat yet.
 constexpr float kHorizon = 0.35f;
@@ -63,39 +68,71 @@ void AutoPlayer::BeforeFrame() {
     return;
   }
   const double now = engine_.time().unscaledTime;
+  const UIManager* ui = UIManager::Instance;
+
+  if (game->currentState == GameState::Playing) {
+    animatingSince_ = -1.0;
+    if (levelEnded_ && ui == nullptr) {
+      // Without a menu screen the held finger restarts a lost level at once; close it first, as the
+      // level-end screen's continue would, and start afresh.
+      levelEnded_ = false;
+      game->SetCurrentGameState(GameState::Menu);
+      game->Retry();
+      game->Play();
+    }
+    Steer(*scene);
+    return;
+  }
+
+  Release();
+  if (now < nextTapAt_) return;  // a tap takes a frame or two to land
+  // The screens between levels, as a player answers them: no video for a continue, close the
+  // level-end screen, take the offline earnings.
+  for (const char* path : kScreenButtons)
+    if (TapIfShown(*scene, path)) {
+      nextTapAt_ = now + kTapPause;
+      return;
+    }
 
   switch (game->currentState) {
     case GameState::Menu:
       animatingSince_ = -1.0;
-      Release();
-      // A level that ended is closed first (field and coins cleared), then the next one starts.
       if (levelEnded_) {
         levelEnded_ = false;
-        game->Retry();
+        game->Retry();  // what the level-end screen's continue does
+        nextTapAt_ = now + kTapPause;
+      } else if (ui == nullptr || ui->showingMainMenu) {
+        game->Play();  // what a touch on the field of the main menu does
       }
-      if (game->currentState == GameState::Menu) game->Play();
-      break;
-    case GameState::Playing:
-      animatingSince_ = -1.0;
-      if (levelEnded_) {
-        // With no menu screen yet, the held finger restarts a lost level at once; close it first,
-        // as the level-end screen's continue would, and start afresh.
-        levelEnded_ = false;
-        game->SetCurrentGameState(GameState::Menu);
-        game->Retry();
-        game->Play();
-      }
-      Steer(*scene);
       break;
     case GameState::Animating:
-      Release();
       if (animatingSince_ < 0.0) animatingSince_ = now;
-      if (levelEnded_ && now - animatingSince_ >= kLevelEndWait) game->SetCurrentGameState(GameState::Menu);
+      // Without screens nothing takes a won level out of Animating; dismiss it after a moment.
+      if (ui == nullptr && levelEnded_ && now - animatingSince_ >= kLevelEndWait)
+        game->SetCurrentGameState(GameState::Menu);
       break;
+    case GameState::Playing:
     case GameState::Paused:
-      Release();
       break;
   }
+}
+
+bool AutoPlayer::TapIfShown(engine::Scene& scene, const char* path) {
+  engine::SceneObject* button = scene.Find(path);
+  if (button == nullptr || !button->activeInHierarchy()) return false;
+  const auto* rect = button->GetComponent<engine::RectTransform>();
+  if (rect == nullptr) return false;
+  const engine::Vector2 at = rect->LocalToScreen(rect->rect().center());
+  // Only what a finger there would really press (not hidden behind a fade or under another panel).
+  engine::SceneObject* hit = engine::UiRaycaster::RaycastTop(scene, at);
+  for (engine::SceneObject* o = hit; o != nullptr; o = o->Parent())
+    if (o == button) {
+      auto& pointer = engine::Pointer::Of(engine_);
+      pointer.ScreenDown(at);
+      pointer.ScreenUp(at);
+      return true;
+    }
+  return false;
 }
 
 void AutoPlayer::Press(engine::Vector2 screen) {

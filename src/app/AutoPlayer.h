@@ -14,7 +14,8 @@ namespace zamborra {
 
 // The built-in player of headless runs (`--autoplay`, or the replay action "autoplay"): it keeps a
 // finger down during a level, steers the tank away from falling balls and under the ones it can shoot,
-// picks up coins when that is safe, and starts the next level once one ends.
+// picks up coins when that is safe, and between levels answers the screens (no video for a continue,
+// close the level-end screen) and starts the next level.
 class AutoPlayer {
  public:
   explicit AutoPlayer(engine::Engine& engine);
@@ -49,6 +50,8 @@ class AutoPlayer {
   void ReadField(engine::Scene& scene);
   void Press(engine::Vector2 screen);
   void Release();
+  // Presses a button of a screen when it is showing and a finger there would reach it.
+  bool TapIfShown(engine::Scene& scene, const char* path);
 
   engine::Engine& engine_;
   engine::Subscription onLevelEnded_;
@@ -58,6 +61,7 @@ class AutoPlayer {
   bool pressed_ = false;
   bool levelEnded_ = false;
   double animatingSince_ = -1.0;
+  double nextTapAt_ = 0.0;
 };
 
 }  // namespace zamborra

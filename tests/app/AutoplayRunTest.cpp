@@ -15,7 +15,7 @@ using testing::TempDir;
 // A fresh game played by the built-in player for three levels' worth of frames, seen from outside.
 TEST(AutoplayRunTest, AFreshGamePlaysThroughLevelsAndKeepsWhatItEarned) {
   TempDir dir;
-  const int frames = 3 * 45 * 60;
+  const int frames = 3 * 60 * 60;
   auto run = RunZamborra({"--headless", "--autoplay", "--seed", "5", "--frames", std::to_string(frames),
                           "--data-dir", dir.path().string(), "--dump-state"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
