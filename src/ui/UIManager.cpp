@@ -24,9 +24,11 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTweens.h"
+#include "progression/UpgradeManager.h"
 #include "services/AdManager.h"
 #include "ui/NavigationTab.h"
 #include "ui/NumberFormat.h"
+#include "ui/UpgradeUIManager.h"
 
 namespace zamborra {
 
@@ -75,6 +77,22 @@ void SetInteractable(engine::Button* b, bool on) {
 }
 
 bool ActiveInScene(const engine::Component* c) { return c && c->object().activeInHierarchy(); }
+
+// Moves the tank along one world axis (0 x, 1 y). Its steering target moves with it, so the tank's own
+// glide after the finger never pulls against the tween.
+engine::Tween TankMove(Player& player, int axis, float to, float duration) {
+  engine::Transform& tank = player.transform();
+  return engine::Tweens::Of(player.engine())
+      .To<float>(
+          engine::TweenTarget(tank), [&tank, axis] { return axis == 0 ? tank.Position().x : tank.Position().y; },
+          [&player, &tank, axis](float v) {
+            engine::Vector3 p = tank.Position();
+            (axis == 0 ? p.x : p.y) = v;
+            tank.SetPosition(p);
+            player.targetPos = p;
+          },
+          to, duration);
+}
 }  // namespace
 
 void UIManager::Deserialize(const engine::Fields& f) {
@@ -198,10 +216,10 @@ void UIManager::ShowMainMenu() {
   if (fade) UiTweens::Fade(*fade, 0.0f, 0.2f).SetDelay(0.1f);
 
   if (Player* player = Player::Instance) {
-    engine::Transform& tank = player->transform();
-    tank.SetPosition(tankMenuPosition);
-    tweens.MoveX(tank, -3.0f, 0.5f).SetEase(Ease::InOutSine).OnComplete([&tweens, &tank] {
-      tweens.MoveX(tank, 3.0f, 1.2f).SetEase(Ease::InOutSine).SetLoops(-1, engine::LoopType::Yoyo);
+    player->transform().SetPosition(tankMenuPosition);
+    player->targetPos = tankMenuPosition;
+    TankMove(*player, 0, -3.0f, 0.5f).SetEase(Ease::InOutSine).OnComplete([player] {
+      TankMove(*player, 0, 3.0f, 1.2f).SetEase(Ease::InOutSine).SetLoops(-1, engine::LoopType::Yoyo);
     });
   }
 
@@ -251,7 +269,7 @@ void UIManager::HideMainMenu() {
   if (logoContainer2) tweens.KillObject(logoContainer2->object());
 
   if (Player* player = Player::Instance) {
-    tweens.MoveY(player->transform(), tankPlayY, 0.33f).SetEase(Ease::OutBack).OnComplete([player] {
+    TankMove(*player, 1, tankPlayY, 0.33f).SetEase(Ease::OutBack).OnComplete([player] {
       player->SetPosition(player->transform().Position());
     });
   }
@@ -341,13 +359,13 @@ void UIManager::ShowUpgradeMenu() {
   // DailyChallengesUIManager: HideChallengesMenu(); CustomizationUIManager: HideCustomizationMenu(true, none).
   SetActiveTab(0, false);
   openMenu_ = 0;
-  // UpgradeUIManager: ShowUpgradeMenu().
+  if (UpgradeUIManager::Instance) UpgradeUIManager::Instance->ShowUpgradeMenu();
 }
 
 void UIManager::HideUpgradeMenu() {
   // CustomizationUIManager: HideCustomizationMenu(true, none); DailyChallengesUIManager: HideChallengesMenu().
   CloseDrawer(0);
-  // UpgradeUIManager: HideUpgradeMenu().
+  if (UpgradeUIManager::Instance) UpgradeUIManager::Instance->HideUpgradeMenu();
 }
 
 void UIManager::ShowChallengesMenu() {
@@ -358,14 +376,16 @@ void UIManager::ShowChallengesMenu() {
   if (mainContainer)
     UiTweens::AnchorPosY(*mainContainer, tall ? -900.0f : -1000.0f, 0.2f).SetEase(Ease::OutBack);
   if (blocker) UiTweens::Fade(*blocker, 0.3f, 0.25f);
-  // UpgradeUIManager: HideUpgradeMenu(); CustomizationUIManager: HideCustomizationMenu(true, none).
+  if (UpgradeUIManager::Instance) UpgradeUIManager::Instance->HideUpgradeMenu();
+  // CustomizationUIManager: HideCustomizationMenu(true, none).
   SetActiveTab(2, false);
   openMenu_ = 2;
   // DailyChallengesUIManager: ShowChallengesMenu(true).
 }
 
 void UIManager::HideChallengesMenu() {
-  // UpgradeUIManager: HideUpgradeMenu(); CustomizationUIManager: HideCustomizationMenu(true, none).
+  if (UpgradeUIManager::Instance) UpgradeUIManager::Instance->HideUpgradeMenu();
+  // CustomizationUIManager: HideCustomizationMenu(true, none).
   CloseDrawer(2);
   // DailyChallengesUIManager: HideChallengesMenu().
 }
@@ -376,7 +396,8 @@ void UIManager::ShowCustomizationMenu() {
   if (topMenuContainer) UiTweens::AnchorPosY(*topMenuContainer, kDrawerOpen, 0.33f).SetEase(Ease::OutBack);
   if (mainContainer) UiTweens::AnchorPosY(*mainContainer, -1300.0f, 0.2f).SetEase(Ease::OutBack);
   if (blocker) UiTweens::Fade(*blocker, 0.3f, 0.25f);
-  // UpgradeUIManager: HideUpgradeMenu(); DailyChallengesUIManager: HideChallengesMenu().
+  if (UpgradeUIManager::Instance) UpgradeUIManager::Instance->HideUpgradeMenu();
+  // DailyChallengesUIManager: HideChallengesMenu().
   SetActiveTab(1, false);
   openMenu_ = 1;
   // CustomizationUIManager: ShowCustomizationMenu().
@@ -390,14 +411,16 @@ void UIManager::HideCustomizationMenu() {
 
 void UIManager::HideCustomizationCallBack() {
   SetActive(backgroundTopMenu, true);
-  // UpgradeUIManager: HideUpgradeMenu(); DailyChallengesUIManager: HideChallengesMenu().
+  if (UpgradeUIManager::Instance) UpgradeUIManager::Instance->HideUpgradeMenu();
+  // DailyChallengesUIManager: HideChallengesMenu().
   CloseDrawer(1);
 }
 
 void UIManager::HideAllMenus() {
   SetActive(backgroundTopMenu, true);
   // CustomizationUIManager: HideCustomizationMenu(true, none); DailyChallengesUIManager:
-  // HideChallengesMenu(); UpgradeUIManager: HideUpgradeMenu().
+  // HideChallengesMenu().
+  if (UpgradeUIManager::Instance) UpgradeUIManager::Instance->HideUpgradeMenu();
   CloseDrawer(0);
 }
 
@@ -745,8 +768,9 @@ void UIManager::GameOverOnRewardedVideoSuccess() {
   SetActive(bonusCoinsButton, false);
   if (bonusCoinsText) UiTweens::Fade(*bonusCoinsText, 0.0f, 0.001f);
   if (game) game->collectedCoins = 0;
-  // UpgradeManager: if CanBuyUpgradeWithCoins() or CanBuyUpgradeWithDiamonds(),
-  //   UpgradeUIManager: ShowExclamationMark(true).
+  if (const UpgradeManager* upgrades = UpgradeManager::Instance)
+    if ((upgrades->CanBuyUpgradeWithCoins() || upgrades->CanBuyUpgradeWithDiamonds()) && UpgradeUIManager::Instance)
+      UpgradeUIManager::Instance->ShowExclamationMark(true);
 }
 
 void UIManager::GameOverOnRewardedVideoFailed() {

@@ -12,10 +12,10 @@ using nlohmann::json;
 TEST(ProgramTest, FreshInstallRunsHeadlessAndShowsItsFirstKeys) {
   TempDir data;
   const auto run =
-      RunZamborra({"--headless", "--frames", "120", "--data-dir", data.path().string(), "--dump-state"});
+      RunZamborra({"--headless", "--frames", "200", "--data-dir", data.path().string(), "--dump-state"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const json& s = run.LastSnapshot();
-  EXPECT_EQ(s["frame"], 120);
+  EXPECT_EQ(s["frame"], 200);
   EXPECT_EQ(s["prefs"]["totalCoins"], 0);
   EXPECT_EQ(s["prefs"]["totalDiamonds"], 0);
   EXPECT_EQ(s["game"]["currLvlIndex"], 0);
@@ -50,14 +50,16 @@ json WithoutWallClock(json snapshot) {
 
 TEST(ProgramTest, SameReplayAndSeedGiveTheSameSnapshots) {
   TempDir dir;
+  // The main menu takes a tap 1.3 s after the game scene opens (about 2.3 s in); the dump at 4.0 comes
+  // before a paused level resumes by itself, 1 s after the return from the background.
   const std::string replay = dir.Write("bug.jsonl", R"({"t": 0.1, "do": "dump"}
-{"t": 0.5, "do": "pointer_down", "x": 540, "y": 1000}
-{"t": 1.0, "do": "pointer_move", "x": 200, "y": 1000}
-{"t": 1.5, "do": "dump"}
-{"t": 2.0, "do": "app_pause"}
-{"t": 2.0, "do": "clock_advance", "seconds": 3600}
-{"t": 2.5, "do": "app_resume"}
-{"t": 3.0, "do": "pointer_up"}
+{"t": 2.5, "do": "pointer_down", "x": 540, "y": 1000}
+{"t": 3.0, "do": "pointer_move", "x": 200, "y": 1000}
+{"t": 3.5, "do": "dump"}
+{"t": 3.6, "do": "app_pause"}
+{"t": 3.6, "do": "clock_advance", "seconds": 3600}
+{"t": 3.8, "do": "app_resume"}
+{"t": 3.9, "do": "pointer_up"}
 {"t": 4.0, "do": "dump"}
 )")
                                  .string();
