@@ -12,6 +12,7 @@
 #include "platform/storage/DateTimeText.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "progression/UpgradeManager.h"
 #include "ui/UIManager.h"
@@ -45,6 +46,12 @@ void OfflineCoins::Awake() {
   Instance = this;
   endTime = GetTime(EndTime);
   ReadInputs();
+}
+
+void OfflineCoins::Start() {
+  if (Instance != this || UIManager::Instance == nullptr) return;
+  if (engine::Button* collect = UIManager::Instance->collectOfflineEarningsButton)
+    collectClicked_ = collect->onClick.Subscribe([this] { CollectOfflineCoins(); });
 }
 
 void OfflineCoins::OnDestroy() {

@@ -5,6 +5,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/DateTime.h"
+#include "platform/core/Event.h"
 
 namespace zamborra {
 
@@ -31,6 +32,7 @@ class OfflineCoins : public engine::Component {
 
   void Deserialize(const engine::Fields& f) override;
   void Awake() override;
+  void Start() override;
   void OnDestroy() override;
 
   void SetStartTime();
@@ -61,6 +63,8 @@ class OfflineCoins : public engine::Component {
   // The number the panel shows: the offer, and the share a video already paid on top of it.
   int PanelAmount() const;
   void CountDownPanel(int from);
+  // The panel's collect control pays through here whatever else its layout binds to it.
+  engine::Subscription collectClicked_;
   bool offerOpen_ = false;
   int collected_ = 0;
   // The offer when the video doubled it, if more coins joined the offer after that; -1 otherwise.
