@@ -77,6 +77,22 @@ void SetInteractable(engine::Button* b, bool on) {
 }
 
 bool ActiveInScene(const engine::Component* c) { return c && c->object().activeInHierarchy(); }
+
+// Moves the tank along one world axis (0 x, 1 y). Its steering target moves with it, so the tank's own
+// glide after the finger never pulls against the tween.
+engine::Tween TankMove(Player& player, int axis, float to, float duration) {
+  engine::Transform& tank = player.transform();
+  return engine::Tweens::Of(player.engine())
+      .To<float>(
+          engine::TweenTarget(tank), [&tank, axis] { return axis == 0 ? tank.Position().x : tank.Position().y; },
+          [&player, &tank, axis](float v) {
+            engine::Vector3 p = tank.Position();
+            (axis == 0 ? p.x : p.y) = v;
+            tank.SetPosition(p);
+            player.targetPos = p;
+          },
+          to, duration);
+}
 }  // namespace
 
 void UIManager::Deserialize(const engine::Fields& f) {
@@ -200,10 +216,10 @@ void UIManager::ShowMainMenu() {
   if (fade) UiTweens::Fade(*fade, 0.0f, 0.2f).SetDelay(0.1f);
 
   if (Player* player = Player::Instance) {
-    engine::Transform& tank = player->transform();
-    tank.SetPosition(tankMenuPosition);
-    tweens.MoveX(tank, -3.0f, 0.5f).SetEase(Ease::InOutSine).OnComplete([&tweens, &tank] {
-      tweens.MoveX(tank, 3.0f, 1.2f).SetEase(Ease::InOutSine).SetLoops(-1, engine::LoopType::Yoyo);
+    player->transform().SetPosition(tankMenuPosition);
+    player->targetPos = tankMenuPosition;
+    TankMove(*player, 0, -3.0f, 0.5f).SetEase(Ease::InOutSine).OnComplete([player] {
+      TankMove(*player, 0, 3.0f, 1.2f).SetEase(Ease::InOutSine).SetLoops(-1, engine::LoopType::Yoyo);
     });
   }
 
@@ -253,7 +269,7 @@ void UIManager::HideMainMenu() {
   if (logoContainer2) tweens.KillObject(logoContainer2->object());
 
   if (Player* player = Player::Instance) {
-    tweens.MoveY(player->transform(), tankPlayY, 0.33f).SetEase(Ease::OutBack).OnComplete([player] {
+    TankMove(*player, 1, tankPlayY, 0.33f).SetEase(Ease::OutBack).OnComplete([player] {
       player->SetPosition(player->transform().Position());
     });
   }
