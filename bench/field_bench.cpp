@@ -8,6 +8,7 @@
 //   HeadlessGame:  the whole game played by the built-in player, frames per second.
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -16,7 +17,6 @@
 #include <filesystem>
 #include <memory>
 #include <new>
-#include <unistd.h>
 #include <vector>
 
 #include "app/AutoPlayer.h"
@@ -49,22 +49,42 @@ void* operator new(std::size_t size) {
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
   throw std::bad_alloc();
 }
-void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new[](std::size_t size) {
+  return operator new(size);
+}
 void* operator new(std::size_t size, std::align_val_t align) {
   gAllocations.fetch_add(1, std::memory_order_relaxed);
   const std::size_t a = static_cast<std::size_t>(align);
   if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
   throw std::bad_alloc();
 }
-void* operator new[](std::size_t size, std::align_val_t align) { return operator new(size, align); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void* operator new[](std::size_t size, std::align_val_t align) {
+  return operator new(size, align);
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+  std::free(p);
+}
 
 namespace zamborra {
 namespace {
@@ -107,7 +127,9 @@ Percentiles Measure(std::vector<double>& us) {
   return p;
 }
 
-float Between(engine::Engine& e, float lo, float hi) { return e.random().Range(lo, hi); }
+float Between(engine::Engine& e, float lo, float hi) {
+  return e.random().Range(lo, hi);
+}
 
 // Keeps the field full: balls that never burst, bullets topped up to 100, coins to 20 (some over the
 // tank, so they are collected and written to the store).
@@ -116,7 +138,8 @@ class FullField {
   explicit FullField(Game& game) : e_(game.engine()) {
     GameManager::Instance->currentState = GameState::Playing;
     LevelManager::Instance->targetsForLevel.clear();  // only the balls placed here
-    const TargetSize sizes[] = {TargetSize::Small, TargetSize::Medium, TargetSize::Large, TargetSize::ExtraLarge};
+    const TargetSize sizes[] = {TargetSize::Small, TargetSize::Medium, TargetSize::Large,
+                                TargetSize::ExtraLarge};
     for (int i = 0; i < 15; ++i) {
       const engine::Vector3 at{Between(e_, Left(), Right()), Between(e_, 2.0f, 12.0f), 0.0f};
       TargetManager::Instance->GetTarget(1000000000, sizes[i % 4], at, i % 2 == 0, true);
@@ -184,7 +207,8 @@ void CrowdedFloor(benchmark::State& state) {
   GameManager::Instance->currentState = GameState::Menu;  // nothing is released, nothing ends the level
   const float left = WallColliders::bottomLeft.x + 1.0f, right = WallColliders::topRight.x - 1.0f;
   for (int i = 0; i < 60; ++i) {
-    const engine::Vector3 at{left + (right - left) * static_cast<float>(i % 12) / 11.0f, 0.0f + 1.5f * (i / 12), 0};
+    const engine::Vector3 at{left + (right - left) * static_cast<float>(i % 12) / 11.0f,
+                             0.0f + 1.5f * (i / 12), 0};
     TargetManager::Instance->GetTarget(1000000000, TargetSize::Small, at, i % 2 == 0, true);
   }
   game.engine().Advance(600);  // they fall and pile up

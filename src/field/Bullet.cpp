@@ -30,7 +30,9 @@ void Bullet::Awake() {
   ceilingLayer_ = scene().LayerIndex("Ceiling");
 }
 
-void Bullet::OnEnable() { SetColor(); }
+void Bullet::OnEnable() {
+  SetColor();
+}
 
 void Bullet::SetColor() {
   if (top && !topColors.empty()) top->color = topColors[0];
@@ -103,7 +105,9 @@ void Bullet::MoveToPosition(float pos) {
   spreadElapsed_ = 0.0f;
 }
 
-void Bullet::KillTween() { spreading_ = false; }
+void Bullet::KillTween() {
+  spreading_ = false;
+}
 
 void Bullet::Spread(float dt) {
   if (!spreading_) return;

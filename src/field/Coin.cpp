@@ -22,7 +22,8 @@ void Coin::Awake() {
 }
 
 void Coin::Init(int v) {
-  if (spriteRenderer && CoinManager::Instance) spriteRenderer->sprite = CoinManager::Instance->GetSpriteForValue(v);
+  if (spriteRenderer && CoinManager::Instance)
+    spriteRenderer->sprite = CoinManager::Instance->GetSpriteForValue(v);
   value = v;
   timer = kRestTime;
   tweening = false;

@@ -7,7 +7,6 @@
 #include "field/Coin.h"
 #include "field/LabelManager.h"
 #include "game/GameManager.h"
-#include "progression/UpgradeManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Mathf.h"
@@ -15,6 +14,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/ui/Text.h"
+#include "progression/UpgradeManager.h"
 
 namespace zamborra {
 
@@ -170,12 +170,23 @@ int CoinManager::UpgradeValue() const {
 void CoinManager::PlayCollectSound(int value) {
   const char* name = nullptr;
   switch (value) {
-    case 1: name = "CollectCoin"; break;
-    case 2: name = "CollectCoin2"; break;
-    case 5: name = "CollectCoin5"; break;
-    case 10: name = "CollectCoin10"; break;
-    case 50: name = "CollectCoin50"; break;
-    default: return;
+    case 1:
+      name = "CollectCoin";
+      break;
+    case 2:
+      name = "CollectCoin2";
+      break;
+    case 5:
+      name = "CollectCoin5";
+      break;
+    case 10:
+      name = "CollectCoin10";
+      break;
+    case 50:
+      name = "CollectCoin50";
+      break;
+    default:
+      return;
   }
   (void)name;  // SoundManager: Play(name)
 }

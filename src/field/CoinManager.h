@@ -30,7 +30,7 @@ class CoinManager : public engine::Component {
   float coinPercentage = 0.0f;
   int levelTime = 30;
   float currentTime = 0.0f;
-  std::vector<std::string> sprites;     // for 1, 2, 5, 10, 50
+  std::vector<std::string> sprites;       // for 1, 2, 5, 10, 50
   std::vector<engine::Color> labelColor;  // for 1, 2, 5, 10, 50
 
   void Deserialize(const engine::Fields& f) override;

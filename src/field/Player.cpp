@@ -9,7 +9,6 @@
 #include "field/Target.h"
 #include "field/WallColliders.h"
 #include "game/GameManager.h"
-#include "progression/UpgradeManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Mathf.h"
@@ -18,6 +17,7 @@
 #include "platform/physics/Collider2D.h"
 #include "platform/skeleton/SkeletonAnimation.h"
 #include "platform/storage/PreferenceStore.h"
+#include "progression/UpgradeManager.h"
 
 namespace zamborra {
 
@@ -61,7 +61,9 @@ int Player::UpgradeValue(UpgradeType type, const char* key, int startValue) cons
   return engine::PreferenceStore::Of(engine()).GetInt(key, startValue);
 }
 
-void Player::SetFireRate() { fireRate = UpgradeValue(UpgradeType::BPS, "BulletsPerSecUpgrade", 3); }
+void Player::SetFireRate() {
+  fireRate = UpgradeValue(UpgradeType::BPS, "BulletsPerSecUpgrade", 3);
+}
 
 void Player::SetFirePower() {
   bulletDamage = static_cast<float>(UpgradeValue(UpgradeType::FirePower, "FireRateUpgrade", 100)) / 100.0f;
@@ -90,7 +92,9 @@ engine::Vector3 Player::Muzzle() const {
   return bulletSpawn ? bulletSpawn->transform().Position() : transform().Position();
 }
 
-const std::string& Player::ShootAnimation() { return kShoot[engine().random().Range(1, 2) - 1]; }
+const std::string& Player::ShootAnimation() {
+  return kShoot[engine().random().Range(1, 2) - 1];
+}
 
 void Player::Fire(float dt) {
   if (!canFire) {
@@ -122,8 +126,8 @@ void Player::Fire(float dt) {
     const engine::Vector3 muzzle = Muzzle();
     if (BulletManager::Instance)
       for (int i = 0; i < count; ++i)
-        BulletManager::Instance->GetBullet(bulletDamage, muzzle,
-                                           static_cast<float>(i) * d - d * static_cast<float>(count - 1) * 0.5f);
+        BulletManager::Instance->GetBullet(
+            bulletDamage, muzzle, static_cast<float>(i) * d - d * static_cast<float>(count - 1) * 0.5f);
   } else {
     // At low rates each shot restarts the animation; from 9 on it would never finish, so it queues.
     SetAnimation(fireRate >= 9, 0, ShootAnimation(), false, 0.0f, false);
@@ -217,9 +221,15 @@ void Player::SetAnimationColor(engine::Color color) {
 }
 
 // Sound and haptics go through the audio managers once they exist; these are the only places.
-void Player::PlaySound(const char* name) { (void)name; }
-void Player::PlaySoundThrottled(const char* name, float minInterval) { (void)name, (void)minInterval; }
-void Player::PlayLooping(const char* name) { (void)name; }
+void Player::PlaySound(const char* name) {
+  (void)name;
+}
+void Player::PlaySoundThrottled(const char* name, float minInterval) {
+  (void)name, (void)minInterval;
+}
+void Player::PlayLooping(const char* name) {
+  (void)name;
+}
 void Player::VibrateWarning() {}
 
 }  // namespace zamborra

@@ -24,7 +24,9 @@ class BulletHitTest : public ::testing::Test {
     bullets = BulletManager::Instance;
     hits = Bullet::HitCeiling.Subscribe([this] { ++ceilingHits; });
   }
-  SceneObject* Fire(float x, float y, float damage = 1.0f) { return bullets->GetBullet(damage, {x, y, 0}, 0.0f); }
+  SceneObject* Fire(float x, float y, float damage = 1.0f) {
+    return bullets->GetBullet(damage, {x, y, 0}, 0.0f);
+  }
   BallField f;
   BulletManager* bullets = nullptr;
   engine::Subscription hits;

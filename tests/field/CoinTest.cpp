@@ -24,8 +24,8 @@ struct DropCase {
 
 // The upgrade adds value / 100 coins before the nearest integer is taken, a half going to the even one.
 TEST(CoinDropTest, TotalsRoundHalfToEven) {
-  for (const DropCase& c : {DropCase{100, 0, 1}, DropCase{150, 1, 2}, DropCase{160, 1, 3}, DropCase{110, 0, 1},
-                            DropCase{100, 67, 68}, DropCase{250, 0, 2}})
+  for (const DropCase& c : {DropCase{100, 0, 1}, DropCase{150, 1, 2}, DropCase{160, 1, 3},
+                            DropCase{110, 0, 1}, DropCase{100, 67, 68}, DropCase{250, 0, 2}})
     EXPECT_EQ(CoinManager::DropTotal(c.upgrade, c.value), c.total) << c.upgrade << " + " << c.value;
 }
 

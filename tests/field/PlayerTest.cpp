@@ -6,8 +6,8 @@
 
 #include "field/Bullet.h"
 #include "field/BulletManager.h"
-#include "field/Player.h"
 #include "field/FieldScene.h"
+#include "field/Player.h"
 #include "field/WallColliders.h"
 #include "game/GameManager.h"
 #include "platform/physics/BoxCollider2D.h"
@@ -74,12 +74,13 @@ TEST_P(FireRateTest, ShotsAndVolleys) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rates, FireRateTest,
-                         ::testing::Values(RateCase{10, 3, {1, 1, 1}, 3},              // the start value
-                                           RateCase{10, 10, {1, 1, 1, 1}, 10},         // at the top rate
-                                           RateCase{10, 11, {0, 1, 1, 1, 1}, 10},      // one above: volleys
-                                           RateCase{10, 15, {0, 1, 2, 1, 2, 1, 2}, 10},  // a rest of exactly 1 waits
-                                           RateCase{10, 30, {0, 3, 3, 3}, 10}));
+INSTANTIATE_TEST_SUITE_P(
+    Rates, FireRateTest,
+    ::testing::Values(RateCase{10, 3, {1, 1, 1}, 3},                // the start value
+                      RateCase{10, 10, {1, 1, 1, 1}, 10},           // at the top rate
+                      RateCase{10, 11, {0, 1, 1, 1, 1}, 10},        // one above: volleys
+                      RateCase{10, 15, {0, 1, 2, 1, 2, 1, 2}, 10},  // a rest of exactly 1 waits
+                      RateCase{10, 30, {0, 3, 3, 3}, 10}));
 
 TEST_F(PlayerTest, TheRestOfElevenOverTenAddsABulletOnceItPassesOne) {
   player->maxBPS = 10;

@@ -23,7 +23,9 @@ class TankInGameSceneTest : public ::testing::Test {
     t.Frames(2);
     player = Player::Instance;
   }
-  const std::string& Anim(int part = 0) const { return player->partAnimations[part]->CurrentAnimationName(0); }
+  const std::string& Anim(int part = 0) const {
+    return player->partAnimations[part]->CurrentAnimationName(0);
+  }
   testing::GameTestScene t;
   Player* player = nullptr;
 };
