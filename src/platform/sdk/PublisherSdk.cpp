@@ -16,7 +16,9 @@ constexpr int kAcceptedAge = 18;
 
 PublisherSdk::PublisherSdk(Engine& engine)
     // Its own sequence, so fetch times never shift the game's random numbers.
-    : engine_(engine), random_(engine.options().seed ^ 0x5D4B5EEDULL), autoConsent_(engine.options().headless) {
+    : engine_(engine),
+      random_(engine.options().seed ^ 0x5D4B5EEDULL),
+      autoConsent_(engine.options().headless) {
   engine_.AddSystem(this);
 }
 
@@ -78,7 +80,7 @@ void PublisherSdk::PlayRewardedVideo(std::string_view location, std::string_view
     return;
   }
   ready_ = false;  // a video plays once
-  video_ = std::make_unique<SdkVideoPlayer>(*scene, kVideoSeconds, pendingRewardType_);
+  video_ = std::make_unique<SdkVideoPlayer>(*scene, kVideoSeconds);
   AdStarted.Raise(AdType::RewardedVideo);
 }
 

@@ -18,18 +18,17 @@ namespace {
 constexpr Color kPictureA{0.10f, 0.22f, 0.48f, 1.0f};
 constexpr Color kPictureB{0.42f, 0.12f, 0.40f, 1.0f};
 constexpr float kSwingSeconds = 2.5f;
+constexpr const char* kWatchHint = "Watch to the end to get your reward";
+constexpr const char* kEarnedHint = "Reward earned! Close the video to collect it";
 }  // namespace
 
-SdkVideoPlayer::SdkVideoPlayer(Scene& scene, float seconds, const std::string& rewardType)
-    : seconds_(seconds > 0.0f ? seconds : 0.0f) {
+SdkVideoPlayer::SdkVideoPlayer(Scene& scene, float seconds) : seconds_(seconds > 0.0f ? seconds : 0.0f) {
   SceneObject& root = SdkUi::Overlay(scene, "SdkVideo", Color{0.0f, 0.0f, 0.0f, 1.0f});
   root_ = &root;
 
   picture_ = &SdkUi::AddImage(SdkUi::Element(root, "Picture", {0, 0}, {1080, 1500}), "white", kPictureA);
   SdkUi::AddText(SdkUi::Element(root, "Title", {0, 520}, {900, 140}), "REWARDED VIDEO", 80);
-  const std::string reward = rewardType.empty() ? "your reward" : "your reward (" + rewardType + ")";
-  SdkUi::AddText(SdkUi::Element(root, "Hint", {0, -420}, {900, 160}), "Watch to the end to get " + reward,
-                 44);
+  hintText_ = &SdkUi::AddText(SdkUi::Element(root, "Hint", {0, -420}, {900, 160}), kWatchHint, 48);
 
   SceneObject& ring = SdkUi::Element(root, "Ring", {0, 40}, {420, 420});
   SdkUi::AddImage(ring, "ring_bg", Color{1.0f, 1.0f, 1.0f, 0.35f});
@@ -39,6 +38,9 @@ SdkVideoPlayer::SdkVideoPlayer(Scene& scene, float seconds, const std::string& r
   ring_->fillMethod = FillMethod::Radial360;
   ring_->fillOrigin = 2;  // from the top
   secondsText_ = &SdkUi::AddText(SdkUi::Element(ring, "Seconds", {0, 0}, {300, 200}), "", 140);
+  earned_ = &SdkUi::Element(ring, "Earned", {0, 0}, {200, 200});
+  SdkUi::AddImage(*earned_, "icon_check");
+  earned_->SetActive(false);
 
   SceneObject& close = SdkUi::Element(root, "Close", {430, 840}, {150, 150});
   closeImage_ = &SdkUi::AddImage(close, "white", Color{0.0f, 0.0f, 0.0f, 0.5f});
@@ -81,6 +83,10 @@ void SdkVideoPlayer::Show() {
   picture_->color = Color::Lerp(kPictureA, kPictureB, swing);
   // The close control stays usable, but it only looks inviting once the reward is earned.
   const bool ended = Ended();
+  if (earned_->activeSelf() != ended) {
+    earned_->SetActive(ended);
+    hintText_->SetText(ended ? kEarnedHint : kWatchHint);
+  }
   closeText_->color.a = ended ? 1.0f : 0.55f;
   closeImage_->color.a = ended ? 0.8f : 0.35f;
 }

@@ -17,10 +17,11 @@ class Text;
 // The control closes the video at any time: after the countdown that is a "close" (watched), before it
 // a "dismiss". Time is real time, so it plays on while the game's time scale is 0.
 //
-// Objects (for taps by path): "SdkVideo/Close"; the seconds shown are "SdkVideo/Ring/Seconds".
+// Objects (for taps by path): "SdkVideo/Close"; the seconds shown are "SdkVideo/Ring/Seconds", and
+// "SdkVideo/Ring/Earned" (a check mark) shows once the reward is earned.
 class SdkVideoPlayer {
  public:
-  SdkVideoPlayer(Scene& scene, float seconds, const std::string& rewardType);
+  SdkVideoPlayer(Scene& scene, float seconds);
   ~SdkVideoPlayer();
   SdkVideoPlayer(const SdkVideoPlayer&) = delete;
   SdkVideoPlayer& operator=(const SdkVideoPlayer&) = delete;
@@ -50,6 +51,8 @@ class SdkVideoPlayer {
   Image* picture_ = nullptr;
   Text* secondsText_ = nullptr;
   Text* closeText_ = nullptr;
+  Text* hintText_ = nullptr;
+  SceneObject* earned_ = nullptr;
   Image* closeImage_ = nullptr;
   Subscription onClose_;
 };

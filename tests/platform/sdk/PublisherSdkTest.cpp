@@ -254,11 +254,14 @@ TEST(PublisherSdkTest, TheVideoCountsDownItsSeconds) {
   f.sdk().PlayRewardedVideo("", "");
   f.engine.Advance(1);
   auto seconds = [&f] { return f.Find("SdkVideo/Ring/Seconds")->GetComponent<Text>()->text(); };
+  auto earned = [&f] { return f.Find("SdkVideo/Ring/Earned")->activeSelf(); };
   EXPECT_EQ(seconds(), "5");
+  EXPECT_FALSE(earned());
   f.Seconds(1.0);
   EXPECT_EQ(seconds(), "4");
   f.Seconds(4.0);
   EXPECT_EQ(seconds(), "");
+  EXPECT_TRUE(earned());
 }
 
 TEST(PublisherSdkTest, AnAnswerSetByAReplayEndsTheVideoByItself) {
