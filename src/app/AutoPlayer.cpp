@@ -97,11 +97,16 @@ void AutoPlayer::BeforeFrame() {
   switch (game->currentState) {
     case GameState::Menu:
       animatingSince_ = -1.0;
-      if (levelEnded_) {
+      if (ui != nullptr) {
+        // The screens close an ended level themselves (the continue control above); a finger put down
+        // on the play field of the main menu starts the next one and then steers the tank.
+        levelEnded_ = false;
+        if (ui->showingMainMenu) PressPlayField(*scene);
+      } else if (levelEnded_) {
         levelEnded_ = false;
         game->Retry();  // what the level-end screen's continue does
         nextTapAt_ = now + kTapPause;
-      } else if (ui == nullptr || ui->showingMainMenu) {
+      } else {
         game->Play();  // what a touch on the field of the main menu does
       }
       break;
@@ -133,6 +138,15 @@ bool AutoPlayer::TapIfShown(engine::Scene& scene, const char* path) {
       return true;
     }
   return false;
+}
+
+void AutoPlayer::PressPlayField(engine::Scene& scene) {
+  const engine::Camera* camera = engine::Camera::Main(scene);
+  if (camera == nullptr) return;
+  const engine::Vector2 at{camera->pixelWidth() * 0.5f, camera->pixelHeight() * kFingerHeight};
+  // Only where no control would take the press instead.
+  if (engine::UiRaycaster::IsPointerOverUI(scene, at)) return;
+  Press(at);
 }
 
 void AutoPlayer::Press(engine::Vector2 screen) {

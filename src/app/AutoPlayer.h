@@ -47,6 +47,8 @@ class AutoPlayer {
 
  private:
   void Steer(engine::Scene& scene);
+  // Puts the finger down on the middle of the play field.
+  void PressPlayField(engine::Scene& scene);
   void ReadField(engine::Scene& scene);
   void Press(engine::Vector2 screen);
   void Release();

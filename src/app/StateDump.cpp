@@ -10,9 +10,11 @@
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
 #include "platform/sdk/PublisherSdk.h"
 #include "platform/storage/DateTimeText.h"
 #include "platform/storage/PreferenceStore.h"
+#include "platform/ui/Text.h"
 #include "progression/OfflineCoins.h"
 #include "progression/UpgradeManager.h"
 #include "services/AdManager.h"
@@ -31,6 +33,7 @@ nlohmann::ordered_json StateDump::Snapshot(engine::Engine& engine) {
   s["ads"] = Ads(engine);
   s["upgrades"] = Upgrades(engine);
   s["offline"] = Offline(engine);
+  s["ui"] = Ui(engine);
   return s;
 }
 
@@ -165,6 +168,26 @@ nlohmann::ordered_json StateDump::Offline(engine::Engine&) {
   o["endTime"] = offline->endTime ? nlohmann::ordered_json(engine::DateTimeText::Format(*offline->endTime))
                                   : nlohmann::ordered_json();
   return o;
+}
+
+nlohmann::ordered_json StateDump::Ui(engine::Engine& engine) {
+  const UIManager* ui = UIManager::Instance;
+  if (ui == nullptr) return nullptr;
+  nlohmann::ordered_json u;
+  u["showingMainMenu"] = ui->showingMainMenu;
+  u["hud"] = ui->hudParent != nullptr && ui->hudParent->activeInHierarchy();
+  u["pause"] = ui->PauseMenuOpen();
+  u["continueOffer"] = ui->RewardedVideoPanelOpen();
+  u["gameOver"] = ui->GameOverOpen();
+  u["offlineCoins"] = ui->OfflineCoinsPanelOpen();
+  static constexpr const char* kMenus[] = {"upgrades", "customization", "challenges"};
+  const int menu = ui->OpenMenu();
+  u["drawerMenu"] = menu >= 0 && menu < 3 ? nlohmann::ordered_json(kMenus[menu]) : nlohmann::ordered_json();
+  u["retryAdOnce"] = ui->RetryAdOnce;
+  u["levelText"] = ui->levelText ? nlohmann::ordered_json(ui->levelText->text()) : nlohmann::ordered_json();
+  u["score"] = ui->scoreText ? nlohmann::ordered_json(ui->scoreText->text()) : nlohmann::ordered_json();
+  u["timeScale"] = engine.time().timeScale;
+  return u;
 }
 
 }  // namespace zamborra

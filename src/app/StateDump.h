@@ -22,6 +22,8 @@ class StateDump {
   static nlohmann::ordered_json Upgrades(engine::Engine& engine);
   // The last offline earnings, the day's amount, the offer and its panel.
   static nlohmann::ordered_json Offline(engine::Engine& engine);
+  // The screens: whether the main menu takes taps, which panels are open, the time scale.
+  static nlohmann::ordered_json Ui(engine::Engine& engine);
 };
 
 }  // namespace zamborra
