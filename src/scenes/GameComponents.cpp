@@ -5,6 +5,7 @@
 #include "field/Coin.h"
 #include "field/AspectRatioCheck.h"
 #include "field/CoinManager.h"
+#include "field/CoinStackSparkles.h"
 #include "field/ColorManager.h"
 #include "field/FreezeRotation.h"
 #include "field/LabelManager.h"
@@ -54,6 +55,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Add<BulletManager>("BulletManager");
   registry.Add<Coin>("Coin");
   registry.Add<CoinManager>("CoinManager");
+  registry.Add<CoinStackSparkles>("CoinStackSparkles");
   registry.Add<LabelManager>("LabelManager");
 
   // Play field: the arena, the balls, their spawner and effects.

@@ -1,0 +1,25 @@
+#include "field/CoinStackSparkles.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Fields.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UiTweens.h"
+
+namespace zamborra {
+
+void CoinStackSparkles::Deserialize(const engine::Fields& f) {
+  f.Refs("sparkles", sparkles);
+}
+
+void CoinStackSparkles::Start() {
+  for (std::size_t i = 0; i < sparkles.size(); ++i) {
+    if (sparkles[i] == nullptr) continue;
+    engine::UiTweens::Fade(*sparkles[i], 1.0f, kFadeSeconds)
+        .SetDelay(static_cast<float>(i) * kStagger)
+        .SetEase(engine::Ease::InOutSine)
+        .SetLoops(-1, engine::LoopType::Yoyo);
+  }
+}
+
+}  // namespace zamborra
