@@ -120,6 +120,7 @@ bool Runner::AttachDisplay() {
   o.height = options_.height;
   o.headless = options_.headless;
   o.spriteList = options_.assetsDir / "art" / "sprites.json";
+  o.artCache = options_.cacheDir / "art";
   // Headless frames are drawn only when a picture is taken (the share picture, --screenshot).
   o.drawEveryFrame = !options_.headless;
   try {

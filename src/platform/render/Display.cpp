@@ -71,6 +71,7 @@ Display::Display(Engine& engine, Options options) : engine_(engine), options_(st
   auto& atlas = SpriteAtlas::Of(engine_);
   auto& text = TextRenderer::Of(engine_);
   if (!options_.spriteList.empty()) atlas.Load(options_.spriteList);
+  atlas.SetDiskCache(options_.artCache);
   atlas.Attach(renderer_);
   text.Attach(renderer_);
   context_ = std::make_unique<DrawContext>(renderer_, atlas, text);

@@ -38,6 +38,7 @@ class Display final : public System {
     std::string title = "Zamborra!";
     // assets/art/sprites.json; empty: no sprites (everything draws the placeholder).
     std::filesystem::path spriteList;
+    std::filesystem::path artCache;  // folder for rasterised sprites between runs; empty: none
     bool preloadSprites = false;  // rasterise every sprite at start-up
     // False: frames are drawn only when captured (headless runs that only need a picture now and then).
     bool drawEveryFrame = true;

@@ -9,7 +9,9 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+#include <cctype>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <stdexcept>
 #include <vector>
@@ -165,17 +167,92 @@ const Sprite& SpriteAtlas::Get(std::string_view name) {
   return s;
 }
 
-void SpriteAtlas::Rasterise(Sprite& s) {
-  const int w = std::max(1, static_cast<int>(std::lround(s.size.x * pixelScale_)));
-  const int h = std::max(1, static_cast<int>(std::lround(s.size.y * pixelScale_)));
+namespace {
+
+// The disk cache of rasterised sprites: a header naming the source file's size and time and the
+// pixel size, then straight-alpha ARGB pixels. Anything that does not match is rendered again.
+struct CacheHeader {
+  std::uint64_t sourceSize = 0;
+  std::int64_t sourceTime = 0;
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  char magic[8] = {'Z', 'A', 'M', 'B', 'P', 'X', '0', '1'};
+  bool operator==(const CacheHeader& o) const {
+    return sourceSize == o.sourceSize && sourceTime == o.sourceTime && width == o.width &&
+           height == o.height && std::memcmp(magic, o.magic, sizeof magic) == 0;
+  }
+};
+static_assert(sizeof(CacheHeader) == 32, "the header has no padding, so it is written byte for byte");
+
+bool SourceStamp(const std::filesystem::path& file, std::uint64_t& size, std::int64_t& time) {
+  std::error_code ec;
+  size = std::filesystem::file_size(file, ec);
+  if (ec) return false;
+  const auto t = std::filesystem::last_write_time(file, ec);
+  if (ec) return false;
+  time = static_cast<std::int64_t>(t.time_since_epoch().count());
+  return true;
+}
+
+std::filesystem::path CacheFile(const std::filesystem::path& dir, const std::string& name, int w, int h) {
+  std::string safe = name;
+  for (char& c : safe)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-') c = '_';
+  return dir / (safe + "_" + std::to_string(w) + "x" + std::to_string(h) + ".px");
+}
+
+}  // namespace
+
+bool SpriteAtlas::ReadCached(const Sprite& s, int w, int h, std::vector<std::uint32_t>& pixels) const {
+  if (cacheDir_.empty()) return false;
+  CacheHeader want;
+  if (!SourceStamp(s.file, want.sourceSize, want.sourceTime)) return false;
+  want.width = w;
+  want.height = h;
+  std::ifstream in(CacheFile(cacheDir_, s.name, w, h), std::ios::binary);
+  CacheHeader got;
+  if (!in.read(reinterpret_cast<char*>(&got), sizeof got)) return false;
+  if (!(got == want)) return false;
+  pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  return static_cast<bool>(in.read(reinterpret_cast<char*>(pixels.data()),
+                                   static_cast<std::streamsize>(pixels.size() * sizeof(std::uint32_t))));
+}
+
+void SpriteAtlas::WriteCached(const Sprite& s, int w, int h, const std::vector<std::uint32_t>& pixels) const {
+  if (cacheDir_.empty()) return;
+  CacheHeader header;
+  if (!SourceStamp(s.file, header.sourceSize, header.sourceTime)) return;
+  header.width = w;
+  header.height = h;
+  std::error_code ec;
+  std::filesystem::create_directories(cacheDir_, ec);
+  const auto file = CacheFile(cacheDir_, s.name, w, h);
+  auto temp = file;
+  temp += ".tmp";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(&header), sizeof header);
+    out.write(reinterpret_cast<const char*>(pixels.data()),
+              static_cast<std::streamsize>(pixels.size() * sizeof(std::uint32_t)));
+    if (!out) {
+      out.close();
+      std::filesystem::remove(temp, ec);
+      return;  // a cache that cannot be written only costs time
+    }
+  }
+  // Whole files only: a reader never sees half of one.
+  std::filesystem::rename(temp, file, ec);
+  if (ec) std::filesystem::remove(temp, ec);
+}
+
+bool SpriteAtlas::RenderSvg(Sprite& s, int w, int h, std::vector<std::uint32_t>& pixels) {
   GError* error = nullptr;
   RsvgHandle* handle = rsvg_handle_new_from_file(s.file.c_str(), &error);
   if (!handle) {
     Log::Errorf("{}: cannot read the SVG ({}); sprite '{}' draws as a placeholder", s.file.string(),
                 error ? error->message : "unknown error", s.name);
     if (error) g_error_free(error);
-    s.placeholder = true;
-    return;
+    return false;
   }
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
   cairo_t* cr = cairo_create(surface);
@@ -188,33 +265,57 @@ void SpriteAtlas::Rasterise(Sprite& s) {
                 error ? error->message : "unknown error", s.name);
     if (error) g_error_free(error);
     cairo_surface_destroy(surface);
-    s.placeholder = true;
-    return;
+    return false;
   }
   cairo_surface_flush(surface);
   const int stride = cairo_image_surface_get_stride(surface);
-  unsigned char* data = cairo_image_surface_get_data(surface);
-  bool opaque = true;
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
   for (int y = 0; y < h; ++y) {
-    auto* row = reinterpret_cast<std::uint32_t*>(data + y * stride);
-    Unpremultiply(row, w);
-    for (int x = 0; x < w && opaque; ++x) opaque = (row[x] >> 24) == 0xFF;
-  }
-  SDL_Texture* texture =
-      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
-  if (texture) {
-    SDL_UpdateTexture(texture, nullptr, data, stride);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    s.texture = texture;
-    s.samplingChosen = false;
-    s.linear = false;
-    s.textureWidth = w;
-    s.textureHeight = h;
-    s.opaque = opaque;
-  } else {
-    Log::Errorf("sprite '{}': cannot make a {}x{} texture: {}", s.name, w, h, SDL_GetError());
+    std::memcpy(pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w), data + y * stride,
+                static_cast<std::size_t>(w) * sizeof(std::uint32_t));
+    Unpremultiply(pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w), w);
   }
   cairo_surface_destroy(surface);
+  return true;
+}
+
+void SpriteAtlas::Rasterise(Sprite& s) {
+  const auto started = std::chrono::steady_clock::now();
+  const int w = std::max(1, static_cast<int>(std::lround(s.size.x * pixelScale_)));
+  const int h = std::max(1, static_cast<int>(std::lround(s.size.y * pixelScale_)));
+  std::vector<std::uint32_t> pixels;
+  const bool cached = ReadCached(s, w, h, pixels);
+  if (!cached) {
+    if (!RenderSvg(s, w, h, pixels)) {
+      s.placeholder = true;
+      return;
+    }
+    WriteCached(s, w, h, pixels);
+  }
+  bool opaque = true;
+  for (std::uint32_t p : pixels)
+    if ((p >> 24) != 0xFF) {
+      opaque = false;
+      break;
+    }
+  SDL_Texture* texture =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+  if (!texture) {
+    Log::Errorf("sprite '{}': cannot make a {}x{} texture: {}", s.name, w, h, SDL_GetError());
+    return;
+  }
+  SDL_UpdateTexture(texture, nullptr, pixels.data(), w * static_cast<int>(sizeof(std::uint32_t)));
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  s.texture = texture;
+  s.samplingChosen = false;
+  s.linear = false;
+  s.textureWidth = w;
+  s.textureHeight = h;
+  s.opaque = opaque;
+  Log::Infof("sprite '{}': {} x {} in {:.1f} ms{}", s.name, w, h,
+             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count(),
+             cached ? " (cached)" : "");
 }
 
 void SpriteAtlas::NoteDraw(const Sprite& sprite, bool pixelForPixel) {

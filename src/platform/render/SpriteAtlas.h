@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -61,6 +62,9 @@ class SpriteAtlas final : public Extension {
   // A different scale drops the textures so they are rasterised again, crisp at the new size.
   void SetPixelScale(float scale);
   float PixelScale() const { return pixelScale_; }
+  // Keeps rasterised sprites in this folder (the user's cache) so later starts skip the SVG renderer;
+  // an entry is used only while its SVG file keeps its size and time. Empty: no disk cache.
+  void SetDiskCache(std::filesystem::path dir) { cacheDir_ = std::move(dir); }
 
   const Sprite* Find(std::string_view name) const;
   // The sprite with its texture; the placeholder for unknown names or files that fail to render.
@@ -82,6 +86,9 @@ class SpriteAtlas final : public Extension {
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
   void Rasterise(Sprite& sprite);
+  bool RenderSvg(Sprite& sprite, int w, int h, std::vector<std::uint32_t>& pixels);
+  bool ReadCached(const Sprite& sprite, int w, int h, std::vector<std::uint32_t>& pixels) const;
+  void WriteCached(const Sprite& sprite, int w, int h, const std::vector<std::uint32_t>& pixels) const;
   void ReleaseTextures();
   Sprite& Placeholder();
 
@@ -93,6 +100,7 @@ class SpriteAtlas final : public Extension {
   std::size_t preloadCursor_ = 0;
   SDL_Renderer* renderer_ = nullptr;
   float pixelScale_ = 0.5f;
+  std::filesystem::path cacheDir_;
 };
 
 }  // namespace engine

@@ -451,3 +451,50 @@ TEST_F(OffscreenTest, ParticlesDrawTheirSpriteAlongTheirMotionAndFade) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OffscreenTest, RasterisedArtIsCachedOnDiskWhileItsFileIsUnchanged) {
+  dir = render_test::WriteSpriteFixture("disk_cache");
+  const auto cache = dir / "cache";
+  const auto svg = dir / "half.svg";
+  auto colourAt = [&](int x) {
+    display.reset();
+    engine::Display::Options o;
+    o.width = 60;
+    o.height = 80;
+    o.headless = true;
+    o.spriteList = dir / "sprites.json";
+    o.artCache = cache;
+    display = std::make_unique<engine::Display>(engine, o);
+    if (!scene) {
+      scene = &engine.SetScene(std::make_unique<engine::Scene>(engine, "Test", 0));
+      camera = &scene->CreateObject("Main Camera").AddComponent<engine::Camera>();
+      camera->orthographicSize = 4.0f;
+      camera->backgroundColor = {0, 0, 1, 1};
+      Sprite("half", {0, 0, 0}, {2, 2}, {1, 1, 1, 1});
+    }
+    return Shoot().At(x, 40);
+  };
+  EXPECT_TRUE(Near(colourAt(25), kRed));
+  ASSERT_FALSE(std::filesystem::is_empty(cache));
+
+  // Same size and time, other content: the cached pixels are used (the SVG is not read).
+  const auto stamp = std::filesystem::last_write_time(svg);
+  std::ofstream(svg)
+      << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100"><rect width="50" height="100" fill="#0f0"/></svg>)";
+  std::filesystem::last_write_time(svg, stamp);
+  EXPECT_TRUE(Near(colourAt(25), kRed));
+
+  // A newer file is rendered again.
+  std::filesystem::last_write_time(svg, stamp + std::chrono::seconds(5));
+  EXPECT_TRUE(Near(colourAt(25), kGreen));
+
+  // A damaged cache entry is ignored and replaced.
+  for (const auto& entry : std::filesystem::directory_iterator(cache))
+    std::filesystem::resize_file(entry.path(), 10);
+  EXPECT_TRUE(Near(colourAt(25), kGreen));
+  EXPECT_TRUE(Near(colourAt(35), kBlue));
+}
+
+}  // namespace
