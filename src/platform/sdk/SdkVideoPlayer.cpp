@@ -9,6 +9,7 @@
 #include "platform/sdk/SdkUi.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 namespace engine {
@@ -42,7 +43,11 @@ SdkVideoPlayer::SdkVideoPlayer(Scene& scene, float seconds) : seconds_(seconds >
   SdkUi::AddImage(*earned_, "icon_check");
   earned_->SetActive(false);
 
-  SceneObject& close = SdkUi::Element(root, "Close", {430, 840}, {150, 150});
+  // In the top right corner whatever the screen's height (a tablet's view is shorter than 1920 units).
+  SceneObject& close = SdkUi::Element(root, "Close", {-110, -110}, {150, 150});
+  auto* closeRect = close.GetComponent<RectTransform>();
+  closeRect->SetAnchors({1, 1}, {1, 1});
+  closeRect->SetAnchoredPosition({-110, -110});
   closeImage_ = &SdkUi::AddImage(close, "white", Color{0.0f, 0.0f, 0.0f, 0.5f});
   auto& button = close.AddComponent<Button>();
   button.transition = Button::Transition::Scale;

@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Pointer.h"
+#include "platform/render/Screen.h"
 #include "platform/sdk/PublisherSdk.h"
 #include "platform/sdk/SdkConsentDialog.h"
 #include "platform/sdk/SdkVideoPlayer.h"
@@ -331,6 +332,36 @@ TEST(PublisherSdkTest, TheVideoCoversTheGameAndTakesItsTouches) {
   f.Press("SdkVideo/Close");
   EXPECT_EQ(clicks, 0);
   EXPECT_EQ(f.last.reason, "dismiss");
+}
+
+TEST(PublisherSdkTest, EveryControlIsOnScreenOnPhonesAndTablets) {
+  const struct { int width, height; } views[] = {{540, 960}, {720, 1600}, {768, 1024}};
+  for (const auto& v : views) {
+    SCOPED_TRACE(std::to_string(v.width) + "x" + std::to_string(v.height));
+    SdkFixture f(false);
+    Screen::Of(f.engine).width = v.width;
+    Screen::Of(f.engine).height = v.height;
+    Pointer::Of(f.engine).SetScreenSize(static_cast<float>(v.width), static_cast<float>(v.height));
+    f.sdk().SetAutoConsent(false);
+    f.engine.Advance(1);
+    auto onScreen = [&](const char* path) {
+      SceneObject* o = f.Find(path);
+      ASSERT_NE(o, nullptr) << path;
+      const Rect r = o->GetComponent<RectTransform>()->ScreenRect();
+      EXPECT_GE(r.x, 0.0f) << path;
+      EXPECT_GE(r.y, 0.0f) << path;
+      EXPECT_LE(r.x + r.width, v.width + 0.5f) << path;
+      EXPECT_LE(r.y + r.height, v.height + 0.5f) << path;
+    };
+    for (const char* path : {"SdkConsent/Privacy", "SdkConsent/Age"}) onScreen(path);
+    f.sdk().ConsentDialog()->Accept();
+    f.sdk().ConsentDialog()->Confirm();
+    f.UntilVideoReady();
+    f.sdk().PlayRewardedVideo("", "");
+    f.engine.Advance(1);
+    for (const char* path : {"SdkVideo/Close", "SdkVideo/Ring", "SdkVideo/Title", "SdkVideo/Hint"})
+      onScreen(path);
+  }
 }
 
 }  // namespace
