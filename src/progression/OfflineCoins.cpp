@@ -89,14 +89,11 @@ float OfflineCoins::CalculateHourDifference() const {
 int OfflineCoins::CalculateOfflineCoins(float hours) {
   const float upgrade = static_cast<float>(OfflineUpgrade / 100);
   const float level = std::ceil(PlayerLevel / 5.0f);
-  const float amount = static_cast<float>(HourlyCoins) * hours * upgrade * level;
-  const int a = TruncateToInt(amount);
-  // With no time away, or more than an int of coins (a clock set years ahead), the day's amount comes
-  // straight from the rate: 0 hours cannot be divided by, and a capped amount would give a wrong rate.
-  if (hours == 0.0f || !std::isfinite(amount) || std::fabs(amount) >= 2147483520.0f)
-    DailyMax = TruncateToInt(static_cast<float>(HourlyCoins) * 24.0f * upgrade * level);
-  else
-    DailyMax = TruncateToInt(static_cast<float>(a) / hours * 24.0f);
+  const int a = TruncateToInt(static_cast<float>(HourlyCoins) * hours * upgrade * level);
+  // The day's amount straight from the rate: dividing the truncated amount by the hours again would
+  // lose a coin for every absence that is not a whole number of hours (30 coins for 3.0003 h gave 239
+  // a day, and so 239 for a 30-hour absence), and cannot be done for no time away at all.
+  DailyMax = TruncateToInt(static_cast<float>(HourlyCoins) * 24.0f * upgrade * level);
   if (DailyMax < a) return DailyMax;
   return a < 0 ? 0 : a;
 }
