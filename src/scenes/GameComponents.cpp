@@ -7,6 +7,7 @@
 #include "field/CoinManager.h"
 #include "field/CoinStackSparkles.h"
 #include "field/ColorManager.h"
+#include "field/FloorFit.h"
 #include "field/FreezeRotation.h"
 #include "field/LabelManager.h"
 #include "field/Parallax.h"
@@ -62,6 +63,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Add<WallColliders>("WallColliders");
   registry.Add<AspectRatioCheck>("AspectRatioCheck");
   registry.Add<Parallax>("Parallax");
+  registry.Add<FloorFit>("FloorFit");
   registry.Add<FreezeRotation>("FreezeRotation");
   registry.Add<Target>("Target");
   registry.Add<TargetManager>("TargetManager");
