@@ -106,7 +106,17 @@ void OfflineCoins::CheckOfflineCoins() {
 void OfflineCoins::Offer() {
   offerOpen_ = true;
   doubledShare_ = -1;
-  if (UIManager::Instance) UIManager::Instance->ShowOfflineCoinsPanel(EarnedCoins);
+  UIManager* ui = UIManager::Instance;
+  if (ui == nullptr) return;
+  if (!ui->OfflineCoinsPanelOpen()) {
+    ui->ShowOfflineCoinsPanel(EarnedCoins);
+    return;
+  }
+  // The panel of the last collect is still on its way out: offer again once it has closed.
+  const float closing = (GameManager::Instance ? GameManager::Instance->collectTweenSpeed : 0.5f) + 0.6f;
+  StartRoutineRealtime(closing, [this] {
+    if (offerOpen_ && UIManager::Instance) UIManager::Instance->ShowOfflineCoinsPanel(EarnedCoins);
+  });
 }
 
 void OfflineCoins::ReturnFromBackground() {

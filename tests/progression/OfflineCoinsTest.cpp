@@ -182,6 +182,24 @@ TEST_F(OfflineCoinsTest, EachAbsenceIsPaidOnce) {
   EXPECT_EQ(offline().CollectedCoins(), 50);
 }
 
+TEST_F(OfflineCoinsTest, AnOfferMadeWhileThePanelIsClosingShowsOnceItHasClosed) {
+  AwayFor(3.0);
+  Start();
+  offline().CollectOfflineCoins();
+  t.engine().SendApplicationPause(true);
+  t.engine().clock().Advance(TimeSpan::FromHours(2));
+  t.engine().SendApplicationPause(false);
+  EXPECT_TRUE(offline().OfferOpen());
+  t.Seconds(1.05);
+  EXPECT_FALSE(ui().OfflineCoinsPanelOpen()) << "the collected panel closes";
+  t.Seconds(0.2);
+  ASSERT_TRUE(ui().OfflineCoinsPanelOpen());
+  EXPECT_EQ(PanelText(), "20");
+  offline().CollectOfflineCoins();
+  Settle();
+  EXPECT_EQ(game().totalCoins, 50);
+}
+
 TEST_F(OfflineCoinsTest, AnAbsenceWhileTheOfferIsOpenJoinsIt) {
   AwayFor(3.0);
   Start();
