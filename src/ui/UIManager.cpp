@@ -594,7 +594,8 @@ void UIManager::ShowRewardedVideoPanel() {
   SetActive(rewardedVidPanel, true);
   if (rewardedVideoCircle) rewardedVideoCircle->interactable = true;
   if (retryButton) {
-    SetInteractable(retryButton->object().GetComponent<engine::Button>(), true);
+    // Takes taps once it has grown in: an element at scale 0 still answers the ray cast at its place.
+    SetInteractable(retryButton->object().GetComponent<engine::Button>(), false);
     tweens.KillObject(retryButton->object());
     retryButton->transform().localScale = {0.0f, 0.0f, 1.0f};
   }
@@ -612,7 +613,12 @@ void UIManager::ShowRewardedVideoPanel() {
           ShowGameOver(true);
         });
   }
-  if (retryButton) tweens.Scale(retryButton->transform(), 1.0f, 0.2f).SetEase(Ease::OutBack).SetDelay(3.0f);
+  if (retryButton) {
+    engine::Button* decline = retryButton->object().GetComponent<engine::Button>();
+    tweens.Scale(retryButton->transform(), 1.0f, 0.2f).SetEase(Ease::OutBack).SetDelay(3.0f).OnComplete([decline] {
+      SetInteractable(decline, true);
+    });
+  }
 }
 
 void UIManager::HideRewardedVideoPanel(bool instant) {
@@ -735,9 +741,12 @@ void UIManager::ShowGameOver(bool overrideState) {
   if (AdManager::rewardedAvailable && bonus >= 1 && bonusCoinsButton) {
     if (bonusCoinsAmount) bonusCoinsAmount->SetText(std::to_string(bonus));
     SetActive(bonusCoinsButton, true);
-    SetInteractable(bonusCoinsButton, true);
+    SetInteractable(bonusCoinsButton, false);  // until it has grown in, as the decline control
     if (bonusCoinsText) UiTweens::Fade(*bonusCoinsText, 1.0f, 0.3f).SetEase(Ease::Linear).SetDelay(1.13f);
-    tweens.Scale(bonusCoinsButton->transform(), 1.0f, 0.3f).SetEase(Ease::OutBack).SetDelay(0.9f);
+    engine::Button* bonusButton = bonusCoinsButton;
+    tweens.Scale(bonusCoinsButton->transform(), 1.0f, 0.3f).SetEase(Ease::OutBack).SetDelay(0.9f).OnComplete([bonusButton] {
+      SetInteractable(bonusButton, true);
+    });
   }
 }
 
