@@ -74,7 +74,10 @@ void Player::SetPosition(engine::Vector3 v) {
   const float lo = WallColliders::bottomLeft.x + kWallMargin;
   const float hi = WallColliders::topRight.x - kWallMargin;
   if (lo <= hi) x = std::clamp(x, lo, hi);  // until the walls are measured there is nothing to keep to
-  targetPos = {x, transform().Position().y, v.z};
+  // The finger's point lies on the camera's far plane; the tank keeps its own depth, or it would glide
+  // to the very edge of what is drawn.
+  const engine::Vector3 at = transform().Position();
+  targetPos = {x, at.y, at.z};
 }
 
 void Player::Update() {

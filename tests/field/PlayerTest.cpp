@@ -142,8 +142,9 @@ TEST_F(PlayerTest, SteeringGlidesASixthOfTheWayPerFrameAndKeepsOffTheWalls) {
   EXPECT_FLOAT_EQ(player->targetPos.x, -6.0f);
   player->SetPosition({6.5f, 0.0f, 0.0f});
   EXPECT_FLOAT_EQ(player->targetPos.x, 6.0f);
-  player->SetPosition({6.0f, 100.0f, 0.0f});
+  player->SetPosition({6.0f, 100.0f, 990.0f});
   EXPECT_FLOAT_EQ(player->targetPos.y, player->transform().Position().y);
+  EXPECT_FLOAT_EQ(player->targetPos.z, player->transform().Position().z);
   const float x0 = player->transform().Position().x;
   t.Frames(1);
   EXPECT_NEAR(player->transform().Position().x - x0, (6.0f - x0) / 6.0f, 1e-4);
