@@ -4,12 +4,6 @@
 
 namespace zamborra {
 
-void ReplayPointer::UseReferenceScreen() {
-  auto& pointer = engine::Pointer::Of(engine_);
-  pointer.SetScreenSize(kCanvasWidth, kCanvasHeight);
-  pointer.SetCanvasScale(1.0f);
-}
-
 engine::Vector2 ReplayPointer::ToPointerCanvas(float x, float y) const {
   const auto& pointer = engine::Pointer::Of(engine_);
   const float canvasHeight = pointer.ScreenHeight() / pointer.CanvasScale();

@@ -19,9 +19,6 @@ class ReplayPointer {
 
   explicit ReplayPointer(engine::Engine& engine) : engine_(engine) {}
 
-  // A headless run's view: one screen pixel per canvas unit.
-  void UseReferenceScreen();
-
   void Down(float x, float y);
   void Move(float x, float y);
   void Up();

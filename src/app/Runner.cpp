@@ -107,8 +107,9 @@ void Runner::Setup() {
   if (options_.clockOffsetSeconds != 0.0)
     engine_->clock().SetOffset(engine::TimeSpan::FromSeconds(options_.clockOffsetSeconds));
   pointer_ = std::make_unique<ReplayPointer>(*engine_);
-  // Nobody is there to answer the SDK's first-start questions in a replay (headless runs skip them too).
-  if (replay_) engine::PublisherSdk::Of(*engine_).SetAutoConsent(true);
+  // Nobody is there to answer the SDK's first-start questions in a replay or when the built-in player
+  // plays (headless runs skip them too).
+  if (replay_ || options_.autoplay) engine::PublisherSdk::Of(*engine_).SetAutoConsent(true);
   autoPlayer_ = std::make_unique<AutoPlayer>(*engine_);
   autoPlayer_->SetOn(options_.autoplay);
   GameScenes::Install(*engine_, options_.assetsDir);
