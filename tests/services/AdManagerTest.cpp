@@ -138,9 +138,11 @@ TEST(AdManagerTest, ResponsesOtherThanAWatchedRewardedVideoCountAsFailed) {
   }
 }
 
-TEST(AdManagerTest, PlayingWithNoVideoReadyFailsAtOnce) {
+TEST(AdManagerTest, PlayingWithNoVideoReadyFailsInTheSameFrame) {
   AdFixture f(false);
   f.Play("Gameover", "Retry");
+  EXPECT_TRUE(f.calls.empty());
+  f.t.Frames(1);
   EXPECT_EQ(f.calls, (std::vector<std::string>{"failure:Retry"}));
 }
 

@@ -34,7 +34,7 @@ PublisherSdk& PublisherSdk::Of(Engine& engine) {
 }
 
 bool PublisherSdk::Playing() const {
-  return video_ != nullptr;
+  return video_ != nullptr || failedPlay_;
 }
 
 bool PublisherSdk::ConsentStored() const {
@@ -66,7 +66,7 @@ void PublisherSdk::RequestRewardedVideo(std::string_view location, std::string_v
 }
 
 void PublisherSdk::PlayRewardedVideo(std::string_view location, std::string_view rewardType) {
-  if (video_) {
+  if (video_ || failedPlay_) {
     Log::Infof("publisher SDK: a video is already playing; play request ignored");
     return;
   }
@@ -74,9 +74,9 @@ void PublisherSdk::PlayRewardedVideo(std::string_view location, std::string_view
   pendingRewardType_ = std::string(rewardType);
   Scene* scene = engine_.scene();
   if (!ready_ || scene == nullptr) {
-    // No video to show: say so at once rather than leave the caller waiting.
-    AdResponse response{AdResponse::kRewardVideo, "error", pendingLocation_, pendingRewardType_};
-    AdFinished.Raise(response);
+    // No video to show: say so in this frame's animate phase rather than leave the caller waiting, and
+    // not inside the caller's own call.
+    failedPlay_ = true;
     return;
   }
   ready_ = false;  // a video plays once
@@ -145,6 +145,12 @@ bool PublisherSdk::StepStartup(double now) {
 }
 
 void PublisherSdk::TickVideo(float dt) {
+  if (failedPlay_) {
+    failedPlay_ = false;
+    AdFinished.Raise(
+        AdResponse{AdResponse::kRewardVideo, kNoVideoReason, pendingLocation_, pendingRewardType_});
+    return;
+  }
   if (!video_) return;
   if (!video_->Alive()) video_->Finish("");  // its scene went away: nobody answered
   video_->Tick(dt);

@@ -31,8 +31,8 @@ class SdkVideoPlayer;
 // Videos: RequestRewardedVideo fetches for kFetchMinSeconds..kFetchMaxSeconds, then raises AdAvailable
 // or, without fill, AdNotAvailable (both with AdType::RewardedVideo). PlayRewardedVideo shows the video
 // stand-in: AdStarted, a countdown of kVideoSeconds with a close control, AdFinished with reason "close"
-// after the end or "dismiss" before it. A play without a ready video finishes at once with reason
-// "error" (and no AdStarted), so a caller is never left waiting.
+// after the end or "dismiss" before it. A play without a ready video finishes in the same frame with
+// reason "error" (and no AdStarted), so a caller is never left waiting.
 class PublisherSdk final : public Extension, public System {
  public:
   // Who answers a played video.
@@ -50,6 +50,7 @@ class PublisherSdk final : public Extension, public System {
   static constexpr float kFetchMaxSeconds = 2.0f;
   static constexpr float kVideoSeconds = 5.0f;
   static constexpr float kAutoDismissSeconds = 1.0f;
+  static constexpr const char* kNoVideoReason = "error";
 
   // Preference keys of the SDK's own.
   static constexpr const char* kPrivacyKey = "sdk_privacy_accepted";
@@ -89,6 +90,7 @@ class PublisherSdk final : public Extension, public System {
   bool AdsReady() const { return state_ == State::AdsReady; }
   bool RewardedReady() const { return ready_; }
   bool Fetching() const { return fetching_; }
+  // From a play until its AdFinished.
   bool Playing() const;
   // The dialog or video on screen now, if any (tests and replays press their controls).
   SdkConsentDialog* ConsentDialog() const { return consent_.get(); }
@@ -117,6 +119,7 @@ class PublisherSdk final : public Extension, public System {
   bool ready_ = false;
   bool lastFetchEmpty_ = false;
   bool autoConsent_ = false;
+  bool failedPlay_ = false;  // a play without a video, answered in the next animate phase
   Answer answer_ = Answer::Person;
   std::string pendingLocation_;
   std::string pendingRewardType_;

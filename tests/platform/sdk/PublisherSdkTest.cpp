@@ -288,13 +288,17 @@ TEST(PublisherSdkTest, AnAnswerSetByAReplayEndsTheVideoByItself) {
   }
 }
 
-TEST(PublisherSdkTest, PlayingWithoutAReadyVideoFinishesAtOnceWithoutStarting) {
+TEST(PublisherSdkTest, PlayingWithoutAReadyVideoFinishesInTheSameFrameWithoutStarting) {
   SdkFixture f;
   f.sdk().SetFill(false);
   f.UntilAdsReady();
   f.events.clear();
   f.sdk().PlayRewardedVideo("Gameover", "Retry");
+  EXPECT_TRUE(f.events.empty()) << "never inside the caller's own call";
+  EXPECT_TRUE(f.sdk().Playing());
+  f.engine.Advance(1);
   EXPECT_EQ(f.events, (std::vector<std::string>{"finished:error"}));
+  EXPECT_EQ(f.last.rewardType, "Retry");
   EXPECT_FALSE(f.sdk().Playing());
 }
 
