@@ -1,0 +1,400 @@
+#include <gtest/gtest.h>
+
+#include <locale>
+#include <string>
+
+#include "game/GameManager.h"
+#include "game/LevelManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/render/Camera.h"
+#include "platform/sdk/PublisherSdk.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "services/AdManager.h"
+#include "support/GameTestScene.h"
+#include "ui/NavigationTab.h"
+#include "ui/NumberFormat.h"
+#include "ui/UIManager.h"
+
+namespace zamborra {
+namespace {
+
+// A numpunct with a chosen separator, so grouping is tested whatever locales the machine has.
+struct DotGroups : std::numpunct<char> {
+  char do_thousands_sep() const override { return '.'; }
+  std::string do_grouping() const override { return "\3"; }
+};
+
+TEST(NumberFormatTest, ScoresGroupDigitsInTheLocalesSeparator) {
+  const std::locale classic = std::locale::classic();  // groups nothing: commas in threes
+  const std::locale dots(classic, new DotGroups);
+  const struct {
+    long long value;
+    const char* plain;
+    const char* dotted;
+  } cases[] = {{0, "0", "0"},
+               {999, "999", "999"},
+               {1000, "1,000", "1.000"},
+               {12345, "12,345", "12.345"},
+               {1234567, "1,234,567", "1.234.567"},
+               {-45678, "-45,678", "-45.678"},
+               {2147483647, "2,147,483,647", "2.147.483.647"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(NumberFormat::Grouped(c.value, classic), c.plain);
+    EXPECT_EQ(NumberFormat::Grouped(c.value, dots), c.dotted);
+  }
+}
+
+TEST(NumberFormatTest, PercentRoundsHalvesToEvenWithinZeroToHundred) {
+  const struct {
+    float value;
+    int percent;
+  } cases[] = {{0.0f, 0}, {56.6f, 57}, {12.5f, 12}, {13.5f, 14}, {99.5f, 100}, {-3.0f, 0}, {140.0f, 100}};
+  for (const auto& c : cases) EXPECT_EQ(NumberFormat::Percent(c.value), c.percent) << c.value;
+}
+
+// The real game scene with its screens.
+class UIManagerTest : public ::testing::Test {
+ protected:
+  void Load(int timesPlayed = 0) {
+    engine::PublisherSdk::Of(t.engine()).SetAutoConsent(true);
+    t.prefs().SetInt("TimesPLayed", timesPlayed);
+    t.LoadGameScene();
+    t.Frames(2);
+    ui = UIManager::Instance;
+    game = GameManager::Instance;
+    ASSERT_NE(ui, nullptr);
+    ASSERT_NE(game, nullptr);
+  }
+  void SetUp() override { AdManager::rewardedAvailable = false; }
+  void TearDown() override { AdManager::rewardedAvailable = false; }
+
+  void MenuShown() {
+    t.Seconds(1.4);
+    ASSERT_TRUE(ui->showingMainMenu);
+  }
+  void StartLevel() {
+    MenuShown();
+    game->Play();
+    t.Seconds(0.6);
+  }
+  float Y(engine::Component* c) { return c->object().GetComponent<engine::RectTransform>()->anchoredPosition().y; }
+  bool Active(engine::Component* c) { return c->object().activeInHierarchy(); }
+
+  testing::GameTestScene t;
+  UIManager* ui = nullptr;
+  GameManager* game = nullptr;
+};
+
+TEST_F(UIManagerTest, TheFirstMenuAfterInstallingShowsWithoutItsContentLaterOnesWithIt) {
+  Load(0);
+  MenuShown();
+  EXPECT_FALSE(ui->container->activeSelf());
+  EXPECT_EQ(t.prefs().GetInt("TimesPLayed", 0), 1);
+  // Back from a level the content shows.
+  game->Play();
+  t.Seconds(0.5);
+  game->GameOver();
+  t.Seconds(1.5);
+  game->Retry();
+  t.Seconds(0.3);
+  EXPECT_TRUE(ui->container->activeSelf());
+}
+
+TEST_F(UIManagerTest, ALaterStartShowsTheMenuContentAtOnce) {
+  Load(3);
+  EXPECT_TRUE(ui->container->activeSelf());
+  EXPECT_EQ(t.prefs().GetInt("TimesPLayed", 0), 4);
+}
+
+TEST_F(UIManagerTest, TabsOpenTheDrawerOnTheMenuAndWhileItOpensButNotDuringPlay) {
+  Load(1);
+  t.Seconds(0.5);  // the menu is still opening
+  ASSERT_EQ(game->currentState, GameState::Animating);
+  ui->ShowChallengesMenu();
+  t.Seconds(0.5);
+  EXPECT_FLOAT_EQ(Y(ui->topMenuContainer), 0.0f);
+  EXPECT_FLOAT_EQ(Y(ui->mainContainer), -1000.0f);
+  EXPECT_TRUE(ui->tabs[2]->Selected());
+  EXPECT_FALSE(ui->tabs[0]->Selected());
+  EXPECT_FLOAT_EQ(Y(ui->tabs[2]), NavigationTab::kSelectedY);
+  EXPECT_EQ(ui->OpenMenu(), 2);
+  // Another tab switches the menu; its own close control shuts the drawer.
+  ui->ShowUpgradeMenu();
+  t.Seconds(0.5);
+  EXPECT_TRUE(ui->tabs[0]->Selected());
+  EXPECT_FALSE(ui->tabs[2]->Selected());
+  EXPECT_FLOAT_EQ(Y(ui->tabs[2]), NavigationTab::kIdleY);
+  ui->HideUpgradeMenu();
+  t.Seconds(0.5);
+  EXPECT_FLOAT_EQ(Y(ui->topMenuContainer), 1300.0f);
+  EXPECT_EQ(ui->OpenMenu(), -1);
+  EXPECT_FALSE(ui->tabs[0]->Selected());
+
+  game->Play();
+  t.Seconds(0.5);
+  EXPECT_FLOAT_EQ(Y(ui->topMenuContainer), 1900.0f);
+  ui->ShowCustomizationMenu();
+  t.Seconds(0.5);
+  EXPECT_FLOAT_EQ(Y(ui->topMenuContainer), 1900.0f);
+  EXPECT_EQ(ui->OpenMenu(), -1);
+}
+
+TEST_F(UIManagerTest, ProgressMovesOnlyDuringPlayAndAnEmptyLevelShowsNothing) {
+  Load(1);
+  StartLevel();
+  ui->SetProgress(3, 1);
+  t.Seconds(0.25);
+  EXPECT_FLOAT_EQ(ui->progressBar->value(), 33.0f);
+  ui->SetProgress(0, 0);
+  t.Seconds(0.25);
+  EXPECT_FLOAT_EQ(ui->progressBar->value(), 0.0f);
+  ui->SetProgress(8, 7);  // 87.5 rounds to 88
+  t.Seconds(0.25);
+  EXPECT_FLOAT_EQ(ui->progressBar->value(), 88.0f);
+  game->SetCurrentGameState(GameState::Menu);
+  ui->SetProgress(1, 1);
+  t.Seconds(0.25);
+  EXPECT_FLOAT_EQ(ui->progressBar->value(), 88.0f);
+}
+
+TEST_F(UIManagerTest, ScoresAndTotalsUseTheirFormats) {
+  Load(1);
+  ui->SetScore(12345);
+  EXPECT_EQ(ui->scoreText->text(), NumberFormat::Grouped(12345));
+  const struct {
+    int total;
+    const char* shown;
+  } cases[] = {{999, "999"}, {1000, "1K"}, {1250000, "1.2M"}};
+  for (const auto& c : cases) {
+    ui->SetCoinText(c.total);
+    ui->SetDiamondsText(c.total);
+    for (engine::Text* text : ui->coinTexts) EXPECT_EQ(text->text(), c.shown);
+    for (engine::Text* text : ui->diamondsTexts) EXPECT_EQ(text->text(), c.shown);
+  }
+  EXPECT_GE(ui->coinTexts.size(), 2u) << "the HUD and the menu both show the totals";
+}
+
+TEST_F(UIManagerTest, ScoringAgainWithinThePunchRestartsItFromScaleOne) {
+  Load(1);
+  StartLevel();
+  auto& tweens = engine::Tweens::Of(t.engine());
+  ui->SetScore(10);
+  t.Seconds(0.1);
+  EXPECT_NE(ui->scoreText->transform().localScale.x, 1.0f);
+  ui->SetScore(20);
+  EXPECT_FLOAT_EQ(ui->scoreText->transform().localScale.x, 1.0f);
+  t.Frames(1);
+  EXPECT_TRUE(tweens.IsTweening("scoreScale"));
+  EXPECT_EQ(tweens.Kill("scoreScale"), 1) << "one punch at a time";
+}
+
+TEST_F(UIManagerTest, PauseStopsTimeAndResumeEasesBackUnlessTheOfflinePanelIsOpen) {
+  Load(1);
+  StartLevel();
+  game->Pause();
+  EXPECT_TRUE(ui->PauseMenuOpen());
+  t.Seconds(1.0);
+  EXPECT_FLOAT_EQ(t.engine().time().timeScale, 0.0f);
+  EXPECT_GT(ui->tapToContinuePause->alpha(), 0.0f) << "the prompt pulses on real time";
+
+  ui->HidePauseMenu();
+  t.Seconds(0.4);
+  const float easing = t.engine().time().timeScale;
+  EXPECT_GT(easing, 0.0f);
+  EXPECT_LT(easing, 1.0f);
+  // A pause during the ease keeps the game stopped.
+  game->Pause();
+  t.Seconds(1.0);
+  EXPECT_FLOAT_EQ(t.engine().time().timeScale, 0.0f);
+
+  // With the offline panel up, the resume waits for the panel.
+  ui->ShowOfflineCoinsPanel(40);
+  ui->HidePauseMenu();
+  EXPECT_EQ(game->currentState, GameState::Playing);
+  t.Seconds(1.0);
+  EXPECT_FLOAT_EQ(t.engine().time().timeScale, 0.0f);
+  game->SetCurrentGameState(GameState::Paused);
+  ui->HideOfflineCoinsPanel();
+  t.Seconds(0.9);
+  EXPECT_TRUE(ui->OfflineCoinsPanelOpen()) << "closes 1 s after the collect, on real time";
+  t.Seconds(0.2);
+  EXPECT_FALSE(ui->OfflineCoinsPanelOpen());
+  EXPECT_EQ(game->currentState, GameState::Playing);
+  t.Seconds(1.0);
+  EXPECT_FLOAT_EQ(t.engine().time().timeScale, 1.0f);
+}
+
+TEST_F(UIManagerTest, SetTimeScaleToOneAtFullSpeedOnlyLogs) {
+  Load(1);
+  ui->SetTimeScaleToOne(0.0f);
+  EXPECT_FALSE(ui->pauseTween.IsActive());
+}
+
+TEST_F(UIManagerTest, AShakeDuringAShakeLeavesTheFloorAloneAndEverythingSettlesBack) {
+  Load(1);
+  StartLevel();
+  engine::RectTransform* floor = ui->floor;
+  engine::Camera* camera = engine::Camera::Main(t.scene());
+  ASSERT_NE(camera, nullptr);
+  const engine::Vector3 cameraAt = camera->transform().Position();
+  const engine::Vector2 rest = floor->anchoredPosition();
+  ui->CameraShake(0.1f);
+  t.Frames(3);
+  ui->CameraShake(0.1f);
+  t.Seconds(0.5);
+  EXPECT_EQ(floor->anchoredPosition(), rest);
+  EXPECT_EQ(camera->shakeOffset, engine::Vector3{});
+  EXPECT_EQ(camera->transform().Position(), cameraAt) << "the camera keeps its place in the scene";
+}
+
+TEST_F(UIManagerTest, LevelEndScreenTakesTheContinueTapAfterItsOpening) {
+  Load(1);
+  StartLevel();
+  ui->SetProgress(4, 1);
+  t.Seconds(0.3);
+  game->GameOver();  // no video: the level-end screen
+  EXPECT_TRUE(ui->GameOverOpen());
+  EXPECT_EQ(ui->progressCompleted->text(), "25% COMPLETED");
+  EXPECT_FALSE(ui->continueButton->Click());
+  t.Seconds(1.3);
+  EXPECT_EQ(game->currentState, GameState::Animating);
+  EXPECT_FALSE(ui->continueButton->Click());
+  t.Seconds(0.1);
+  EXPECT_EQ(game->currentState, GameState::Menu);
+  EXPECT_FLOAT_EQ(Y(ui->scoreText), 500.0f);
+  EXPECT_FLOAT_EQ(ui->scoreText->fontSize, 160.0f);
+  EXPECT_TRUE(ui->continueButton->Click());
+  t.Seconds(0.3);
+  EXPECT_FALSE(ui->GameOverOpen());
+  // Behind the fade the HUD layout is put back for the next level.
+  EXPECT_FLOAT_EQ(Y(ui->scoreText), 0.0f);
+  EXPECT_FLOAT_EQ(ui->scoreText->fontSize, 100.0f);
+  EXPECT_EQ(&ui->scoreText->object().Parent()->transform(), &ui->HUDTop->transform());
+  t.Seconds(1.4);
+  EXPECT_TRUE(ui->showingMainMenu);
+}
+
+TEST_F(UIManagerTest, ShowGameOverWithoutOverrideWaitsForTheMenuState) {
+  Load(1);
+  StartLevel();
+  ui->ShowGameOver(false);
+  EXPECT_FALSE(ui->GameOverOpen());
+  ui->ShowGameOver(true);
+  EXPECT_TRUE(ui->GameOverOpen());
+}
+
+TEST_F(UIManagerTest, TheNewBestLabelNeedsAScoreAboveTheLastBest) {
+  const struct {
+    int best;
+    int score;
+    bool label;
+  } cases[] = {{0, 0, false}, {50, 50, false}, {50, 40, false}, {50, 51, true}, {0, 1, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.best) + " " + std::to_string(c.score));
+    testing::GameTestScene scene;
+    engine::PublisherSdk::Of(scene.engine()).SetAutoConsent(true);
+    scene.prefs().SetInt("HighScore", c.best);
+    scene.LoadGameScene();
+    scene.Seconds(1.5);
+    GameManager::Instance->Play();
+    scene.Seconds(0.5);
+    GameManager::Instance->score = c.score;
+    GameManager::Instance->GameOver();
+    scene.Seconds(2.0);
+    EXPECT_EQ(UIManager::Instance->newHighScoreText->alpha() > 0.99f, c.label);
+    EXPECT_EQ(UIManager::Instance->highscoreGameOverText->text(), NumberFormat::Grouped(std::max(c.best, c.score)));
+  }
+}
+
+TEST_F(UIManagerTest, TheBonusOfferNeedsAVideoAndCoinsAndPaysOnce) {
+  Load(1);
+  StartLevel();
+  game->collectedCoins = 0;
+  AdManager::rewardedAvailable = true;
+  ui->ShowGameOver(true);
+  EXPECT_FALSE(Active(ui->bonusCoinsButton)) << "no coins collected";
+  t.Seconds(1.5);
+  game->Retry();
+  t.Seconds(2.0);
+
+  game->Play();
+  t.Seconds(0.5);
+  game->CollectCoin(7);
+  AdManager::rewardedAvailable = false;
+  ui->ShowGameOver(true);
+  EXPECT_FALSE(Active(ui->bonusCoinsButton)) << "no video";
+  t.Seconds(1.5);
+  game->Retry();
+  t.Seconds(2.0);
+
+  game->Play();
+  t.Seconds(0.5);
+  game->CollectCoin(7);
+  AdManager::rewardedAvailable = true;
+  ui->ShowGameOver(true);
+  EXPECT_TRUE(Active(ui->bonusCoinsButton));
+  EXPECT_EQ(ui->bonusCoinsAmount->text(), "14");
+  EXPECT_FALSE(ui->bonusCoinsButton->Click()) << "not before it has grown in";
+  t.Seconds(1.5);
+  const int before = game->totalCoins;
+  ui->GameOverOnRewardedVideoSuccess();
+  t.Seconds(1.0);
+  EXPECT_EQ(game->totalCoins, before + 14);
+  EXPECT_EQ(game->collectedCoins, 0);
+  EXPECT_FALSE(Active(ui->bonusCoinsButton));
+}
+
+TEST_F(UIManagerTest, TheContinueOfferEndsInTheLevelEndScreenWhenItsRingRunsOut) {
+  Load(1);
+  StartLevel();
+  AdManager::rewardedAvailable = true;
+  game->GameOver();
+  EXPECT_TRUE(ui->RewardedVideoPanelOpen());
+  engine::Button* decline = ui->retryButton->object().GetComponent<engine::Button>();
+  t.Seconds(2.9);
+  EXPECT_FALSE(decline->IsInteractable());
+  t.Seconds(0.4);
+  EXPECT_TRUE(decline->IsInteractable());
+  EXPECT_FLOAT_EQ(ui->retryButton->transform().localScale.x, 1.0f);
+  t.Seconds(7.3);  // 10.6 s in
+  EXPECT_FALSE(ui->GameOverOpen());
+  t.Seconds(0.3);
+  EXPECT_TRUE(ui->GameOverOpen());
+  EXPECT_FALSE(ui->RewardedVideoPanelOpen());
+}
+
+TEST_F(UIManagerTest, TheOfflinePanelKeepsItsFirstAmountAndOffersDoublingOnlyWithAVideo) {
+  Load(1);
+  AdManager::rewardedAvailable = false;
+  ui->ShowOfflineCoinsPanel(40);
+  EXPECT_TRUE(ui->OfflineCoinsPanelOpen());
+  EXPECT_EQ(ui->OfflineCoinText->text(), "40");
+  EXPECT_FALSE(Active(ui->doubleOfflineCoinsButton));
+  ui->ShowOfflineCoinsPanel(90);
+  EXPECT_EQ(ui->OfflineCoinText->text(), "40");
+  ui->HideOfflineCoinsPanel();
+  t.Seconds(1.1);
+  EXPECT_FALSE(ui->OfflineCoinsPanelOpen());
+
+  AdManager::rewardedAvailable = true;
+  ui->ShowOfflineCoinsPanel(25);
+  EXPECT_TRUE(Active(ui->doubleOfflineCoinsButton));
+  EXPECT_TRUE(ui->doubleOfflineCoinsButton->IsInteractable());
+  const int before = game->totalCoins;
+  ui->OfflineCoinsOnRewardedVideoSuccess();
+  t.Seconds(1.0);
+  EXPECT_TRUE(ui->doubledCoins);
+  EXPECT_EQ(ui->OfflineCoinText->text(), "50");
+  EXPECT_EQ(game->totalCoins, before + 25) << "the extra share; collecting pays the rest";
+  EXPECT_FALSE(Active(ui->doubleOfflineCoinsButton));
+}
+
+}  // namespace
+}  // namespace zamborra
