@@ -14,8 +14,6 @@ namespace zamborra {
 // reference with the origin at the top left; the pointer's canvas has its origin at the bottom left.
 class ReplayPointer {
  public:
-  static constexpr float kCanvasWidth = 1080.0f;
-  static constexpr float kCanvasHeight = 1920.0f;
 
   explicit ReplayPointer(engine::Engine& engine) : engine_(engine) {}
 
