@@ -14,7 +14,6 @@ namespace zamborra {
 // reference with the origin at the top left; the pointer's canvas has its origin at the bottom left.
 class ReplayPointer {
  public:
-
   explicit ReplayPointer(engine::Engine& engine) : engine_(engine) {}
 
   void Down(float x, float y);
