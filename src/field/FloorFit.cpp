@@ -12,6 +12,7 @@ namespace zamborra {
 
 void FloorFit::Deserialize(const engine::Fields& f) {
   f.Ref("floor", floor);
+  f.Ref("floorImage", floorImage);
   f.Ref("floorCollider", floorCollider);
 }
 
@@ -48,6 +49,8 @@ bool FloorFit::Fit() {
   const float scaleY = floor->object().transform().localScale.y;
   const float height = (topY - anchorY) / (scaleY * (1.0f - floor->pivot().y));
   floor->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Vertical, height > 0.0f ? height : 0.0f);
+  if (floorImage && floorImage->Size().y < floor->Size().y)
+    floorImage->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Vertical, floor->Size().y);
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "platform/sdk/PublisherSdk.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "support/GameTestScene.h"
 
@@ -28,11 +29,6 @@ float ColliderTopOnScreen(engine::Scene& scene, const char* path) {
   return engine::Camera::Main(scene)->WorldToScreenPoint(top).y;
 }
 
-float TopOnScreen(engine::Scene& scene, const char* path) {
-  const engine::Rect r = scene.Find(path)->GetComponent<engine::RectTransform>()->ScreenRect();
-  return r.yMax();
-}
-
 void SetActiveScreen(testing::GameTestScene& t, ScreenCase c) {
   engine::Screen::Of(t.engine()).width = c.width;
   engine::Screen::Of(t.engine()).height = c.height;
@@ -50,7 +46,7 @@ TEST(FloorFitTest, TheStripsTopMeetsTheFloorColliderAtItsPlayPlace) {
         {"type": "AspectRatioCheck", "canvas": "Canvas", "orthoGraphicAdjustment": 2.4, "tabletAdjustment": 3}]},
       {"name": "Walls", "position": [0, 0.5], "components": [{"type": "WallColliders", "bottom": "Walls/WallBottom", "floorLevel": -4}],
        "children": [{"name": "WallBottom", "layer": "Floor", "components": [{"type": "BoxCollider2D", "size": [40, 4], "offset": [0, -2]}]}]},
-      {"name": "Fit", "components": [{"type": "FloorFit", "floor": "Canvas/Floor", "floorCollider": "Walls/WallBottom"}]},
+      {"name": "Fit", "components": [{"type": "FloorFit", "floor": "Canvas/Floor", "floorImage": "Canvas/Floor/FloorImage", "floorCollider": "Walls/WallBottom"}]},
       {"name": "Canvas", "layer": "UI", "components": [{"type": "Canvas"}, {"type": "CanvasScaler", "referenceResolution": [1080, 1920]}],
        "children": [{"name": "Floor", "components": [{"type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0],
           "pivot": [0.5, 0], "sizeDelta": [1080, 190], "anchoredPosition": [0, -200]}],
@@ -62,7 +58,12 @@ TEST(FloorFitTest, TheStripsTopMeetsTheFloorColliderAtItsPlayPlace) {
     const float collider = ColliderTopOnScreen(s, "Walls/WallBottom");
     EXPECT_GT(collider, 0.0f);
     EXPECT_LT(collider, c.height * 0.5f);
-    EXPECT_NEAR(TopOnScreen(s, "Canvas/Floor/FloorImage"), collider, 0.5f);
+    const engine::Rect image =
+        s.Find("Canvas/Floor/FloorImage")->GetComponent<engine::RectTransform>()->ScreenRect();
+    EXPECT_NEAR(image.yMax(), collider, 0.5f);
+    EXPECT_LE(image.y, 0.5f) << "the picture reaches the bottom of the screen";
+    EXPECT_GE(image.height, 230.0f * s.Find("Canvas")->GetComponent<engine::Canvas>()->ScaleFactor() - 0.5f)
+        << "a tall enough picture keeps its height";
   }
 }
 
@@ -78,7 +79,10 @@ TEST(FloorFitTest, TheGameScenesFloorAndSkylineFitEveryScreen) {
     t.Frames(2);
     engine::Scene& s = t.scene();
     s.Find("Canvas/Floor")->GetComponent<engine::RectTransform>()->SetAnchoredY(0.0f);
-    EXPECT_NEAR(TopOnScreen(s, "Canvas/Floor/FloorImage"), ColliderTopOnScreen(s, "Walls/WallBottom"), 0.5f);
+    const engine::Rect image =
+        s.Find("Canvas/Floor/FloorImage")->GetComponent<engine::RectTransform>()->ScreenRect();
+    EXPECT_NEAR(image.yMax(), ColliderTopOnScreen(s, "Walls/WallBottom"), 0.5f);
+    EXPECT_LE(image.y, 0.5f) << "the picture reaches the bottom of the screen";
 
     for (const float side : {1.0f, -1.0f}) {
       engine::Transform& tank = Player::Instance->transform();
