@@ -19,7 +19,9 @@ const std::locale& RunningLocale() {
 }
 }  // namespace
 
-std::string NumberFormat::Grouped(long long value) { return Grouped(value, RunningLocale()); }
+std::string NumberFormat::Grouped(long long value) {
+  return Grouped(value, RunningLocale());
+}
 
 std::string NumberFormat::Grouped(long long value, const std::locale& locale) {
   const auto& punct = std::use_facet<std::numpunct<char>>(locale);
@@ -30,8 +32,8 @@ std::string NumberFormat::Grouped(long long value, const std::locale& locale) {
     separator = ',';
   }
   const bool negative = value < 0;
-  unsigned long long magnitude = negative ? 0ULL - static_cast<unsigned long long>(value)
-                                          : static_cast<unsigned long long>(value);
+  unsigned long long magnitude =
+      negative ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
   std::string digits = std::to_string(magnitude);
   std::string out;
   out.reserve(digits.size() + digits.size() / 3 + 2);

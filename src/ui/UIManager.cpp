@@ -76,7 +76,9 @@ void SetInteractable(engine::Button* b, bool on) {
   if (b) b->SetInteractable(on);
 }
 
-bool ActiveInScene(const engine::Component* c) { return c && c->object().activeInHierarchy(); }
+bool ActiveInScene(const engine::Component* c) {
+  return c && c->object().activeInHierarchy();
+}
 
 // Moves the tank along one world axis (0 x, 1 y). Its steering target moves with it, so the tank's own
 // glide after the finger never pulls against the tween.
@@ -84,7 +86,8 @@ engine::Tween TankMove(Player& player, int axis, float to, float duration) {
   engine::Transform& tank = player.transform();
   return engine::Tweens::Of(player.engine())
       .To<float>(
-          engine::TweenTarget(tank), [&tank, axis] { return axis == 0 ? tank.Position().x : tank.Position().y; },
+          engine::TweenTarget(tank),
+          [&tank, axis] { return axis == 0 ? tank.Position().x : tank.Position().y; },
           [&player, &tank, axis](float v) {
             engine::Vector3 p = tank.Position();
             (axis == 0 ? p.x : p.y) = v;
@@ -187,7 +190,9 @@ void UIManager::SetState(GameState s) {
   if (GameManager::Instance) GameManager::Instance->SetCurrentGameState(s);
 }
 
-engine::RectTransform* UIManager::ScoreRect() const { return RectOf(scoreText); }
+engine::RectTransform* UIManager::ScoreRect() const {
+  return RectOf(scoreText);
+}
 
 // ---------------------------------------------------------------------------------------------------
 // Main menu and HUD
@@ -238,7 +243,8 @@ void UIManager::ShowMainMenu() {
   // Skyline: MoveDown().
 
   if (levelHighscoreText) UiTweens::Fade(*levelHighscoreText, 1.0f, 0.2f).SetDelay(0.55f);
-  if (logoContainer1) tweens.Scale(logoContainer1->transform(), 1.0f, 0.33f).SetEase(Ease::OutBack).SetDelay(0.33f);
+  if (logoContainer1)
+    tweens.Scale(logoContainer1->transform(), 1.0f, 0.33f).SetEase(Ease::OutBack).SetDelay(0.33f);
   auto menuShown = [this] {
     SetState(GameState::Menu);
     showingMainMenu = true;
@@ -250,7 +256,9 @@ void UIManager::ShowMainMenu() {
         .SetDelay(0.8f)
         .OnComplete([menuShown, logo] {
           menuShown();
-          UiTweens::AnchorPosY(*logo, 0.0f, 1.0f).SetEase(Ease::InOutSine).SetLoops(-1, engine::LoopType::Yoyo);
+          UiTweens::AnchorPosY(*logo, 0.0f, 1.0f)
+              .SetEase(Ease::InOutSine)
+              .SetLoops(-1, engine::LoopType::Yoyo);
         });
   } else {
     StartRoutine(1.3f, menuShown);
@@ -356,14 +364,16 @@ void UIManager::ShowUpgradeMenu() {
   if (topMenuContainer) UiTweens::AnchorPosY(*topMenuContainer, kDrawerOpen, 0.33f).SetEase(Ease::OutBack);
   if (mainContainer) UiTweens::AnchorPosY(*mainContainer, MainLow(), 0.2f).SetEase(Ease::OutBack);
   if (blocker) UiTweens::Fade(*blocker, 0.3f, 0.25f);
-  // DailyChallengesUIManager: HideChallengesMenu(); CustomizationUIManager: HideCustomizationMenu(true, none).
+  // DailyChallengesUIManager: HideChallengesMenu(); CustomizationUIManager: HideCustomizationMenu(true,
+  // none).
   SetActiveTab(0, false);
   openMenu_ = 0;
   if (UpgradeUIManager::Instance) UpgradeUIManager::Instance->ShowUpgradeMenu();
 }
 
 void UIManager::HideUpgradeMenu() {
-  // CustomizationUIManager: HideCustomizationMenu(true, none); DailyChallengesUIManager: HideChallengesMenu().
+  // CustomizationUIManager: HideCustomizationMenu(true, none); DailyChallengesUIManager:
+  // HideChallengesMenu().
   CloseDrawer(0);
   if (UpgradeUIManager::Instance) UpgradeUIManager::Instance->HideUpgradeMenu();
 }
@@ -452,12 +462,12 @@ void UIManager::SetTimeScaleToOne(float delay) {
   const float current = time().timeScale;
   if (current >= 1.0f) return;
   pauseTween.Kill();
-  pauseTween = engine::Tweens::Of(engine())
-                   .To(engine::TweenTarget(*this), current, 1.0f, 0.8f,
-                       [this](float v) { engine().SetTimeScale(v); })
-                   .SetEase(Ease::InSine)
-                   .SetDelay(delay)
-                   .SetUpdate(true);
+  pauseTween =
+      engine::Tweens::Of(engine())
+          .To(engine::TweenTarget(*this), current, 1.0f, 0.8f, [this](float v) { engine().SetTimeScale(v); })
+          .SetEase(Ease::InSine)
+          .SetDelay(delay)
+          .SetUpdate(true);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -470,7 +480,8 @@ void UIManager::SetLevelUI() {
   if (levelText) levelText->SetText("LEVEL " + std::to_string(n + 1));
   SetScore(GameManager::Instance ? GameManager::Instance->score : 0);
   SetProgress(0, 0);
-  const std::string best = NumberFormat::Grouped(GameManager::Instance ? GameManager::Instance->GetHighScore() : 0);
+  const std::string best =
+      NumberFormat::Grouped(GameManager::Instance ? GameManager::Instance->GetHighScore() : 0);
   for (engine::Text* t : {highscoreText, highscoreGameOverText}) {
     if (!t) continue;
     t->SetText(best);
@@ -548,17 +559,23 @@ void UIManager::ShakePositions(const std::vector<engine::RectTransform*>& rects,
   tweens
       .Shake<engine::Vector3>(
           engine::TweenTarget(*camera), [camera] { return camera->shakeOffset; },
-          [camera](engine::Vector3 v) { camera->shakeOffset = {v.x, v.y, 0.0f}; }, {0.5f, 0.5f, 0.0f}, duration,
-          vibrato, 90.0f, true)
+          [camera](engine::Vector3 v) {
+            camera->shakeOffset = {v.x, v.y, 0.0f};
+          },
+          {0.5f, 0.5f, 0.0f}, duration, vibrato, 90.0f, true)
       .OnComplete([camera] { camera->shakeOffset = {}; });
 }
 
 // ---------------------------------------------------------------------------------------------------
 // Times played
 
-int UIManager::GetTimesPLayed() const { return engine::PreferenceStore::Of(engine()).GetInt(kTimesPlayedKey, 0); }
+int UIManager::GetTimesPLayed() const {
+  return engine::PreferenceStore::Of(engine()).GetInt(kTimesPlayedKey, 0);
+}
 
-void UIManager::SetTimesPlayed() { engine::PreferenceStore::Of(engine()).SetInt(kTimesPlayedKey, GetTimesPLayed() + 1); }
+void UIManager::SetTimesPlayed() {
+  engine::PreferenceStore::Of(engine()).SetInt(kTimesPlayedKey, GetTimesPLayed() + 1);
+}
 
 // ---------------------------------------------------------------------------------------------------
 // Level end
@@ -599,7 +616,8 @@ void UIManager::ShowRewardedVideoPanel() {
     tweens.KillObject(retryButton->object());
     retryButton->transform().localScale = {0.0f, 0.0f, 1.0f};
   }
-  if (rewardedVideoCircleRect) UiTweens::AnchorPosY(*rewardedVideoCircleRect, 300.0f, 0.2f).SetEase(Ease::OutBack);
+  if (rewardedVideoCircleRect)
+    UiTweens::AnchorPosY(*rewardedVideoCircleRect, 300.0f, 0.2f).SetEase(Ease::OutBack);
   if (rewardedVideoCircle) UiTweens::Fade(*rewardedVideoCircle, 1.0f, 0.15f).SetEase(Ease::Linear);
 
   if (rewardedVideoProgressCircle) {
@@ -615,9 +633,10 @@ void UIManager::ShowRewardedVideoPanel() {
   }
   if (retryButton) {
     engine::Button* decline = retryButton->object().GetComponent<engine::Button>();
-    tweens.Scale(retryButton->transform(), 1.0f, 0.2f).SetEase(Ease::OutBack).SetDelay(3.0f).OnComplete([decline] {
-      SetInteractable(decline, true);
-    });
+    tweens.Scale(retryButton->transform(), 1.0f, 0.2f)
+        .SetEase(Ease::OutBack)
+        .SetDelay(3.0f)
+        .OnComplete([decline] { SetInteractable(decline, true); });
   }
 }
 
@@ -629,8 +648,10 @@ void UIManager::HideRewardedVideoPanel(bool instant) {
   if (rewardedVideoProgressCircle) tweens.Kill(engine::TweenTarget(*rewardedVideoProgressCircle));
 
   const float d = instant ? 0.0001f : 0.2f;
-  if (rewardedVideoCircleRect) UiTweens::AnchorPosY(*rewardedVideoCircleRect, 380.0f, d).SetEase(Ease::OutSine);
-  if (rewardedVideoCircle) UiTweens::Fade(*rewardedVideoCircle, 0.0f, instant ? 0.0001f : 0.1f).SetEase(Ease::Linear);
+  if (rewardedVideoCircleRect)
+    UiTweens::AnchorPosY(*rewardedVideoCircleRect, 380.0f, d).SetEase(Ease::OutSine);
+  if (rewardedVideoCircle)
+    UiTweens::Fade(*rewardedVideoCircle, 0.0f, instant ? 0.0001f : 0.1f).SetEase(Ease::Linear);
   if (retryButton) {
     tweens.KillObject(retryButton->object());
     engine::RectTransform* panel = rewardedVidPanel;
@@ -710,7 +731,8 @@ void UIManager::ShowGameOver(bool overrideState) {
   }
 
   SetYNow(RectOf(highscorePanel), 328.0f);
-  if (highscoreGameOverText) highscoreGameOverText->SetText(NumberFormat::Grouped(game ? game->GetHighScore() : 0));
+  if (highscoreGameOverText)
+    highscoreGameOverText->SetText(NumberFormat::Grouped(game ? game->GetHighScore() : 0));
 
   if (shareButton) UiTweens::Fade(*shareButton, 1.0f, 0.25f).SetEase(Ease::Linear).SetDelay(1.13f);
   if (progressCompleted) UiTweens::Fade(*progressCompleted, 1.0f, 0.2f).SetDelay(1.13f);
@@ -744,9 +766,10 @@ void UIManager::ShowGameOver(bool overrideState) {
     SetInteractable(bonusCoinsButton, false);  // until it has grown in, as the decline control
     if (bonusCoinsText) UiTweens::Fade(*bonusCoinsText, 1.0f, 0.3f).SetEase(Ease::Linear).SetDelay(1.13f);
     engine::Button* bonusButton = bonusCoinsButton;
-    tweens.Scale(bonusCoinsButton->transform(), 1.0f, 0.3f).SetEase(Ease::OutBack).SetDelay(0.9f).OnComplete([bonusButton] {
-      SetInteractable(bonusButton, true);
-    });
+    tweens.Scale(bonusCoinsButton->transform(), 1.0f, 0.3f)
+        .SetEase(Ease::OutBack)
+        .SetDelay(0.9f)
+        .OnComplete([bonusButton] { SetInteractable(bonusButton, true); });
   }
 }
 
@@ -778,7 +801,8 @@ void UIManager::GameOverOnRewardedVideoSuccess() {
   if (bonusCoinsText) UiTweens::Fade(*bonusCoinsText, 0.0f, 0.001f);
   if (game) game->collectedCoins = 0;
   if (const UpgradeManager* upgrades = UpgradeManager::Instance)
-    if ((upgrades->CanBuyUpgradeWithCoins() || upgrades->CanBuyUpgradeWithDiamonds()) && UpgradeUIManager::Instance)
+    if ((upgrades->CanBuyUpgradeWithCoins() || upgrades->CanBuyUpgradeWithDiamonds()) &&
+        UpgradeUIManager::Instance)
       UpgradeUIManager::Instance->ShowExclamationMark(true);
 }
 
@@ -791,8 +815,7 @@ void UIManager::Retry() {
   if (!StateIs(GameState::Menu)) return;
   auto& tweens = engine::Tweens::Of(engine());
   if (blackGlow) UiTweens::Fade(*blackGlow, 0.0f, 0.25f).SetEase(Ease::Linear);
-  if (fade)
-    UiTweens::Fade(*fade, 1.0f, 0.25f).OnComplete([this] { ReturnToMainMenu(); });
+  if (fade) UiTweens::Fade(*fade, 1.0f, 0.25f).OnComplete([this] { ReturnToMainMenu(); });
 
   if (tapToContinue) tweens.Kill(engine::TweenTarget(*tapToContinue));
   SetAlphaNow(tapToContinue, 0.0f);
@@ -852,8 +875,8 @@ void UIManager::OfflineBonusCoins() {
     return;
   }
   AdManager::Instance->PlayRewarded([this] { OfflineCoinsOnRewardedVideoSuccess(); },
-                                    [this] { OfflineCoinsOnRewardedVideoFailed(); }, AdManager::kGameoverLocation,
-                                    AdManager::kBonusCoins);
+                                    [this] { OfflineCoinsOnRewardedVideoFailed(); },
+                                    AdManager::kGameoverLocation, AdManager::kBonusCoins);
 }
 
 void UIManager::OfflineCoinsOnRewardedVideoSuccess() {
@@ -865,7 +888,9 @@ void UIManager::OfflineCoinsOnRewardedVideoSuccess() {
   SetActive(doubleOfflineCoinsButton, false);
 }
 
-void UIManager::OfflineCoinsOnRewardedVideoFailed() { SetActive(doubleOfflineCoinsButton, false); }
+void UIManager::OfflineCoinsOnRewardedVideoFailed() {
+  SetActive(doubleOfflineCoinsButton, false);
+}
 
 void UIManager::HideOfflineCoinsPanel() {
   SetInteractable(collectOfflineEarningsButton, false);
@@ -887,8 +912,14 @@ void UIManager::HideOfflineCoinsPanel() {
 bool UIManager::RewardedVideoPanelOpen() const {
   return ActiveInScene(rewardedVidPanel) && rewardedVideoCircle && rewardedVideoCircle->interactable;
 }
-bool UIManager::GameOverOpen() const { return ActiveInScene(continuePanel); }
-bool UIManager::PauseMenuOpen() const { return ActiveInScene(pausePanel); }
-bool UIManager::OfflineCoinsPanelOpen() const { return ActiveInScene(offlineCoinsPanel); }
+bool UIManager::GameOverOpen() const {
+  return ActiveInScene(continuePanel);
+}
+bool UIManager::PauseMenuOpen() const {
+  return ActiveInScene(pausePanel);
+}
+bool UIManager::OfflineCoinsPanelOpen() const {
+  return ActiveInScene(offlineCoinsPanel);
+}
 
 }  // namespace zamborra

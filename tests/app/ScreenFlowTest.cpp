@@ -24,10 +24,16 @@ constexpr const char* kContinue = "Canvas/HUD/GameOver/ContinuePanel/ContinueBut
 constexpr const char* kWatchVideo = "Canvas/RewardedVideo/Circle";
 constexpr const char* kDecline = "Canvas/RewardedVideo/RetryButton";
 
-double TimeOf(const json& snapshot) { return snapshot["frame"].get<double>() * kFrame; }
+double TimeOf(const json& snapshot) {
+  return snapshot["frame"].get<double>() * kFrame;
+}
 
-json Tap(double t, const char* path) { return {{"t", t}, {"do", "tap"}, {"path", path}}; }
-json Ads(bool fill, const char* outcome) { return {{"t", 0}, {"do", "ads"}, {"fill", fill}, {"outcome", outcome}}; }
+json Tap(double t, const char* path) {
+  return {{"t", t}, {"do", "tap"}, {"path", path}};
+}
+json Ads(bool fill, const char* outcome) {
+  return {{"t", 0}, {"do", "ads"}, {"fill", fill}, {"outcome", outcome}};
+}
 
 class ScreenFlowTest : public ::testing::Test {
  protected:
@@ -35,19 +41,22 @@ class ScreenFlowTest : public ::testing::Test {
   // end). A fresh data folder each run unless `keepData`.
   std::vector<json> Run(std::vector<json> actions, double from, double until, double step = 0.1) {
     for (double t = from; t <= until + 1e-9; t += step) actions.push_back({{"t", t}, {"do", "dump"}});
-    std::stable_sort(actions.begin(), actions.end(),
-                     [](const json& a, const json& b) { return a["t"].get<double>() < b["t"].get<double>(); });
+    std::stable_sort(actions.begin(), actions.end(), [](const json& a, const json& b) {
+      return a["t"].get<double>() < b["t"].get<double>();
+    });
     std::string text;
     for (const json& a : actions) text += a.dump() + "\n";
     const std::string name = "run" + std::to_string(++runs_);
     const std::string replay = dir_.Write(name + ".jsonl", text).string();
-    auto run = RunZamborra({"--headless", "--seed", "3", "--data-dir", (dir_ / name).string(), "--replay", replay});
+    auto run =
+        RunZamborra({"--headless", "--seed", "3", "--data-dir", (dir_ / name).string(), "--replay", replay});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     return run.snapshots;
   }
 
   // The first snapshot (in time order) that `pred` accepts.
-  static std::optional<json> First(const std::vector<json>& snapshots, const std::function<bool(const json&)>& pred) {
+  static std::optional<json> First(const std::vector<json>& snapshots,
+                                   const std::function<bool(const json&)>& pred) {
     for (const json& s : snapshots)
       if (s["scene"] == "Game" && !s["ui"].is_null() && pred(s)) return s;
     return std::nullopt;
@@ -130,7 +139,8 @@ TEST_F(ScreenFlowTest, ALossWithAVideoOffersAContinueThatKeepsTheLevelAndScoreAn
   EXPECT_FALSE(video->at("ui")["continueOffer"].get<bool>());
 
   // The stand-in's video runs 5 s; then the level goes on where it stopped, back at full speed.
-  const auto resumed = First(snapshots, [lost](const json& s) { return TimeOf(s) > lost + 2.0 && State(s, "Playing"); });
+  const auto resumed =
+      First(snapshots, [lost](const json& s) { return TimeOf(s) > lost + 2.0 && State(s, "Playing"); });
   ASSERT_TRUE(resumed);
   EXPECT_EQ(resumed->at("game")["currLvlIndex"], 0);
   EXPECT_GE(resumed->at("game")["score"].get<int>(), before->at("game")["score"].get<int>());
@@ -209,8 +219,7 @@ TEST_F(ScreenFlowTest, TheContinueControlWaitsOutTheLevelEndScreensOpeningThenGo
 }
 
 TEST_F(ScreenFlowTest, ThePauseControlStopsTimeAndTheResumeEasesItBack) {
-  const auto snapshots =
-      Run({Tap(3.0, kPlayField), Tap(3.5, kPause), Tap(5.0, kResume)}, 3.4, 6.5, 0.1);
+  const auto snapshots = Run({Tap(3.0, kPlayField), Tap(3.5, kPause), Tap(5.0, kResume)}, 3.4, 6.5, 0.1);
   const auto paused = At(snapshots, 4.5);
   ASSERT_TRUE(paused);
   EXPECT_TRUE(State(*paused, "Paused"));
@@ -230,9 +239,8 @@ TEST_F(ScreenFlowTest, ThePauseControlStopsTimeAndTheResumeEasesItBack) {
 
 TEST_F(ScreenFlowTest, AWonLevelAdvancesTheLevelShownOnTheMenuAndAutoplayGoesOnLevelAfterLevel) {
   const auto snapshots = Run({{{"t", 0.0}, {"do", "autoplay"}, {"on", true}}}, 1.0, 200.0, 0.25);
-  const auto menuAfterWin = First(snapshots, [](const json& s) {
-    return s["game"]["currLvlIndex"] == 1 && s["ui"]["hud"] == false;
-  });
+  const auto menuAfterWin = First(
+      snapshots, [](const json& s) { return s["game"]["currLvlIndex"] == 1 && s["ui"]["hud"] == false; });
   ASSERT_TRUE(menuAfterWin) << "level 1 never won";
   EXPECT_EQ(menuAfterWin->at("ui")["levelText"], "LEVEL 2");
   EXPECT_GE(menuAfterWin->at("prefs")["Level"].get<int>(), 1);

@@ -84,7 +84,9 @@ class UIManagerTest : public ::testing::Test {
     game->Play();
     t.Seconds(0.6);
   }
-  float Y(engine::Component* c) { return c->object().GetComponent<engine::RectTransform>()->anchoredPosition().y; }
+  float Y(engine::Component* c) {
+    return c->object().GetComponent<engine::RectTransform>()->anchoredPosition().y;
+  }
   bool Active(engine::Component* c) { return c->object().activeInHierarchy(); }
 
   testing::GameTestScene t;
@@ -309,7 +311,8 @@ TEST_F(UIManagerTest, TheNewBestLabelNeedsAScoreAboveTheLastBest) {
     GameManager::Instance->GameOver();
     scene.Seconds(2.0);
     EXPECT_EQ(UIManager::Instance->newHighScoreText->alpha() > 0.99f, c.label);
-    EXPECT_EQ(UIManager::Instance->highscoreGameOverText->text(), NumberFormat::Grouped(std::max(c.best, c.score)));
+    EXPECT_EQ(UIManager::Instance->highscoreGameOverText->text(),
+              NumberFormat::Grouped(std::max(c.best, c.score)));
   }
 }
 
