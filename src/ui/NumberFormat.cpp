@@ -28,7 +28,7 @@ std::string NumberFormat::Grouped(long long value, const std::locale& locale) {
   std::string grouping = punct.grouping();
   char separator = punct.thousands_sep();
   if (grouping.empty() || grouping[0] <= 0) {
-    grouping = "\3";
+    grouping.assign(1, '\3');
     separator = ',';
   }
   const bool negative = value < 0;
