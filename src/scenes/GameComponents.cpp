@@ -27,7 +27,6 @@
 #include "platform/skeleton/SkeletonComponents.h"
 #include "platform/ui/UiComponents.h"
 #include "progression/ProgressionComponents.h"
-#include "scenes/LoadGameScene.h"
 #include "ui/ScreenComponents.h"
 #include "ui/ScreenComponents.h"
 #include "services/AdManager.h"
@@ -48,7 +47,6 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Add<GameManager>("GameManager");
   registry.Add<InputManager>("InputManager");
   registry.Add<LevelManager>("LevelManager");
-  registry.Add<LoadGameScene>("LoadGameScene");
 
   // Play field: the tank, bullets, coins and labels.
   registry.Add<Player>("Player");
