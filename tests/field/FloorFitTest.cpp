@@ -67,8 +67,9 @@ TEST(FloorFitTest, TheStripsTopMeetsTheFloorColliderAtItsPlayPlace) {
   }
 }
 
-// The authored game scene: the floor picture meets the collider, and the skyline behind the field covers
-// the view from side to side even with the tank at a wall and the parallax drift at its largest.
+// The authored game scene: the floor picture meets the collider and spans the screen (the 3:4 path
+// widens the UI canvas), and the skyline behind the field covers the view from side to side even with
+// the tank at a wall and the parallax drift at its largest.
 TEST(FloorFitTest, TheGameScenesFloorAndSkylineFitEveryScreen) {
   for (const ScreenCase& c : kScreens) {
     SCOPED_TRACE(c.height);
@@ -83,6 +84,8 @@ TEST(FloorFitTest, TheGameScenesFloorAndSkylineFitEveryScreen) {
         s.Find("Canvas/Floor/FloorImage")->GetComponent<engine::RectTransform>()->ScreenRect();
     EXPECT_NEAR(image.yMax(), ColliderTopOnScreen(s, "Walls/WallBottom"), 0.5f);
     EXPECT_LE(image.y, 0.5f) << "the picture reaches the bottom of the screen";
+    EXPECT_LE(image.x, 0.0f) << "the floor spans the screen";
+    EXPECT_GE(image.xMax(), static_cast<float>(c.width)) << "the floor spans the screen";
 
     for (const float side : {1.0f, -1.0f}) {
       engine::Transform& tank = Player::Instance->transform();
