@@ -45,6 +45,9 @@ TEST(ProgramTest, SavedDataOutlivesTheRun) {
 // The keys written from the wall clock differ between runs by nature.
 json WithoutWallClock(json snapshot) {
   for (const char* key : {"StartTime", "EndTime", "startTime", "currTime"}) snapshot["prefs"].erase(key);
+  // The offline section shows the same stamps as they stand in memory.
+  if (snapshot.contains("offline"))
+    for (const char* key : {"startTime", "endTime"}) snapshot["offline"].erase(key);
   return snapshot;
 }
 
