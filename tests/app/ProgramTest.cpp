@@ -46,7 +46,7 @@ TEST(ProgramTest, SavedDataOutlivesTheRun) {
 json WithoutWallClock(json snapshot) {
   for (const char* key : {"StartTime", "EndTime", "startTime", "currTime"}) snapshot["prefs"].erase(key);
   // The offline section shows the same stamps as they stand in memory.
-  if (snapshot.contains("offline"))
+  if (snapshot["offline"].is_object())
     for (const char* key : {"startTime", "endTime"}) snapshot["offline"].erase(key);
   return snapshot;
 }
