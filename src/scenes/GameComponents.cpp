@@ -28,7 +28,6 @@
 #include "platform/ui/UiComponents.h"
 #include "progression/ProgressionComponents.h"
 #include "ui/ScreenComponents.h"
-#include "ui/ScreenComponents.h"
 #include "services/AdManager.h"
 #include "services/SdkInitializer.h"
 
