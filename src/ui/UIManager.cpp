@@ -532,21 +532,21 @@ void UIManager::SetLogoAndFloor(const std::string& floorSprite, const std::strin
 
 void UIManager::CameraShake(float duration) {
   // Skyline: its container and background rectangles shake with the floor once the skyline has them.
-  std::vector<engine::RectTransform*> rects;
-  rects.reserve(3);
-  if (floor) rects.push_back(floor);
-  ShakePositions(rects, duration, 5, 90.0f, true);
+  // A fixed array: balls shake the screen on every bounce, so this must not allocate.
+  engine::RectTransform* rects[] = {floor};
+  ShakePositions(rects, duration);
 }
 
-void UIManager::ShakePositions(const std::vector<engine::RectTransform*>& rects, float duration, int vibrato,
-                               float elasticity, bool snapping) {
+void UIManager::ShakePositions(std::span<engine::RectTransform* const> rects, float duration) {
+  constexpr int kVibrato = 5;
+  constexpr float kElasticity = 90.0f;
   auto& tweens = engine::Tweens::Of(engine());
   for (engine::RectTransform* rt : rects) {
     if (!rt || tweens.IsTweening(engine::TweenTarget(rt->transform()))) continue;  // still shaking
-    UiTweens::PunchAnchorPos(*rt, {2.0f, 5.0f}, duration, vibrato, elasticity, snapping)
+    UiTweens::PunchAnchorPos(*rt, {2.0f, 5.0f}, duration, kVibrato, kElasticity, true)
         .SetEase(Ease::OutCubic)
-        .OnComplete([rt, duration, vibrato, elasticity, snapping] {
-          UiTweens::PunchAnchorPos(*rt, {-2.0f, -5.0f}, duration, vibrato, elasticity, snapping)
+        .OnComplete([rt, duration] {
+          UiTweens::PunchAnchorPos(*rt, {-2.0f, -5.0f}, duration, kVibrato, kElasticity, true)
               .SetEase(Ease::OutCubic);
         });
   }
@@ -562,7 +562,7 @@ void UIManager::ShakePositions(const std::vector<engine::RectTransform*>& rects,
           [camera](engine::Vector3 v) {
             camera->shakeOffset = {v.x, v.y, 0.0f};
           },
-          {0.5f, 0.5f, 0.0f}, duration, vibrato, 90.0f, true)
+          {0.5f, 0.5f, 0.0f}, duration, kVibrato, kElasticity, true)
       .OnComplete([camera] { camera->shakeOffset = {}; });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <span>
 #include <vector>
 
 #include "game/GameState.h"
@@ -141,8 +142,8 @@ class UIManager : public engine::Component {
   void SetDiamondsText(int totalDiamonds);
   void SetLogoAndFloor(const std::string& floorSprite, const std::string& logoSprite);
   void CameraShake(float duration);
-  void ShakePositions(const std::vector<engine::RectTransform*>& rects, float duration, int vibrato,
-                      float elasticity, bool snapping);
+  // Punches each rectangle out and back (5 swings, elasticity 90, whole units) and shakes the camera.
+  void ShakePositions(std::span<engine::RectTransform* const> rects, float duration);
   int GetTimesPLayed() const;
   void SetTimesPlayed();
 
