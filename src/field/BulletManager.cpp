@@ -1,8 +1,5 @@
 #include "field/BulletManager.h"
 
-#include <algorithm>
-#include <string>
-
 #include "field/Bullet.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
@@ -22,8 +19,7 @@ void BulletManager::Awake() {
     return;
   }
   Instance = this;
-  availableBullets.reserve(kPoolSize * 2);
-  activeBullets.reserve(kPoolSize * 2);
+  pool_.Reserve(kPoolSize * 2);
 }
 
 void BulletManager::Start() {
@@ -47,24 +43,16 @@ engine::SceneObject& BulletManager::CreateBullet() {
   bullet.SetActive(false);
   bullet.transform().SetPosition({});
   bullet.transform().SetRotation(0.0f);
-  availableBullets.push_back(&bullet);
-  bullet.SetName("Bullet_" + std::to_string(availableBullets.size()));
+  pool_.Add(bullet);
   return bullet;
 }
 
 engine::SceneObject* BulletManager::GetBullet(float bulletDamage, engine::Vector3 position, float xPos) {
   Fill();
   if (availableBullets.empty()) CreateBullet();
-  const int last = static_cast<int>(availableBullets.size()) - 1;
-  const int pick = engine().random().Range(0, last);
-  engine::SceneObject* bullet = availableBullets[pick];
-  availableBullets[pick] = availableBullets[last];
-  availableBullets.pop_back();
-
+  engine::SceneObject* bullet = pool_.Take(engine().random());
   auto* b = bullet->GetComponent<Bullet>();
   if (b) b->damage = bulletDamage;
-  activeBullets.push_back(bullet);
-  mostInUse_ = std::max(mostInUse_, static_cast<int>(activeBullets.size()));
   bullet->SetActive(true);  // takes its colours
   bullet->transform().SetPosition(position);
   if (b) b->MoveToPosition(xPos);
@@ -72,14 +60,9 @@ engine::SceneObject* BulletManager::GetBullet(float bulletDamage, engine::Vector
 }
 
 void BulletManager::ReturnBullet(engine::SceneObject* bullet) {
-  auto it = std::find(activeBullets.begin(), activeBullets.end(), bullet);
-  if (it == activeBullets.end()) return;
-  // Swap-remove: the order of bullets in flight means nothing.
-  *it = activeBullets.back();
-  activeBullets.pop_back();
+  if (!pool_.GiveBack(bullet)) return;
   if (auto* b = bullet->GetComponent<Bullet>()) b->KillTween();
   bullet->SetActive(false);
-  availableBullets.push_back(bullet);
 }
 
 }  // namespace zamborra

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "field/ObjectPool.h"
 #include "platform/core/Component.h"
 #include "platform/core/Prefab.h"
 #include "platform/core/Vector3.h"
@@ -14,13 +15,16 @@ namespace zamborra {
 
 // The pool of bullets: at high fire rates dozens are in flight, so they are made once and reused.
 class BulletManager : public engine::Component {
+  // Declared first: the public lists below refer into it.
+  ObjectPool pool_{"Bullet_", ObjectPool::Removal::Swap, ObjectPool::Removal::Swap};
+
  public:
   static inline BulletManager* Instance = nullptr;
   static constexpr int kPoolSize = 100;
 
   engine::Prefab bulletPrefab;
-  std::vector<engine::SceneObject*> availableBullets;
-  std::vector<engine::SceneObject*> activeBullets;
+  std::vector<engine::SceneObject*>& availableBullets = pool_.available;
+  std::vector<engine::SceneObject*>& activeBullets = pool_.active;
   // Seconds before the bullets of a volley move apart.
   float bulletSpreadAfter = 0.05f;
 
@@ -35,12 +39,11 @@ class BulletManager : public engine::Component {
   void ReturnBullet(engine::SceneObject* bullet);
 
   // The most objects ever out of the pool at once (the pool only grows past its start size to this).
-  int MostInUse() const { return mostInUse_; }
+  int MostInUse() const { return pool_.MostInUse(); }
 
  private:
   engine::SceneObject& CreateBullet();
   void Fill();
-  int mostInUse_ = 0;
   bool filled_ = false;
 };
 

@@ -46,8 +46,7 @@ void CoinManager::Awake() {
     return;
   }
   Instance = this;
-  availableCoins.reserve(kPoolSize * 2);
-  activeCoins.reserve(kPoolSize * 2);
+  pool_.Reserve(kPoolSize * 2);
   rising_.reserve(kPoolSize * 2);
   scratch_.reserve(kPoolSize * 2);
 }
@@ -83,8 +82,7 @@ engine::SceneObject& CoinManager::CreateCoin() {
   coin.transform().SetPosition({});
   coin.transform().SetRotation(0.0f);
   coin.transform().localScale = engine::Vector3::One();
-  availableCoins.push_back(&coin);
-  coin.SetName("Coin_" + std::to_string(availableCoins.size()));
+  pool_.Add(coin);
   return coin;
 }
 
@@ -111,13 +109,7 @@ void CoinManager::SpawnCoinsAt(engine::Vector3 position, int value) {
 engine::SceneObject* CoinManager::GetCoin(engine::Vector2 position, int value) {
   Fill();
   if (availableCoins.empty()) CreateCoin();
-  const int last = static_cast<int>(availableCoins.size()) - 1;
-  const int pick = engine().random().Range(0, last);
-  engine::SceneObject* coin = availableCoins[pick];
-  availableCoins[pick] = availableCoins[last];
-  availableCoins.pop_back();
-  activeCoins.push_back(coin);
-  mostInUse_ = std::max(mostInUse_, static_cast<int>(activeCoins.size()));
+  engine::SceneObject* coin = pool_.Take(engine().random());
   coin->transform().SetPosition(position);
   if (auto* c = coin->GetComponent<Coin>()) c->Init(value);
   coin->SetActive(true);
@@ -125,18 +117,15 @@ engine::SceneObject* CoinManager::GetCoin(engine::Vector2 position, int value) {
 }
 
 bool CoinManager::IsOnField(const engine::SceneObject* coin) const {
-  return std::find(activeCoins.begin(), activeCoins.end(), coin) != activeCoins.end();
+  return pool_.IsOut(coin);
 }
 
 void CoinManager::ReturnCoin(engine::SceneObject* coin, bool collected) {
-  auto it = std::find(activeCoins.begin(), activeCoins.end(), coin);
-  if (it == activeCoins.end()) return;  // a second return, or a coin never thrown
-  activeCoins.erase(it);
+  if (!pool_.GiveBack(coin)) return;  // a second return, or a coin never thrown
   coin->SetActive(false);
   auto* c = coin->GetComponent<Coin>();
   if (c) c->KillTween();
   coin->transform().localScale = engine::Vector3::One();
-  availableCoins.push_back(coin);
   if (!collected) return;
   const int value = c ? c->value : 1;
   PlayCollectSound(value);

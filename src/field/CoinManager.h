@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "field/ObjectPool.h"
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
 #include "platform/core/Prefab.h"
@@ -19,14 +20,17 @@ namespace zamborra {
 // Drops coins where the smallest balls burst, in the fewest coins of the denominations 50, 10, 5, 2,
 // 1, keeps the pool of coin objects and the level clock that makes drops grow over a level.
 class CoinManager : public engine::Component {
+  // Declared first: the public lists below refer into it.
+  ObjectPool pool_{"Coin_", ObjectPool::Removal::Swap, ObjectPool::Removal::Shift};
+
  public:
   static inline CoinManager* Instance = nullptr;
   static constexpr int kPoolSize = 20;
   static constexpr int kDenominations[5] = {1, 2, 5, 10, 50};
 
   engine::Prefab coinPrefab;
-  std::vector<engine::SceneObject*> availableCoins;
-  std::vector<engine::SceneObject*> activeCoins;
+  std::vector<engine::SceneObject*>& availableCoins = pool_.available;
+  std::vector<engine::SceneObject*>& activeCoins = pool_.active;
   float coinPercentage = 0.0f;
   int levelTime = 30;
   float currentTime = 0.0f;
@@ -55,7 +59,7 @@ class CoinManager : public engine::Component {
   bool IsOnField(const engine::SceneObject* coin) const;
 
   // The most objects ever out of the pool at once (the pool only grows past its start size to this).
-  int MostInUse() const { return mostInUse_; }
+  int MostInUse() const { return pool_.MostInUse(); }
 
  private:
   // A "+N" rising where a coin was collected: up 4 units in 0.4 s while its text fades out.
@@ -79,7 +83,6 @@ class CoinManager : public engine::Component {
 
   std::vector<Rising> rising_;
   std::vector<engine::SceneObject*> scratch_;
-  int mostInUse_ = 0;
   bool filled_ = false;
 };
 

@@ -1,8 +1,5 @@
 #include "field/LabelManager.h"
 
-#include <algorithm>
-#include <string>
-
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Scene.h"
@@ -22,8 +19,7 @@ void LabelManager::Awake() {
     return;
   }
   Instance = this;
-  availableLabels.reserve(kPoolSize * 2);
-  activeLabels.reserve(kPoolSize * 2);
+  pool_.Reserve(kPoolSize * 2);
 }
 
 void LabelManager::Start() {
@@ -49,35 +45,24 @@ engine::SceneObject& LabelManager::CreateLabel() {
   label.transform().localPosition = {};
   label.transform().localRotation = 0.0f;
   label.transform().localScale = engine::Vector3::One();
-  availableLabels.push_back(&label);
-  label.SetName("Label_" + std::to_string(availableLabels.size()));
+  pool_.Add(label);
   return label;
 }
 
 engine::SceneObject* LabelManager::GetLabel() {
   Fill();
   if (availableLabels.empty()) CreateLabel();
-  const int last = static_cast<int>(availableLabels.size()) - 1;
-  const int pick = engine().random().Range(0, last);
-  engine::SceneObject* label = availableLabels[pick];
-  availableLabels[pick] = availableLabels[last];
-  availableLabels.pop_back();
-  activeLabels.push_back(label);
-  mostInUse_ = std::max(mostInUse_, static_cast<int>(activeLabels.size()));
-  return label;
+  return pool_.Take(engine().random());
 }
 
 void LabelManager::ReturnLabel(engine::SceneObject* label) {
   // Membership, not the active flag: a label is handed out inactive, and a second return of the same
   // label must not put it into the available list twice.
-  auto it = std::find(activeLabels.begin(), activeLabels.end(), label);
-  if (it == activeLabels.end()) return;
-  activeLabels.erase(it);
+  if (!pool_.GiveBack(label)) return;
   label->SetActive(false);
   label->transform().localRotation = 0.0f;
   ResetText(*label);
   label->transform().localScale = engine::Vector3::One();
-  availableLabels.push_back(label);
 }
 
 void LabelManager::ResetText(engine::SceneObject& label) {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "field/ObjectPool.h"
 #include "platform/core/Component.h"
 #include "platform/core/Prefab.h"
 
@@ -13,13 +14,16 @@ namespace zamborra {
 
 // The pool of floating text labels: the hit points on the balls and the "+N" of collected coins.
 class LabelManager : public engine::Component {
+  // Declared first: the public lists below refer into it.
+  ObjectPool pool_{"Label_", ObjectPool::Removal::Swap, ObjectPool::Removal::Shift};
+
  public:
   static inline LabelManager* Instance = nullptr;
   static constexpr int kPoolSize = 20;
 
   engine::Prefab labelPrefab;
-  std::vector<engine::SceneObject*> availableLabels;
-  std::vector<engine::SceneObject*> activeLabels;
+  std::vector<engine::SceneObject*>& availableLabels = pool_.available;
+  std::vector<engine::SceneObject*>& activeLabels = pool_.active;
   engine::SceneObject* worldCanvas = nullptr;
 
   void Deserialize(const engine::Fields& f) override;
@@ -34,13 +38,12 @@ class LabelManager : public engine::Component {
   void ReturnLabel(engine::SceneObject* label);
 
   // The most objects ever out of the pool at once (the pool only grows past its start size to this).
-  int MostInUse() const { return mostInUse_; }
+  int MostInUse() const { return pool_.MostInUse(); }
 
  private:
   engine::SceneObject& CreateLabel();
   void Fill();
   static void ResetText(engine::SceneObject& label);
-  int mostInUse_ = 0;
   bool filled_ = false;
 };
 

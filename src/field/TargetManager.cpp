@@ -19,19 +19,6 @@
 
 namespace zamborra {
 
-namespace {
-bool Contains(const std::vector<engine::SceneObject*>& list, const engine::SceneObject* o) {
-  return std::find(list.begin(), list.end(), o) != list.end();
-}
-
-engine::SceneObject* TakeRandom(std::vector<engine::SceneObject*>& list, engine::Random& random) {
-  const int i = random.Range(0, static_cast<int>(list.size()) - 1);
-  engine::SceneObject* o = list[static_cast<std::size_t>(i)];
-  list.erase(list.begin() + i);
-  return o;
-}
-}  // namespace
-
 void TargetManager::Deserialize(const engine::Fields& f) {
   f.Template("targetPrefab", targetPrefab);
   f.Template("explosionPrefab", explosionPrefab);
@@ -48,10 +35,8 @@ void TargetManager::Awake() {
     return;
   }
   Instance = this;
-  availableTargets.reserve(64);
-  activeTargets.reserve(64);
-  availableExplosions.reserve(64);
-  activeExplosions.reserve(64);
+  targets_.Reserve(64);
+  effects_.Reserve(64);
   scratch_.reserve(64);
 }
 
@@ -72,16 +57,14 @@ void TargetManager::Update() {
 engine::SceneObject& TargetManager::CreateTarget() {
   engine::SceneObject& o = scene().Instantiate(targetPrefab, &object());
   o.SetActive(false);
-  availableTargets.push_back(&o);
-  o.SetName("Target_" + std::to_string(availableTargets.size()));
+  targets_.Add(o);
   return o;
 }
 
 engine::SceneObject& TargetManager::CreateExplosion() {
   engine::SceneObject& o = scene().Instantiate(explosionPrefab, &object());
   o.SetActive(false);
-  availableExplosions.push_back(&o);
-  o.SetName("Explosion_" + std::to_string(availableExplosions.size()));
+  effects_.Add(o);
   if (auto* skeleton = o.GetComponentInChildren<engine::SkeletonAnimation>(true)) {
     engine::SceneObject* effect = &o;
     effectDone_.push_back(skeleton->State().Complete.Subscribe([this, effect](int track, const std::string&) {
@@ -92,7 +75,7 @@ engine::SceneObject& TargetManager::CreateExplosion() {
 }
 
 bool TargetManager::IsOnField(const engine::SceneObject* target) const {
-  return Contains(activeTargets, target);
+  return targets_.IsOut(target);
 }
 
 int TargetManager::NextSortingOrder() {
@@ -116,9 +99,9 @@ engine::SceneObject* TargetManager::GetTarget(int hp, TargetSize size,
                                               bool hardSet) {
   if (!targetPrefab) return nullptr;
   if (availableTargets.empty()) CreateTarget();
-  engine::SceneObject* o = TakeRandom(availableTargets, engine().random());
+  // The order counts the targets out before this one.
   const int s = NextSortingOrder();
-  activeTargets.push_back(o);
+  engine::SceneObject* o = targets_.Take(engine().random());
   Target* target = o->GetComponent<Target>();
   if (target) {
     if (position) target->SetPositionAndVelocity(*position, size, leftRight, hardSet);
@@ -153,8 +136,7 @@ void TargetManager::SpawnMultipleAtPosition(engine::Vector3 position, TargetSize
 }
 
 void TargetManager::ReturnTarget(engine::SceneObject* t) {
-  auto it = std::find(activeTargets.begin(), activeTargets.end(), t);
-  if (it == activeTargets.end()) return;
+  if (!targets_.IsOut(t)) return;
   Target* target = t->GetComponent<Target>();
   if (target) {
     target->splitTarget = false;
@@ -162,8 +144,7 @@ void TargetManager::ReturnTarget(engine::SceneObject* t) {
     if (target->label && LabelManager::Instance) LabelManager::Instance->ReturnLabel(target->label);
   }
   t->SetActive(false);
-  activeTargets.erase(it);
-  availableTargets.push_back(t);
+  targets_.GiveBack(t);
   if (target) pointsInPlay -= target->startHP;
 }
 
@@ -182,8 +163,7 @@ engine::SceneObject* TargetManager::PlayEffect(engine::Vector3 position, engine:
                                                const char* animationPrefix) {
   if (!explosionPrefab) return nullptr;
   if (availableExplosions.empty()) CreateExplosion();
-  engine::SceneObject* e = TakeRandom(availableExplosions, engine().random());
-  activeExplosions.push_back(e);
+  engine::SceneObject* e = effects_.Take(engine().random());
   e->transform().SetPosition(position);
   e->SetActive(true);
   e->transform().localScale = scale;
@@ -212,11 +192,8 @@ void TargetManager::PlayEffectAnimation(engine::SceneObject& effect, const char*
 }
 
 void TargetManager::ReturnExplosion(engine::SceneObject* e) {
-  auto it = std::find(activeExplosions.begin(), activeExplosions.end(), e);
-  if (it == activeExplosions.end()) return;
-  activeExplosions.erase(it);
+  if (!effects_.GiveBack(e)) return;
   e->SetActive(false);
-  availableExplosions.push_back(e);
 }
 
 void TargetManager::GameOver() {

@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "field/ObjectPool.h"
 #include "game/TargetSize.h"
 #include "game/TargetSizeHPPair.h"
 #include "platform/core/Component.h"
@@ -22,6 +23,11 @@ class Target;
 // Owns the pools of targets and of burst effects, releases targets at the side spawn points, places
 // split halves, keeps the hit points on the field and the drawing order of every target.
 class TargetManager : public engine::Component {
+  // Declared first: the public lists below refer into them. Shift keeps both lists in the order
+  // objects came and went, which the drawing order and the random picks of replays rely on.
+  ObjectPool targets_{"Target_", ObjectPool::Removal::Shift, ObjectPool::Removal::Shift};
+  ObjectPool effects_{"Explosion_", ObjectPool::Removal::Shift, ObjectPool::Removal::Shift};
+
  public:
   static inline TargetManager* Instance = nullptr;
   static constexpr int kPoolSize = 15;
@@ -32,12 +38,12 @@ class TargetManager : public engine::Component {
   static constexpr int kMaxSortingOrder = 32767 - 3;
 
   engine::Prefab targetPrefab;
-  std::vector<engine::SceneObject*> availableTargets;
-  std::vector<engine::SceneObject*> activeTargets;
+  std::vector<engine::SceneObject*>& availableTargets = targets_.available;
+  std::vector<engine::SceneObject*>& activeTargets = targets_.active;
   int pointsInPlay = 0;
   engine::Prefab explosionPrefab;
-  std::vector<engine::SceneObject*> availableExplosions;
-  std::vector<engine::SceneObject*> activeExplosions;
+  std::vector<engine::SceneObject*>& availableExplosions = effects_.available;
+  std::vector<engine::SceneObject*>& activeExplosions = effects_.active;
   engine::SceneObject* spawnPointLeftHigh = nullptr;
   engine::SceneObject* spawnPointLeftLow = nullptr;
   engine::SceneObject* spawnPointRightHigh = nullptr;

@@ -1,0 +1,55 @@
+#include "field/ObjectPool.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/core/Random.h"
+#include "platform/core/SceneObject.h"
+
+namespace zamborra {
+
+ObjectPool::ObjectPool(std::string namePrefix, Removal take, Removal giveBack)
+    : prefix_(std::move(namePrefix)), take_(take), giveBack_(giveBack) {}
+
+void ObjectPool::Reserve(std::size_t n) {
+  available.reserve(n);
+  active.reserve(n);
+}
+
+void ObjectPool::Add(engine::SceneObject& object) {
+  available.push_back(&object);
+  object.SetName(prefix_ + std::to_string(available.size()));
+}
+
+engine::SceneObject* ObjectPool::Take(engine::Random& random) {
+  const int last = static_cast<int>(available.size()) - 1;
+  const auto pick = static_cast<std::size_t>(random.Range(0, last));
+  engine::SceneObject* object = available[pick];
+  Remove(available, pick, take_);
+  active.push_back(object);
+  mostInUse_ = std::max(mostInUse_, static_cast<int>(active.size()));
+  return object;
+}
+
+bool ObjectPool::GiveBack(engine::SceneObject* object) {
+  auto it = std::find(active.begin(), active.end(), object);
+  if (it == active.end()) return false;
+  Remove(active, static_cast<std::size_t>(it - active.begin()), giveBack_);
+  available.push_back(object);
+  return true;
+}
+
+bool ObjectPool::IsOut(const engine::SceneObject* object) const {
+  return std::find(active.begin(), active.end(), object) != active.end();
+}
+
+void ObjectPool::Remove(std::vector<engine::SceneObject*>& list, std::size_t i, Removal how) {
+  if (how == Removal::Swap) {
+    list[i] = list.back();
+    list.pop_back();
+  } else {
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+}
+
+}  // namespace zamborra

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "field/ObjectPool.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "support/GameTestScene.h"
+
+namespace zamborra {
+namespace {
+
+using engine::SceneObject;
+using List = std::vector<SceneObject*>;
+
+class ObjectPoolTest : public ::testing::Test {
+ protected:
+  ObjectPoolTest() { t.LoadJson(R"({"objects": []})"); }
+  void Fill(ObjectPool& pool) {
+    for (int i = 0; i < 5; ++i) {
+      objects.push_back(&t.scene().CreateObject("o"));
+      pool.Add(*objects.back());
+    }
+  }
+  testing::GameTestScene t;
+  List objects;
+};
+
+// The pick is one draw of Range(0, last) on the caller's generator, whatever the removal rule.
+TEST_F(ObjectPoolTest, ATakeIsOneDrawAndSwapOrShiftDecidesTheOrderLeft) {
+  ObjectPool swap{"S_", ObjectPool::Removal::Swap, ObjectPool::Removal::Swap};
+  ObjectPool shift{"K_", ObjectPool::Removal::Shift, ObjectPool::Removal::Shift};
+  Fill(swap);
+  EXPECT_EQ(objects[4]->name(), "S_5");
+  engine::Random random(7), same(7);
+  const int pick = same.Range(0, 4);
+  SceneObject* taken = swap.Take(random);
+  EXPECT_EQ(taken, objects[pick]);
+  EXPECT_EQ(random.Range(0, 1000), same.Range(0, 1000));
+  List expected = objects;
+  expected[pick] = expected.back();
+  expected.pop_back();
+  EXPECT_EQ(swap.available, expected);
+  EXPECT_EQ(swap.active, List{taken});
+
+  objects.clear();
+  Fill(shift);
+  engine::Random again(7);
+  SceneObject* kept = shift.Take(again);
+  EXPECT_EQ(kept, objects[pick]);
+  expected = objects;
+  expected.erase(expected.begin() + pick);
+  EXPECT_EQ(shift.available, expected);
+}
+
+TEST_F(ObjectPoolTest, OnlyAnObjectOutComesBackAndTheHighWaterMarkStays) {
+  ObjectPool pool{"P_", ObjectPool::Removal::Swap, ObjectPool::Removal::Shift};
+  Fill(pool);
+  engine::Random random(3);
+  SceneObject* a = pool.Take(random);
+  SceneObject* b = pool.Take(random);
+  EXPECT_TRUE(pool.IsOut(a));
+  EXPECT_TRUE(pool.GiveBack(a));
+  EXPECT_FALSE(pool.GiveBack(a));
+  EXPECT_FALSE(pool.IsOut(a));
+  EXPECT_EQ(pool.available.size(), 4u);
+  EXPECT_EQ(pool.active, List{b});
+  EXPECT_EQ(pool.MostInUse(), 2);
+}
+
+}  // namespace
+}  // namespace zamborra
