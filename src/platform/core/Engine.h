@@ -47,8 +47,10 @@ class Engine {
   // Scenes by build index, made by the factory. A load requested during a frame happens at its end.
   void SetSceneFactory(SceneFactory factory) { sceneFactory_ = std::move(factory); }
   void LoadScene(int buildIndex);
-  // Puts a scene built elsewhere (tests) in place of the current one.
+  // Puts a scene built elsewhere (tests) in place of the current one; `scene` must not be null.
   Scene& SetScene(std::unique_ptr<Scene> scene);
+  // Tears the current scene down (every awake component gets OnDestroy).
+  void UnloadScene() { scene_.reset(); }
   Scene* scene() const { return scene_.get(); }
 
   // One frame of `realSeconds` of wall time (headless runs pass the fixed step).

@@ -149,7 +149,7 @@ TEST_F(LifecycleTest, InactiveObjectAwakesOnFirstActivation) {
 TEST_F(LifecycleTest, SceneTeardownCallsOnDestroyOfEveryAwakeComponent) {
   Make<Recorder>("a");
   Make<Recorder>("b");
-  engine.SetScene(nullptr);
+  engine.UnloadScene();
   EXPECT_EQ(Only(".OnDestroy").size(), 2u);
 }
 
