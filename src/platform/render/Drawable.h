@@ -34,6 +34,7 @@ class Drawable {
  protected:
   void RegisterDrawable(Scene& scene);
   void UnregisterDrawable();
+  RenderWorld* World() const { return world_; }
 
  private:
   friend class RenderWorld;

@@ -98,15 +98,6 @@ void ParticleSystem::Update() {
   Simulate(useUnscaledTime ? time().unscaledDeltaTime : time().deltaTime);
 }
 
-void ParticleSystem::SetSortingOrder(int order) {
-  sortingOrder_ = std::clamp(order, SpriteRenderer::kMinOrder, SpriteRenderer::kMaxOrder);
-}
-
-void ParticleSystem::SetSortingLayer(std::string name) {
-  sortingLayerName_ = std::move(name);
-  if (Registered()) sortingLayer_ = RenderWorld::Of(scene()).SortingLayerIndex(sortingLayerName_);
-}
-
 void ParticleSystem::Draw(DrawContext& context) {
   const Sprite* info = context.Atlas().Find(sprite);
   const float widthPerHeight = info && info->size.y > 0.0f ? info->size.x / info->size.y : 1.0f;
@@ -145,10 +136,7 @@ void ParticleSystem::Deserialize(const Fields& f) {
   f.Get("maxParticles", maxParticles);
   f.Get("playOnAwake", playOnAwake);
   f.Get("useUnscaledTime", useUnscaledTime);
-  int order = sortingOrder_;
-  f.Get("sortingOrder", order);
-  SetSortingOrder(order);
-  f.Get("sortingLayer", sortingLayerName_);
+  ReadSorting(f);
 }
 
 void ParticleSystem::Awake() {
@@ -157,8 +145,7 @@ void ParticleSystem::Awake() {
 }
 
 void ParticleSystem::OnEnable() {
-  sortingLayer_ = RenderWorld::Of(scene()).SortingLayerIndex(sortingLayerName_);
-  RegisterDrawable(scene());
+  RegisterSorted(scene());
 }
 
 void ParticleSystem::OnDisable() {

@@ -8,14 +8,14 @@
 #include "platform/core/Component.h"
 #include "platform/core/Vector2.h"
 #include "platform/core/Vector3.h"
-#include "platform/render/Drawable.h"
+#include "platform/render/SortedDrawable.h"
 
 namespace engine {
 
 // Simple sprite particles in world space: hit sparks (Emit at a point with a colour) and ambient
 // emitters (rate over time in a box, like the menu snow). Particles live in a fixed pool of
 // maxParticles made once; emitting past it drops the extra particles. Simulated on scaled time.
-class ParticleSystem final : public Component, public Drawable {
+class ParticleSystem final : public Component, public SortedDrawable {
  public:
   struct Particle {
     Vector3 position;
@@ -62,13 +62,8 @@ class ParticleSystem final : public Component, public Drawable {
   // Advances the particles by dt seconds (called from Update with the frame time).
   void Simulate(float dt);
 
-  void SetSortingOrder(int order);
-  void SetSortingLayer(std::string name);
-
   // Drawable
   void Draw(DrawContext& context) override;
-  int SortingLayer() const override { return sortingLayer_; }
-  int SortingOrder() const override { return sortingOrder_; }
 
   void Deserialize(const Fields& f) override;
   void Awake() override;
@@ -82,9 +77,6 @@ class ParticleSystem final : public Component, public Drawable {
   void Reserve();
 
   std::vector<Particle> particles_;
-  std::string sortingLayerName_ = "Default";
-  int sortingLayer_ = 0;
-  int sortingOrder_ = 0;
   float emitAccumulator_ = 0.0f;
   std::uint32_t rng_ = 0x2545F491u;
   bool playing_ = false;

@@ -14,15 +14,6 @@
 
 namespace engine {
 
-void SkeletonRenderer::SetSortingOrder(int order) {
-  sortingOrder_ = std::clamp(order, SpriteRenderer::kMinOrder, SpriteRenderer::kMaxOrder);
-}
-
-void SkeletonRenderer::SetSortingLayer(std::string name) {
-  sortingLayerName_ = std::move(name);
-  if (Registered()) sortingLayer_ = RenderWorld::Of(scene()).SortingLayerIndex(sortingLayerName_);
-}
-
 void SkeletonRenderer::Draw(DrawContext& context) {
   // Looked up each frame: the animation may be added or removed after this component.
   const SkeletonAnimation* skeleton = object().GetComponent<SkeletonAnimation>();
@@ -45,15 +36,11 @@ void SkeletonRenderer::Draw(DrawContext& context) {
 }
 
 void SkeletonRenderer::Deserialize(const Fields& f) {
-  int order = sortingOrder_;
-  f.Get("sortingOrder", order);
-  SetSortingOrder(order);
-  f.Get("sortingLayer", sortingLayerName_);
+  ReadSorting(f);
 }
 
 void SkeletonRenderer::OnEnable() {
-  sortingLayer_ = RenderWorld::Of(scene()).SortingLayerIndex(sortingLayerName_);
-  RegisterDrawable(scene());
+  RegisterSorted(scene());
 }
 
 void SkeletonRenderer::OnDisable() {

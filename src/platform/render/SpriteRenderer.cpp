@@ -12,30 +12,17 @@
 
 namespace engine {
 
-void SpriteRenderer::SetSortingOrder(int order) {
-  sortingOrder_ = std::clamp(order, kMinOrder, kMaxOrder);
-}
-
-void SpriteRenderer::SetSortingLayer(std::string name) {
-  sortingLayerName_ = std::move(name);
-  if (Registered()) sortingLayer_ = RenderWorld::Of(scene()).SortingLayerIndex(sortingLayerName_);
-}
-
 void SpriteRenderer::Deserialize(const Fields& f) {
   f.Get("sprite", sprite);
   f.Get("color", color);
   f.Get("flipX", flipX);
   f.Get("flipY", flipY);
   f.Get("size", size);
-  int order = sortingOrder_;
-  f.Get("sortingOrder", order);
-  SetSortingOrder(order);
-  f.Get("sortingLayer", sortingLayerName_);
+  ReadSorting(f);
 }
 
 void SpriteRenderer::OnEnable() {
-  sortingLayer_ = RenderWorld::Of(scene()).SortingLayerIndex(sortingLayerName_);
-  RegisterDrawable(scene());
+  RegisterSorted(scene());
 }
 
 void SpriteRenderer::OnDisable() {
