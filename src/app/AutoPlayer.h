@@ -38,7 +38,7 @@ class AutoPlayer {
   struct Field {
     float left = -5.0f, right = 5.0f;  // the tank's reach
     float tankX = 0.0f, tankTop = -6.0f, tankHalfWidth = 1.0f;
-    float gravity = -9.81f;            // of the balls, their own scale included
+    float gravity = -9.81f;  // of the balls, their own scale included
     std::vector<Ball> balls;
     std::vector<engine::Vector2> coins;
   };

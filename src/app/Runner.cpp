@@ -1,20 +1,20 @@
 #include "app/Runner.h"
 
+#include <fmt/format.h>
+
 #include <atomic>
 #include <csignal>
 #include <ostream>
 #include <system_error>
 
-#include <fmt/format.h>
-
 #include "app/AutoPlayer.h"
 #include "app/ReplayPointer.h"
 #include "app/StateDump.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneError.h"
-#include "platform/audio/AudioDevice.h"
 #include "platform/render/Display.h"
 #include "platform/sdk/PublisherSdk.h"
 #include "platform/storage/PreferenceStore.h"
@@ -26,7 +26,9 @@ namespace zamborra {
 
 namespace {
 std::atomic<bool> gStopRequested{false};
-extern "C" void OnStopSignal(int) { gStopRequested = true; }
+extern "C" void OnStopSignal(int) {
+  gStopRequested = true;
+}
 
 constexpr const char* kStoreFile = "preferences.sqlite";
 }  // namespace
@@ -98,7 +100,8 @@ void Runner::Setup() {
   for (const auto* dir : {&options_.dataDir, &options_.cacheDir}) {
     std::error_code ec;
     std::filesystem::create_directories(*dir, ec);
-    if (ec) throw std::runtime_error(fmt::format("{}: cannot make the folder ({})", dir->string(), ec.message()));
+    if (ec)
+      throw std::runtime_error(fmt::format("{}: cannot make the folder ({})", dir->string(), ec.message()));
   }
   auto& paths = GamePaths::Of(*engine_);
   paths.SetData(options_.dataDir);
@@ -149,8 +152,9 @@ bool Runner::Finished() const {
   if (quit_ || engine_->QuitRequested() || gStopRequested) return true;
   if (options_.frames) return framesRun_ >= *options_.frames;
   // A replay without --frames ends one frame after its last action.
-  if (replay_) return nextAction_ >= replay_->Actions().size() && framesRun_ > 0 &&
-                      engine_->time().unscaledTime >= replay_->Actions().back().t;
+  if (replay_)
+    return nextAction_ >= replay_->Actions().size() && framesRun_ > 0 &&
+           engine_->time().unscaledTime >= replay_->Actions().back().t;
   return false;
 }
 
@@ -170,16 +174,23 @@ void Runner::Apply(const ReplayAction& a) {
   const std::string where = replay_->Where(a);
   engine::Log::Infof("{}: {}", where, a.args.dump());
   switch (a.kind) {
-    case Kind::PointerDown: pointer_->Down(a.x, a.y); break;
-    case Kind::PointerMove: pointer_->Move(a.x, a.y); break;
-    case Kind::PointerUp: pointer_->Up(); break;
+    case Kind::PointerDown:
+      pointer_->Down(a.x, a.y);
+      break;
+    case Kind::PointerMove:
+      pointer_->Move(a.x, a.y);
+      break;
+    case Kind::PointerUp:
+      pointer_->Up();
+      break;
     case Kind::Tap: {
       engine::Scene* scene = engine_->scene();
       engine::SceneObject* target = scene ? scene->Find(a.path) : nullptr;
       if (target == nullptr) throw ReplayError(fmt::format("{}: tap: no object at \"{}\"", where, a.path));
       auto* rect = target->GetComponent<engine::RectTransform>();
       if (rect == nullptr)
-        throw ReplayError(fmt::format("{}: tap: \"{}\" has no rectangle to press (it is not a UI element)", where, a.path));
+        throw ReplayError(
+            fmt::format("{}: tap: \"{}\" has no rectangle to press (it is not a UI element)", where, a.path));
       pointer_->TapScreen(rect->LocalToScreen(rect->rect().center()));
       break;
     }
@@ -187,12 +198,24 @@ void Runner::Apply(const ReplayAction& a) {
       engine_->SendApplicationPause(true);
       engine::PreferenceStore::Of(*engine_).Checkpoint();  // nothing waits on a frame in the background
       break;
-    case Kind::AppResume: engine_->SendApplicationPause(false); break;
-    case Kind::AppQuit: quit_ = true; break;
-    case Kind::ClockAdvance: engine_->clock().Advance(engine::TimeSpan::FromSeconds(a.seconds)); break;
-    case Kind::Ads: ApplyAds(a.args); break;
-    case Kind::Autoplay: autoPlayer_->SetOn(a.on); break;
-    case Kind::Dump: PrintSnapshot(); break;
+    case Kind::AppResume:
+      engine_->SendApplicationPause(false);
+      break;
+    case Kind::AppQuit:
+      quit_ = true;
+      break;
+    case Kind::ClockAdvance:
+      engine_->clock().Advance(engine::TimeSpan::FromSeconds(a.seconds));
+      break;
+    case Kind::Ads:
+      ApplyAds(a.args);
+      break;
+    case Kind::Autoplay:
+      autoPlayer_->SetOn(a.on);
+      break;
+    case Kind::Dump:
+      PrintSnapshot();
+      break;
   }
 }
 
@@ -210,13 +233,17 @@ void Runner::ApplyAds(const nlohmann::json& args) {
   }
 }
 
-bool Runner::Autoplay() const { return autoPlayer_ && autoPlayer_->On(); }
+bool Runner::Autoplay() const {
+  return autoPlayer_ && autoPlayer_->On();
+}
 
 void Runner::Quit() {
   engine_->SendApplicationQuit();
   engine::PreferenceStore::Of(*engine_).Checkpoint();
 }
 
-void Runner::PrintSnapshot() { out_ << StateDump::Snapshot(*engine_).dump() << std::endl; }
+void Runner::PrintSnapshot() {
+  out_ << StateDump::Snapshot(*engine_).dump() << std::endl;
+}
 
 }  // namespace zamborra

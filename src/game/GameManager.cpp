@@ -153,12 +153,13 @@ void GameManager::Retry() {
   engine::Log::Infof("Collected coins in level: {}", collectedCoinsInCurrentLevel);
   // AnalyticsManager: CollectedCoins(ResourceType::Gameplay, collectedCoinsInCurrentLevel).
   if (const UpgradeManager* upgrades = UpgradeManager::Instance)
-    if ((upgrades->CanBuyUpgradeWithCoins() || upgrades->CanBuyUpgradeWithDiamonds()) && UpgradeUIManager::Instance)
+    if ((upgrades->CanBuyUpgradeWithCoins() || upgrades->CanBuyUpgradeWithDiamonds()) &&
+        UpgradeUIManager::Instance)
       UpgradeUIManager::Instance->ShowExclamationMark(true);
   collectedCoinsInCurrentLevel = 0;
   if (LevelManager::Instance) LevelManager::Instance->Play();
   if (Player::Instance) Player::Instance->gameOver = true;  // the tank rests until the next level starts
-  if (UIManager::Instance) UIManager::Instance->Retry();  // the fade back to the main menu
+  if (UIManager::Instance) UIManager::Instance->Retry();    // the fade back to the main menu
   if (CoinManager::Instance) CoinManager::Instance->Retry();
   if (TargetManager::Instance) TargetManager::Instance->Retry();
   // GameServicesManager: SubmitToLeaderboard(score).

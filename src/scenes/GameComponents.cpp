@@ -1,9 +1,9 @@
 #include "scenes/GameComponents.h"
 
+#include "field/AspectRatioCheck.h"
 #include "field/Bullet.h"
 #include "field/BulletManager.h"
 #include "field/Coin.h"
-#include "field/AspectRatioCheck.h"
 #include "field/CoinManager.h"
 #include "field/CoinStackSparkles.h"
 #include "field/ColorManager.h"
@@ -27,9 +27,9 @@
 #include "platform/skeleton/SkeletonComponents.h"
 #include "platform/ui/UiComponents.h"
 #include "progression/ProgressionComponents.h"
-#include "ui/ScreenComponents.h"
 #include "services/AdManager.h"
 #include "services/SdkInitializer.h"
+#include "ui/ScreenComponents.h"
 
 namespace zamborra {
 
@@ -78,6 +78,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   RegisterProgressionComponents(registry);
 }
 
-void RegisterGameComponents() { RegisterGameComponents(engine::ComponentRegistry::Global()); }
+void RegisterGameComponents() {
+  RegisterGameComponents(engine::ComponentRegistry::Global());
+}
 
 }  // namespace zamborra

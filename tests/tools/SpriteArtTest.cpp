@@ -1,8 +1,7 @@
 // Every sprite of assets/art/sprites.json must load and draw with librsvg at its listed size, since the
 // renderer rasterises them all at start-up and a broken file would leave a hole in the game.
-#include <gtest/gtest.h>
-
 #include <cairo.h>
+#include <gtest/gtest.h>
 #include <librsvg/rsvg.h>
 
 #include <algorithm>
@@ -56,17 +55,63 @@ const Sprite* Find(const std::vector<Sprite>& sprites, const std::string& name) 
 
 // The names the game code and scene files ask for.
 std::vector<std::string> RequiredNames() {
-  std::vector<std::string> names = {
-      "ball", "ball_glow", "ball_highlight", "tank_barrel", "bullet_core", "bullet_glow",
-      "coin_1", "coin_2", "coin_5", "coin_10", "coin_50", "diamond",
-      "burst", "bounce_ring", "sparkle", "spark", "snowflake", "floor",
-      "logo_title", "logo_part_1", "logo_part_2", "logo_part_3",
-      "panel", "panel_dark", "button_green", "button_blue", "button_orange", "button_grey", "tab", "tab_selected",
-      "icon_pause", "icon_play", "icon_coin", "icon_diamond", "icon_sound_on", "icon_sound_off",
-      "icon_vibration_on", "icon_vibration_off", "icon_upgrades", "icon_tank", "icon_calendar", "icon_share",
-      "icon_leaderboard", "icon_video", "icon_settings", "icon_lock", "icon_check", "icon_exclamation",
-      "icon_bps", "icon_firepower", "icon_offline", "hand_swipe",
-      "progress_bg", "progress_fill", "ring", "ring_bg", "white"};
+  std::vector<std::string> names = {"ball",
+                                    "ball_glow",
+                                    "ball_highlight",
+                                    "tank_barrel",
+                                    "bullet_core",
+                                    "bullet_glow",
+                                    "coin_1",
+                                    "coin_2",
+                                    "coin_5",
+                                    "coin_10",
+                                    "coin_50",
+                                    "diamond",
+                                    "burst",
+                                    "bounce_ring",
+                                    "sparkle",
+                                    "spark",
+                                    "snowflake",
+                                    "floor",
+                                    "logo_title",
+                                    "logo_part_1",
+                                    "logo_part_2",
+                                    "logo_part_3",
+                                    "panel",
+                                    "panel_dark",
+                                    "button_green",
+                                    "button_blue",
+                                    "button_orange",
+                                    "button_grey",
+                                    "tab",
+                                    "tab_selected",
+                                    "icon_pause",
+                                    "icon_play",
+                                    "icon_coin",
+                                    "icon_diamond",
+                                    "icon_sound_on",
+                                    "icon_sound_off",
+                                    "icon_vibration_on",
+                                    "icon_vibration_off",
+                                    "icon_upgrades",
+                                    "icon_tank",
+                                    "icon_calendar",
+                                    "icon_share",
+                                    "icon_leaderboard",
+                                    "icon_video",
+                                    "icon_settings",
+                                    "icon_lock",
+                                    "icon_check",
+                                    "icon_exclamation",
+                                    "icon_bps",
+                                    "icon_firepower",
+                                    "icon_offline",
+                                    "hand_swipe",
+                                    "progress_bg",
+                                    "progress_fill",
+                                    "ring",
+                                    "ring_bg",
+                                    "white"};
   for (int i = 1; i <= 8; ++i) {
     names.push_back("tank_body_" + std::to_string(i));
     names.push_back("tank_wheels_" + std::to_string(i));
@@ -84,7 +129,8 @@ struct Image {
   int height = 0;
   std::vector<std::uint32_t> pixels;
   int OpaquePixels() const {
-    return static_cast<int>(std::count_if(pixels.begin(), pixels.end(), [](std::uint32_t p) { return (p >> 24) > 8; }));
+    return static_cast<int>(
+        std::count_if(pixels.begin(), pixels.end(), [](std::uint32_t p) { return (p >> 24) > 8; }));
   }
 };
 
@@ -175,8 +221,8 @@ TEST(SpriteArt, EntriesAreWellFormed) {
 
 TEST(SpriteArt, UiFramesAreNineSliced) {
   const auto sprites = LoadManifest();
-  for (const char* name : {"panel", "panel_dark", "button_green", "button_blue", "button_orange", "button_grey", "tab",
-                           "tab_selected", "progress_bg", "progress_fill"}) {
+  for (const char* name : {"panel", "panel_dark", "button_green", "button_blue", "button_orange",
+                           "button_grey", "tab", "tab_selected", "progress_bg", "progress_fill"}) {
     const Sprite* s = Find(sprites, name);
     ASSERT_NE(s, nullptr) << name;
     EXPECT_TRUE(s->entry.contains("slice")) << name << " stretches on screen and needs slice borders";
@@ -202,8 +248,8 @@ TEST(SpriteArt, EverySpriteRendersAtItsListedSize) {
 // Sprites the game tints must be neutral: any colour of their own would skew the tint.
 TEST(SpriteArt, TintedSpritesAreGreyscale) {
   const auto sprites = LoadManifest();
-  for (const char* name : {"ball", "ball_glow", "ball_highlight", "bullet_core", "bullet_glow", "burst", "bounce_ring",
-                           "sparkle", "spark", "white"}) {
+  for (const char* name : {"ball", "ball_glow", "ball_highlight", "bullet_core", "bullet_glow", "burst",
+                           "bounce_ring", "sparkle", "spark", "white"}) {
     SCOPED_TRACE(name);
     const Sprite* s = Find(sprites, name);
     ASSERT_NE(s, nullptr);

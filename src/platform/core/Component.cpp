@@ -6,10 +6,18 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return object_->transform(); }
-Scene& Component::scene() const { return object_->scene(); }
-Engine& Component::engine() const { return object_->scene().engine(); }
-const Time& Component::time() const { return engine().time(); }
+Transform& Component::transform() const {
+  return object_->transform();
+}
+Scene& Component::scene() const {
+  return object_->scene();
+}
+Engine& Component::engine() const {
+  return object_->scene().engine();
+}
+const Time& Component::time() const {
+  return engine().time();
+}
 
 bool Component::IsActiveAndEnabled() const {
   return enabled_ && !destroyed_ && object_->activeInHierarchy();
@@ -35,8 +43,12 @@ RoutineId Component::AtEndOfFrame(std::function<void()> fn) {
   return engine().routines().Start(this, Wait::EndOfFrame, 0.0f, std::move(fn));
 }
 
-void Component::StopRoutine(RoutineId id) { engine().routines().Cancel(id); }
+void Component::StopRoutine(RoutineId id) {
+  engine().routines().Cancel(id);
+}
 
-void Component::StopAllRoutines() { engine().routines().CancelOwnedBy(this); }
+void Component::StopAllRoutines() {
+  engine().routines().CancelOwnedBy(this);
+}
 
 }  // namespace engine

@@ -18,7 +18,7 @@ namespace engine {
 
 struct EngineOptions {
   std::uint64_t seed = 1;
-  bool headless = false;      // fixed step, no window
+  bool headless = false;  // fixed step, no window
   float fixedStep = 1.0f / 60.0f;
 };
 

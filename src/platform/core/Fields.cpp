@@ -29,7 +29,8 @@ void Fields::RefResolved(const char* key, std::function<bool(SceneObject*)> set)
   ResolvePath(it->get<std::string>(), key, std::move(set));
 }
 
-void Fields::ResolvePath(const std::string& path, const char* key, std::function<bool(SceneObject*)> set) const {
+void Fields::ResolvePath(const std::string& path, const char* key,
+                         std::function<bool(SceneObject*)> set) const {
   loader_.Defer(path, where_, key, std::move(set));
 }
 

@@ -21,7 +21,8 @@ void from_json(const nlohmann::json& j, Vector3& v) {
 void from_json(const nlohmann::json& j, Color& c) {
   if (j.is_string()) {
     const std::string s = j.get<std::string>();
-    Expect(!s.empty() && s[0] == '#' && (s.size() == 7 || s.size() == 9), "a colour is \"#RRGGBB\" or \"#RRGGBBAA\"");
+    Expect(!s.empty() && s[0] == '#' && (s.size() == 7 || s.size() == 9),
+           "a colour is \"#RRGGBB\" or \"#RRGGBBAA\"");
     c = Color::FromHex(s.c_str());
     return;
   }
@@ -29,8 +30,14 @@ void from_json(const nlohmann::json& j, Color& c) {
   c = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() > 3 ? j[3].get<float>() : 1.0f};
 }
 
-void to_json(nlohmann::json& j, const Vector2& v) { j = {v.x, v.y}; }
-void to_json(nlohmann::json& j, const Vector3& v) { j = {v.x, v.y, v.z}; }
-void to_json(nlohmann::json& j, const Color& c) { j = {c.r, c.g, c.b, c.a}; }
+void to_json(nlohmann::json& j, const Vector2& v) {
+  j = {v.x, v.y};
+}
+void to_json(nlohmann::json& j, const Vector3& v) {
+  j = {v.x, v.y, v.z};
+}
+void to_json(nlohmann::json& j, const Color& c) {
+  j = {c.r, c.g, c.b, c.a};
+}
 
 }  // namespace engine

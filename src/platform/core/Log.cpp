@@ -31,6 +31,8 @@ Log::Sink Log::SetSink(Sink sink) {
   return old;
 }
 
-void Log::SetVerbose(bool verbose) { Verbose() = verbose; }
+void Log::SetVerbose(bool verbose) {
+  Verbose() = verbose;
+}
 
 }  // namespace engine

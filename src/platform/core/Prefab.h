@@ -1,8 +1,7 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace engine {
@@ -11,7 +10,7 @@ namespace engine {
 struct Prefab {
   std::shared_ptr<const nlohmann::json> node;
   std::shared_ptr<const nlohmann::json> templates;  // named templates the subtree may refer to
-  std::string source;  // file and path it came from, for messages
+  std::string source;                               // file and path it came from, for messages
   explicit operator bool() const { return node != nullptr; }
 };
 

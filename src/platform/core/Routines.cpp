@@ -60,6 +60,8 @@ void Routines::Tick(const Time& time) {
   RunDue(Wait::RealSeconds, &time);
 }
 
-void Routines::RunEndOfFrame() { RunDue(Wait::EndOfFrame, nullptr); }
+void Routines::RunEndOfFrame() {
+  RunDue(Wait::EndOfFrame, nullptr);
+}
 
 }  // namespace engine

@@ -30,7 +30,8 @@ SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
 }
 
 SceneObject& Scene::Instantiate(const Prefab& prefab, SceneObject* parent) {
-  return SceneLoader::Instantiate(*this, prefab, parent, registry_ ? *registry_ : ComponentRegistry::Global());
+  return SceneLoader::Instantiate(*this, prefab, parent,
+                                  registry_ ? *registry_ : ComponentRegistry::Global());
 }
 
 void Scene::Destroy(SceneObject* object) {

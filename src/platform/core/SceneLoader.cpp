@@ -52,8 +52,8 @@ json SceneLoader::ReadJsonFile(const std::filesystem::path& file) {
 SceneLoader::SceneLoader(Scene& scene, const ComponentRegistry& registry, std::string source)
     : scene_(scene), registry_(registry), source_(std::move(source)) {}
 
-std::unique_ptr<Scene> SceneLoader::LoadFile(Engine& engine, const std::filesystem::path& file, int buildIndex,
-                                             const ComponentRegistry& registry) {
+std::unique_ptr<Scene> SceneLoader::LoadFile(Engine& engine, const std::filesystem::path& file,
+                                             int buildIndex, const ComponentRegistry& registry) {
   return LoadJson(engine, ReadJsonFile(file), file.string(), buildIndex, registry);
 }
 
@@ -69,7 +69,8 @@ std::unique_ptr<Scene> SceneLoader::LoadJson(Engine& engine, const json& doc, co
     } catch (const json::exception&) {
       throw SceneError(source + ": \"layers\" must be a list of names");
     }
-    if (layers.empty() || layers[0] != "Default") throw SceneError(source + ": the first layer must be \"Default\"");
+    if (layers.empty() || layers[0] != "Default")
+      throw SceneError(source + ": the first layer must be \"Default\"");
     if (layers.size() > 32) throw SceneError(source + ": at most 32 layers");
     scene->SetLayers(std::move(layers));
   }
@@ -151,7 +152,8 @@ SceneObject& SceneLoader::BuildObject(const json& node, SceneObject* parent, con
   return obj;
 }
 
-void SceneLoader::Defer(std::string path, std::string where, const char* key, std::function<bool(SceneObject*)> set) {
+void SceneLoader::Defer(std::string path, std::string where, const char* key,
+                        std::function<bool(SceneObject*)> set) {
   pending_.push_back({std::move(path), std::move(where), key, std::move(set)});
 }
 

@@ -38,7 +38,7 @@ class SceneObject {
   void SetParent(SceneObject* parent, bool keepWorld = true);
   const std::vector<SceneObject*>& Children() const { return children_; }
   SceneObject* FindChild(std::string_view path) const;  // "A/B/C" below this object
-  std::string Path() const;                              // "Root/A/B"
+  std::string Path() const;                             // "Root/A/B"
 
   template <typename T>
   T& AddComponent() {

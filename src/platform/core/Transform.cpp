@@ -34,7 +34,8 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
   Vector2 d{inParent.x - localPosition.x, inParent.y - localPosition.y};
   Vector2 r = Rotate(d, -localRotation);
   auto safe = [](float s) { return std::fabs(s) < 1e-9f ? 1e-9f : s; };
-  return {r.x / safe(localScale.x), r.y / safe(localScale.y), (inParent.z - localPosition.z) / safe(localScale.z)};
+  return {r.x / safe(localScale.x), r.y / safe(localScale.y),
+          (inParent.z - localPosition.z) / safe(localScale.z)};
 }
 
 Vector3 Transform::Position() const {

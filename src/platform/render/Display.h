@@ -39,7 +39,7 @@ class Display final : public System {
     // assets/art/sprites.json; empty: no sprites (everything draws the placeholder).
     std::filesystem::path spriteList;
     std::filesystem::path artCache;  // folder for rasterised sprites between runs; empty: none
-    bool preloadSprites = false;  // rasterise every sprite at start-up
+    bool preloadSprites = false;     // rasterise every sprite at start-up
     // False: frames are drawn only when captured (headless runs that only need a picture now and then).
     bool drawEveryFrame = true;
     // False: present as fast as possible (benchmarks); the window then neither waits for vsync nor sleeps.

@@ -21,7 +21,6 @@ class SkeletonRenderer final : public Component, public SortedDrawable {
   void Deserialize(const Fields& f) override;
   void OnEnable() override;
   void OnDisable() override;
-
 };
 
 }  // namespace engine

@@ -7,7 +7,9 @@
 
 namespace engine {
 
-void SortedDrawable::SetSortingOrder(int order) { sortingOrder_ = std::clamp(order, kMinOrder, kMaxOrder); }
+void SortedDrawable::SetSortingOrder(int order) {
+  sortingOrder_ = std::clamp(order, kMinOrder, kMaxOrder);
+}
 
 void SortedDrawable::SetSortingLayer(std::string name) {
   sortingLayerName_ = std::move(name);

@@ -29,7 +29,6 @@ class SpriteRenderer final : public Component, public SortedDrawable {
   void Deserialize(const Fields& f) override;
   void OnEnable() override;
   void OnDisable() override;
-
 };
 
 }  // namespace engine

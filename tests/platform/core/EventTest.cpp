@@ -40,7 +40,7 @@ TEST(EventTest, UnsubscribingAndSubscribingWhileRaisingIsSafe) {
   Subscription late;
   auto first = e.Subscribe([&] {
     seen.push_back(1);
-    second.reset();                                     // removes a listener not yet called
+    second.reset();  // removes a listener not yet called
     if (!late.Connected()) late = e.Subscribe([&] { seen.push_back(3); });  // waits for the next raise
   });
   second.emplace(e.Subscribe([&] { seen.push_back(2); }));

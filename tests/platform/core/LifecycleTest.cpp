@@ -143,7 +143,8 @@ TEST_F(LifecycleTest, InactiveObjectAwakesOnFirstActivation) {
   EXPECT_TRUE(calls.empty());
   o.SetActive(true);
   engine.Advance(1);
-  EXPECT_EQ(calls, (std::vector<std::string>{"sleeper.Awake", "sleeper.OnEnable", "sleeper.Start", "sleeper.Update"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"sleeper.Awake", "sleeper.OnEnable", "sleeper.Start",
+                                             "sleeper.Update"}));
 }
 
 TEST_F(LifecycleTest, SceneTeardownCallsOnDestroyOfEveryAwakeComponent) {

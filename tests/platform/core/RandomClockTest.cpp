@@ -34,7 +34,9 @@ TEST(RandomTest, FloatRangeStaysInside) {
 }
 
 TEST(DateTimeTest, CivilRoundTrip) {
-  struct Case { int y, mo, d, h, mi, s; };
+  struct Case {
+    int y, mo, d, h, mi, s;
+  };
   for (Case c : {Case{2026, 12, 22, 18, 48, 40}, Case{2024, 2, 29, 0, 0, 0}, Case{1999, 12, 31, 23, 59, 59},
                  Case{1, 1, 1, 0, 0, 0}}) {
     DateTime t = DateTime::FromCivil(c.y, c.mo, c.d, c.h, c.mi, c.s, DateTime::Kind::Utc);

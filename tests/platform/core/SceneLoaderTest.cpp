@@ -83,10 +83,12 @@ TEST_F(SceneLoaderTest, ErrorsNameTheFileTheObjectAndTheProblem) {
     const char* expected;
   };
   const Case cases[] = {
-      {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})", "unknown component type \"Nope\""},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+       "unknown component type \"Nope\""},
       {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "other": "Missing"}]}]})",
        "no object at path \"Missing\""},
-      {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "speed": "fast"}]}]})", "field \"speed\""},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "speed": "fast"}]}]})",
+       "field \"speed\""},
       {R"({"objects": [{"name": "A", "layer": "Ghost"}]})", "unknown layer \"Ghost\""},
       {R"({"objects": [{"components": []}]})", "needs a \"name\""},
       {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "peer": "B"}]}, {"name": "B"}]})",
