@@ -2,10 +2,12 @@
 
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "field/BulletManager.h"
 #include "field/CoinManager.h"
 #include "field/LabelManager.h"
+#include "field/Skyline.h"
 #include "field/TargetManager.h"
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
@@ -15,6 +17,7 @@
 #include "platform/storage/DateTimeText.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/ui/Text.h"
+#include "progression/CustomizationManager.h"
 #include "progression/OfflineCoins.h"
 #include "progression/UpgradeManager.h"
 #include "services/AdManager.h"
@@ -34,6 +37,7 @@ nlohmann::ordered_json StateDump::Snapshot(engine::Engine& engine) {
   s["upgrades"] = Upgrades(engine);
   s["offline"] = Offline(engine);
   s["ui"] = Ui(engine);
+  s["customization"] = Customization(engine);
   return s;
 }
 
@@ -188,6 +192,31 @@ nlohmann::ordered_json StateDump::Ui(engine::Engine& engine) {
   u["score"] = ui->scoreText ? nlohmann::ordered_json(ui->scoreText->text()) : nlohmann::ordered_json();
   u["timeScale"] = engine.time().timeScale;
   return u;
+}
+
+nlohmann::ordered_json StateDump::Customization(engine::Engine& engine) {
+  const CustomizationManager* custom = CustomizationManager::Instance;
+  if (custom == nullptr) return nullptr;
+  const auto& prefs = engine::PreferenceStore::Of(engine);
+  nlohmann::ordered_json c;
+  c["currTankTop"] = custom->currTankTop;
+  c["currTankBottom"] = custom->currTankBottom;
+  c["currSkyline"] = custom->currSkyline;
+  const Skyline* skyline =
+      custom->currSkyline >= 0 && custom->currSkyline < static_cast<int>(custom->skylines.size())
+          ? custom->skylines[custom->currSkyline]
+          : nullptr;
+  c["skylineName"] = skyline ? nlohmann::ordered_json(skyline->displayName) : nlohmann::ordered_json();
+  c["unlockedBodies"] = custom->GetAvailableParts(true);
+  c["unlockedWheels"] = custom->GetAvailableParts(false);
+  c["partsUnlocked"] = custom->GetTotalTankPartsUnlocked();
+  // The default has no unlock key but is always unlocked.
+  std::vector<int> skylines = custom->GetUnlockedSkylines();
+  if (skylines.empty() || skylines.front() != 0) skylines.insert(skylines.begin(), 0);
+  c["unlockedSkylines"] = skylines;
+  c["shuffleTank"] = prefs.GetInt("shuffleTank", 0) == 1;
+  c["shuffleSkyline"] = prefs.GetInt("shuffleSkyline", 0) == 1;
+  return c;
 }
 
 }  // namespace zamborra

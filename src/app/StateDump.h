@@ -24,6 +24,7 @@ class StateDump {
   static nlohmann::ordered_json Offline(engine::Engine& engine);
   // The screens: whether the main menu takes taps, which panels are open, the time scale.
   static nlohmann::ordered_json Ui(engine::Engine& engine);
+  static nlohmann::ordered_json Customization(engine::Engine& engine);
 };
 
 }  // namespace zamborra

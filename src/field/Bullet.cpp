@@ -14,6 +14,7 @@
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/SpriteRenderer.h"
+#include "progression/CustomizationManager.h"
 
 namespace zamborra {
 
@@ -43,8 +44,7 @@ void Bullet::SetColor() {
 }
 
 int Bullet::CurrentSkyline() const {
-  // CustomizationManager: currSkyline.
-  return 0;
+  return CustomizationManager::Instance ? CustomizationManager::Instance->currSkyline : 0;
 }
 
 void Bullet::Update() {

@@ -21,7 +21,7 @@ struct Item {
 }  // namespace parallax
 
 // Moves background layers the other way when the tank moves, and lets them catch up smoothly.
-// Authored: "parallaxLayers": [{"obj": "Background/Skyline", "movementPercentage": 0.1, "speed": 2}, ...]
+// Authored: "parallaxLayers": [{"obj": "Background/Skyline0", "movementPercentage": 0.1, "speed": 2}, ...]
 class Parallax : public engine::Component {
  public:
   std::vector<parallax::Item> parallaxLayers;

@@ -4,6 +4,7 @@
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/ui/UiActions.h"
+#include "progression/CustomizationManager.h"
 #include "progression/OfflineCoins.h"
 #include "progression/UpgradeManager.h"
 #include "ui/UpgradeUIElement.h"
@@ -14,6 +15,7 @@ namespace zamborra {
 void RegisterProgressionComponents(engine::ComponentRegistry& registry) {
   registry.Add<UpgradeManager>("UpgradeManager");
   registry.Add<OfflineCoins>("OfflineCoins");
+  registry.Add<CustomizationManager>("CustomizationManager");
   registry.Add<UpgradeUIManager>("UpgradeUIManager");
   registry.Add<UpgradeUIElement>("UpgradeUIElement");
   // The action table is global and outlives every registry: fill it once.

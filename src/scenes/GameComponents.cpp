@@ -12,6 +12,7 @@
 #include "field/LabelManager.h"
 #include "field/Parallax.h"
 #include "field/Player.h"
+#include "field/Skyline.h"
 #include "field/Target.h"
 #include "field/TargetManager.h"
 #include "field/TargetParticles.h"
@@ -60,6 +61,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Add<WallColliders>("WallColliders");
   registry.Add<AspectRatioCheck>("AspectRatioCheck");
   registry.Add<Parallax>("Parallax");
+  registry.Add<Skyline>("Skyline");
   registry.Add<FloorFit>("FloorFit");
   registry.Add<FreezeRotation>("FreezeRotation");
   registry.Add<Target>("Target");

@@ -116,7 +116,7 @@ std::vector<std::string> RequiredNames() {
     names.push_back("tank_body_" + std::to_string(i));
     names.push_back("tank_wheels_" + std::to_string(i));
   }
-  for (int i = 0; i <= 4; ++i) {
+  for (int i = 0; i <= 6; ++i) {
     const std::string s = "skyline_" + std::to_string(i);
     for (const char* suffix : {"", "_floor", "_logo", "_thumb"}) names.push_back(s + suffix);
   }

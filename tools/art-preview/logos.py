@@ -105,6 +105,8 @@ def badges():
      ("DUNES", "Desert sunset", "#ffa94d", "#d9388f", "#5e1f4f", ["#fff6b0", "#ffc24d", "#ff6a3d"], "sun"),
      ("SNOW", "Snowy town", "#a9d4ff", "#2f5fb8", "#0b1640", ["#ffffff", "#d8ecff", "#7fb2ff"], "flake"),
      ("HARBOR", "Harbour", "#6fd6c8", "#1f7a8c", "#061a2e", ["#e8fffb", "#7df0dc", "#1fb0a0"], "anchor"),
+     ("RUINS", "Jungle ruins", "#8fe36a", "#1f8a5a", "#0b3a2c", ["#f4ffd0", "#b8f06a", "#3fae5a"], "leaf"),
+     ("LAVA", "Volcano", "#ffb02e", "#c0281a", "#3e0a14", ["#fff2a0", "#ffb02e", "#ff4a1a"], "flame"),
      ("SOON", "Placeholder", "#c9cfe0", "#6a6a84", "#1c1c2a", ["#ffffff", "#d4d8e6", "#9aa0b8"], "q"),
     ]
     EMB = {
@@ -112,6 +114,8 @@ def badges():
      "sun": '<circle cx="100" cy="100" r="40" fill="#fff1a8" stroke="#1e1436" stroke-width="6"/><path d="M56 112 H144 M62 126 H138" stroke="#ff6a3d" stroke-width="8"/>',
      "flake": '<g stroke="#1e1436" stroke-width="16" stroke-linecap="round"><path d="M100 56 V144 M62 78 L138 122 M62 122 L138 78"/></g><g stroke="#ffffff" stroke-width="7" stroke-linecap="round"><path d="M100 56 V144 M62 78 L138 122 M62 122 L138 78"/></g>',
      "anchor": '<g fill="none" stroke-linecap="round" stroke-linejoin="round"><path d="M100 70 V144 M78 86 H122 M66 116 Q72 144 100 144 Q128 144 134 116" stroke="#1e1436" stroke-width="18"/><path d="M100 70 V144 M78 86 H122 M66 116 Q72 144 100 144 Q128 144 134 116" stroke="#ffd23f" stroke-width="8"/></g><circle cx="100" cy="62" r="10" fill="#ffd23f" stroke="#1e1436" stroke-width="5"/>',
+     "leaf": '<path d="M62 136 Q60 70 136 60 Q142 130 62 136 Z" fill="#3fae5a" stroke="#1e1436" stroke-width="6" stroke-linejoin="round"/><path d="M70 128 Q96 96 126 70" fill="none" stroke="#e8ff9a" stroke-width="6" stroke-linecap="round"/>',
+     "flame": '<path d="M100 146 Q60 140 62 104 Q64 80 86 60 Q86 86 100 92 Q98 70 118 52 Q124 80 134 94 Q146 112 136 130 Q126 146 100 146 Z" fill="#ffb02e" stroke="#1e1436" stroke-width="6" stroke-linejoin="round"/><path d="M100 138 Q82 134 84 116 Q86 104 98 96 Q104 112 114 116 Q120 132 100 138 Z" fill="#fff2a0"/>',
      "q": '<g fill="none" stroke-linecap="round"><path d="M78 80 Q78 56 100 56 Q122 56 122 78 Q122 94 100 104 V114 M100 140 V141" stroke="#1e1436" stroke-width="22"/><path d="M78 80 Q78 56 100 56 Q122 56 122 78 Q122 94 100 104 V114 M100 140 V141" stroke="#ffd23f" stroke-width="11"/></g>',
     }
     for i, (word, what, c1, c2, c3, g, emb) in enumerate(L):
@@ -160,7 +164,7 @@ def soon_sign():
 {b1}
 {b2}
   <!-- /sign -->'''
-    p = pathlib.Path("assets/art/skylines/skyline_4.svg")
+    p = pathlib.Path("assets/art/skylines/skyline_6.svg")
     p.write_text(re.sub(r"  <!-- sign:.*?<!-- /sign -->", lambda m: block, p.read_text(), flags=re.S))
 
 

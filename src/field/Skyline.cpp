@@ -1,0 +1,69 @@
+#include "field/Skyline.h"
+
+#include "platform/core/Fields.h"
+#include "platform/storage/PreferenceStore.h"
+#include "platform/tween/Ease.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiTweens.h"
+
+namespace zamborra {
+
+namespace {
+constexpr float kMenuContainerY = 250.0f;
+constexpr float kMenuBackgroundY = -50.0f;
+constexpr float kPlayContainerY = 340.0f;
+constexpr float kPlayBackgroundY = 0.0f;
+constexpr float kPlayOverlayAlpha = 0.5f;
+constexpr float kRiseSeconds = 0.33f;
+}  // namespace
+
+void Skyline::Deserialize(const engine::Fields& f) {
+  f.Ref("container", container);
+  f.Ref("background", background);
+  f.Ref("overlay", overlay);
+  f.Get("displayName", displayName);
+  f.Get("thumbnail", thumbnail);
+  f.Get("replacementLogo", replacementLogo);
+  f.Get("floor", floor);
+}
+
+void Skyline::Awake() {
+  // The catalogue sets the real lock from the skyline's unlock key at start.
+  isLocked = engine::PreferenceStore::Of(engine()).GetInt("theme_" + displayName, 0) == 1;
+}
+
+void Skyline::MoveUp() {
+  auto& tweens = engine::Tweens::Of(engine());
+  if (container) {
+    tweens.Kill(container->transform());
+    engine::UiTweens::AnchorPosY(*container, kPlayContainerY, kRiseSeconds).SetEase(engine::Ease::OutBack);
+  }
+  if (background) {
+    tweens.Kill(background->transform());
+    engine::UiTweens::AnchorPosY(*background, kPlayBackgroundY, kRiseSeconds).SetEase(engine::Ease::OutBack);
+  }
+  if (overlay) {
+    tweens.Kill(*overlay);
+    engine::UiTweens::Fade(*overlay, kPlayOverlayAlpha, kRiseSeconds).SetEase(engine::Ease::Linear);
+  }
+}
+
+void Skyline::MoveDown() {
+  auto& tweens = engine::Tweens::Of(engine());
+  if (container) {
+    tweens.Kill(container->transform());
+    container->SetAnchoredY(kMenuContainerY);
+  }
+  if (background) {
+    tweens.Kill(background->transform());
+    background->SetAnchoredY(kMenuBackgroundY);
+  }
+  if (overlay) {
+    tweens.Kill(*overlay);
+    overlay->SetAlpha(0.0f);
+  }
+}
+
+}  // namespace zamborra

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/Component.h"
+
+namespace engine {
+class Image;
+class RectTransform;
+}  // namespace engine
+
+namespace zamborra {
+
+// One city behind the play field. Only the skyline in use is shown; it sits lower under the main menu
+// and rises for play, where its overlay darkens it so the balls stand out.
+class Skyline : public engine::Component {
+ public:
+  // The name that marks a placeholder: never bought, never unlocked.
+  static constexpr const char* kComingSoon = "COMING SOON";
+
+  engine::RectTransform* container = nullptr;
+  engine::RectTransform* background = nullptr;
+  engine::Image* overlay = nullptr;
+  std::string displayName;
+  std::string thumbnail;
+  std::string replacementLogo;
+  std::string floor;
+  bool isLocked = false;
+  int index = 0;
+
+  void Deserialize(const engine::Fields& f) override;
+  void Awake() override;
+
+  void MoveUp();
+  void MoveDown();
+
+  bool IsComingSoon() const { return displayName == kComingSoon; }
+};
+
+}  // namespace zamborra

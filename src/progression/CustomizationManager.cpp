@@ -1,0 +1,215 @@
+#include "progression/CustomizationManager.h"
+
+#include <algorithm>
+
+#include "field/Player.h"
+#include "field/Skyline.h"
+#include "game/GameManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Fields.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/skeleton/SkeletonAnimation.h"
+#include "platform/storage/PreferenceStore.h"
+#include "ui/UIManager.h"
+
+namespace zamborra {
+
+namespace {
+constexpr const char* kTopKey = "currTankTop";
+constexpr const char* kBottomKey = "currTankBottom";
+constexpr const char* kSkylineKey = "currSkyline";
+}  // namespace
+
+std::string CustomizationManager::TankPartKey(int n, bool isTop) {
+  return (isTop ? "tank_body_" : "tank_wheels_") + std::to_string(n);
+}
+
+void CustomizationManager::Deserialize(const engine::Fields& f) {
+  f.Get("maxTankSkins", maxTankSkins);
+  f.Refs("skylines", skylines);
+}
+
+void CustomizationManager::Awake() {
+  if (Instance != nullptr && Instance != this) {
+    scene().Destroy(&object());
+    return;
+  }
+  Instance = this;
+  const auto& prefs = engine::PreferenceStore::Of(engine());
+  currTankTop = prefs.GetInt(kTopKey, 1);
+  currTankBottom = prefs.GetInt(kBottomKey, 1);
+  currSkyline = prefs.GetInt(kSkylineKey, 0);
+  // A damaged store or a shorter list must not index past the skylines.
+  if (!ValidSkyline(currSkyline)) currSkyline = 0;
+}
+
+void CustomizationManager::Start() {
+  if (Instance != this) return;
+  for (int i = 0; i < static_cast<int>(skylines.size()); ++i) {
+    skylines[i]->index = i;
+    // The default is always unlocked; placeholders stay locked.
+    if (i > 0) skylines[i]->isLocked = CheckIfSkylineIsLocked(skylines[i]->displayName);
+  }
+  ApplyTankSkin();
+  ApplySkyline();
+}
+
+void CustomizationManager::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+int CustomizationManager::Coins() const {
+  return GameManager::Instance ? GameManager::Instance->totalCoins : 0;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Tank parts
+
+void CustomizationManager::ApplyTankSkin() {
+  currTankTop = std::clamp(currTankTop, 1, std::max(1, maxTankSkins));
+  currTankBottom = std::clamp(currTankBottom, 1, std::max(1, maxTankSkins));
+  if (Player* player = Player::Instance) {
+    const auto& parts = player->partAnimations;
+    if (parts.size() > 0 && parts[0]) parts[0]->SetSkin(TankSkinName(currTankTop, true));
+    if (parts.size() > 1 && parts[1]) parts[1]->SetSkin(TankSkinName(currTankBottom, false));
+  }
+  auto& prefs = engine::PreferenceStore::Of(engine());
+  prefs.SetInt(kTopKey, currTankTop);
+  prefs.SetInt(kBottomKey, currTankBottom);
+}
+
+void CustomizationManager::SetTank(int index, bool isTop) {
+  if (index == -1) return;
+  CurrentPart(isTop) = index;
+  ApplyTankSkin();
+}
+
+int CustomizationManager::GetTotalTankPartsUnlocked() const {
+  const auto& prefs = engine::PreferenceStore::Of(engine());
+  int unlocked = 2;
+  for (int n = 2; n <= maxTankSkins; ++n) {
+    if (prefs.GetInt(TankPartKey(n, true), 0) == 1) ++unlocked;
+    if (prefs.GetInt(TankPartKey(n, false), 0) == 1) ++unlocked;
+  }
+  return unlocked;
+}
+
+bool CustomizationManager::CheckIfTankPartIsLocked(int currId, bool isTop) const {
+  if (currId == 1) return false;
+  return engine::PreferenceStore::Of(engine()).GetInt(TankPartKey(currId, isTop), 0) == 0;
+}
+
+bool CustomizationManager::CanBuyTankPartWithCoins() const {
+  return Coins() >= kPrice;
+}
+
+void CustomizationManager::UnlockTankPart(int index, bool isTop) {
+  if (index == -1) return;
+  engine::PreferenceStore::Of(engine()).SetInt(TankPartKey(index, isTop), 1);
+  // CustomizationUIManager: SetTankPartsUnlockedText().
+  // SoundManager: Play("BuyUpgrade").
+  CurrentPart(isTop) = index;
+  ApplyTankSkin();
+}
+
+std::vector<int> CustomizationManager::GetAvailableParts(bool isTop) const {
+  const auto& prefs = engine::PreferenceStore::Of(engine());
+  std::vector<int> parts{1};
+  for (int n = 2; n <= maxTankSkins; ++n)
+    if (prefs.GetInt(TankPartKey(n, isTop), 0) == 1) parts.push_back(n);
+  return parts;
+}
+
+void CustomizationManager::ShuffleTank() {
+  for (const bool isTop : {true, false}) {
+    std::vector<int> parts = GetAvailableParts(isTop);
+    // Part 1 stays a candidate even in use, so a shuffle may keep it.
+    if (CurrentPart(isTop) != 1) std::erase(parts, CurrentPart(isTop));
+    if (parts.size() > 1) {
+      CurrentPart(isTop) = parts[engine().random().Range(0, static_cast<int>(parts.size()) - 1)];
+      ApplyTankSkin();
+    }
+  }
+  // CustomizationUIManager: ForceOrderOfTankParts().
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Skylines
+
+void CustomizationManager::ApplySkyline() {
+  if (!ValidSkyline(currSkyline)) return;
+  Skyline& skyline = *skylines[currSkyline];
+  if (UIManager* ui = UIManager::Instance) {
+    if (ui->currentSkyline) ui->currentSkyline->SetActive(false);
+    ui->currentSkyline = &skyline.object();
+    ui->SetLogoAndFloor(skyline.floor, skyline.replacementLogo);
+  }
+  // Only the skyline in use is drawn, whichever the scene started with.
+  for (Skyline* s : skylines) s->object().SetActive(s == &skyline);
+  engine::PreferenceStore::Of(engine()).SetInt(kSkylineKey, currSkyline);
+}
+
+void CustomizationManager::SetSkyline(int newSkyline) {
+  if (newSkyline == currSkyline || !ValidSkyline(newSkyline)) return;
+  currSkyline = newSkyline;
+  ApplySkyline();
+}
+
+bool CustomizationManager::CheckIfSkylineIsLocked(const std::string& name) const {
+  return engine::PreferenceStore::Of(engine()).GetInt(SkylineKey(name), 0) == 0;
+}
+
+bool CustomizationManager::CanBuySkylineWithCoins() const {
+  return Coins() >= kPrice;
+}
+
+std::vector<int> CustomizationManager::GetUnlockedSkylines() const {
+  std::vector<int> unlocked;
+  for (int i = 0; i < static_cast<int>(skylines.size()); ++i)
+    if (!CheckIfSkylineIsLocked(skylines[i]->displayName)) unlocked.push_back(i);
+  return unlocked;
+}
+
+std::vector<Skyline*> CustomizationManager::SkylinesToUnlock() const {
+  std::vector<Skyline*> candidates;
+  for (Skyline* s : skylines)
+    if (s->isLocked && !s->IsComingSoon()) candidates.push_back(s);
+  return candidates;
+}
+
+bool CustomizationManager::HasSkylineToUnlock() const {
+  return !SkylinesToUnlock().empty();
+}
+
+Skyline* CustomizationManager::UnlockSkyline() {
+  const std::vector<Skyline*> candidates = SkylinesToUnlock();
+  if (candidates.empty()) return nullptr;
+  // The last candidate is only won once it is the only one left.
+  const int n = static_cast<int>(candidates.size());
+  Skyline* won = candidates[n == 1 ? 0 : engine().random().Range(0, n - 2)];
+  won->index = static_cast<int>(std::find(skylines.begin(), skylines.end(), won) - skylines.begin());
+  won->isLocked = false;
+  engine::PreferenceStore::Of(engine()).SetInt(SkylineKey(won->displayName), 1);
+  if (won->index != currSkyline) {
+    currSkyline = won->index;
+    ApplySkyline();
+  }
+  // CustomizationUIManager: UpdateSkylinePrices().
+  // SoundManager: Play("BuyUpgrade").
+  return won;
+}
+
+void CustomizationManager::ShuffleSkyline() {
+  std::vector<int> choices = GetUnlockedSkylines();
+  std::erase(choices, currSkyline);
+  choices.push_back(0);
+  if (choices.size() < 2) return;
+  const int pick = choices[engine().random().Range(0, static_cast<int>(choices.size()) - 1)];
+  if (pick != currSkyline) {
+    currSkyline = pick;
+    ApplySkyline();
+  }
+}
+
+}  // namespace zamborra
