@@ -11,12 +11,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <new>
 #include <vector>
 
 #include "app/AutoPlayer.h"
@@ -38,53 +36,8 @@
 #include "scenes/GameComponents.h"
 #include "scenes/GamePaths.h"
 #include "scenes/GameScenes.h"
-
-// Every heap allocation of the program is counted, so a frame can be checked for making none.
-// (The replacements pair malloc with free; the compiler cannot see that new and delete are both ours.)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-static std::atomic<long long> gAllocations{0};
-
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-  return operator new(size);
-}
-void* operator new(std::size_t size, std::align_val_t align) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  const std::size_t a = static_cast<std::size_t>(align);
-  if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size, std::align_val_t align) {
-  return operator new(size, align);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-  std::free(p);
-}
+#include "support/AllocationCounter.h"
+#include "support/Percentiles.h"
 
 namespace zamborra {
 namespace {
@@ -114,18 +67,6 @@ class Game {
   std::filesystem::path dir_;
   engine::Engine engine_;
 };
-
-struct Percentiles {
-  double median = 0, p99 = 0;
-};
-Percentiles Measure(std::vector<double>& us) {
-  std::sort(us.begin(), us.end());
-  Percentiles p;
-  if (us.empty()) return p;
-  p.median = us[us.size() / 2];
-  p.p99 = us[std::min(us.size() - 1, us.size() * 99 / 100)];
-  return p;
-}
 
 float Between(engine::Engine& e, float lo, float hi) {
   return e.random().Range(lo, hi);
@@ -178,7 +119,7 @@ void FullFieldFrame(benchmark::State& state) {
   std::vector<double> us;
   us.reserve(1 << 20);
   long long frames = 0;
-  const long long allocationsBefore = gAllocations.load();
+  const long long allocationsBefore = AllocationCount();
   for (auto _ : state) {
     const auto t0 = Clock::now();
     field.TopUp();
@@ -186,7 +127,7 @@ void FullFieldFrame(benchmark::State& state) {
     us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
     ++frames;
   }
-  const long long allocations = gAllocations.load() - allocationsBefore;
+  const long long allocations = AllocationCount() - allocationsBefore;
   const Percentiles p = Measure(us);
   state.counters["median_us"] = p.median;
   state.counters["p99_us"] = p.p99;

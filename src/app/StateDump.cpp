@@ -4,6 +4,8 @@
 #include <variant>
 #include <vector>
 
+#include "audio/SoundManager.h"
+#include "audio/VibrationsManager.h"
 #include "field/BulletManager.h"
 #include "field/CoinManager.h"
 #include "field/LabelManager.h"
@@ -11,8 +13,10 @@
 #include "field/TargetManager.h"
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
+#include "platform/sdk/Haptics.h"
 #include "platform/sdk/PublisherSdk.h"
 #include "platform/storage/DateTimeText.h"
 #include "platform/storage/PreferenceStore.h"
@@ -38,6 +42,8 @@ nlohmann::ordered_json StateDump::Snapshot(engine::Engine& engine) {
   s["offline"] = Offline(engine);
   s["ui"] = Ui(engine);
   s["customization"] = Customization(engine);
+  s["audio"] = Audio(engine);
+  s["haptics"] = Haptics(engine);
   return s;
 }
 
@@ -217,6 +223,52 @@ nlohmann::ordered_json StateDump::Customization(engine::Engine& engine) {
   c["shuffleTank"] = prefs.GetInt("shuffleTank", 0) == 1;
   c["shuffleSkyline"] = prefs.GetInt("shuffleSkyline", 0) == 1;
   return c;
+}
+
+nlohmann::ordered_json StateDump::Audio(engine::Engine&) {
+  const SoundManager* sound = SoundManager::Instance;
+  if (sound == nullptr) return nullptr;
+  nlohmann::ordered_json a;
+  a["muted"] = sound->muted;
+  a["paused"] = sound->paused;
+  const std::string_view music = sound->Music();
+  a["music"] = music.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(std::string(music));
+  int playing = 0;
+  for (const engine::AudioSource* source : sound->sources) playing += source->isPlaying() ? 1 : 0;
+  a["sources"] = sound->sources.size();
+  a["playing"] = playing;
+  nlohmann::ordered_json played = nlohmann::ordered_json::object();
+  for (const engine::AudioData& data : sound->collection.GetCollection())
+    if (const int n = sound->PlayCount(data.AudioName); n > 0) played[data.AudioName] = n;
+  a["played"] = played;
+  nlohmann::ordered_json recent = nlohmann::ordered_json::array();
+  for (const SoundManager::Started& s : sound->Recent())
+    recent.push_back({{"name", std::string(s.name)}, {"frame", s.frame}});
+  a["recent"] = recent;
+  return a;
+}
+
+nlohmann::ordered_json StateDump::Haptics(engine::Engine& engine) {
+  const VibrationsManager* vibrations = VibrationsManager::Instance;
+  if (vibrations == nullptr) return nullptr;
+  const auto* device = engine.FindExtension<engine::Haptics>();
+  nlohmann::ordered_json h;
+  h["allowVibrate"] = vibrations->allowVibrate;
+  h["countDown"] = vibrations->countDown;
+  nlohmann::ordered_json kinds = nlohmann::ordered_json::object();
+  for (int i = 0; i < engine::kHapticTypeCount; ++i) {
+    const auto type = static_cast<engine::HapticType>(i);
+    const VibrationsManager::Counts& c = vibrations->CountsFor(type);
+    if (c.requested == 0) continue;
+    kinds[engine::HapticTypeName(type)] = {{"requested", c.requested},
+                                           {"given", c.given},
+                                           {"droppedByCooldown", c.droppedByCooldown},
+                                           {"switchedOff", c.switchedOff}};
+  }
+  h["kinds"] = kinds;
+  h["played"] = device ? device->PlayedTotal() : 0;
+  h["rumbled"] = device ? device->Rumbled() : 0;
+  return h;
 }
 
 }  // namespace zamborra

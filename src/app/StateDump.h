@@ -25,6 +25,10 @@ class StateDump {
   // The screens: whether the main menu takes taps, which panels are open, the time scale.
   static nlohmann::ordered_json Ui(engine::Engine& engine);
   static nlohmann::ordered_json Customization(engine::Engine& engine);
+  // Mute and pause, the music, the pool of sources, how often each sound started, the last ones.
+  static nlohmann::ordered_json Audio(engine::Engine& engine);
+  // Feedback requests by kind: made, given, dropped by the cooldown or the switch; what the device did.
+  static nlohmann::ordered_json Haptics(engine::Engine& engine);
 };
 
 }  // namespace zamborra

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include "audio/SoundManager.h"
+#include "audio/Sounds.h"
 #include "field/Coin.h"
 #include "field/LabelManager.h"
 #include "game/GameManager.h"
@@ -160,24 +162,24 @@ void CoinManager::PlayCollectSound(int value) {
   const char* name = nullptr;
   switch (value) {
     case 1:
-      name = "CollectCoin";
+      name = Sounds::CollectCoin;
       break;
     case 2:
-      name = "CollectCoin2";
+      name = Sounds::CollectCoin2;
       break;
     case 5:
-      name = "CollectCoin5";
+      name = Sounds::CollectCoin5;
       break;
     case 10:
-      name = "CollectCoin10";
+      name = Sounds::CollectCoin10;
       break;
     case 50:
-      name = "CollectCoin50";
+      name = Sounds::CollectCoin50;
       break;
     default:
       return;
   }
-  (void)name;  // SoundManager: Play(name)
+  if (SoundManager::Instance) SoundManager::Instance->Play(name);
 }
 
 engine::Text* CoinManager::LabelText(engine::SceneObject& label) {

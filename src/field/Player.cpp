@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "audio/SoundManager.h"
+#include "audio/Sounds.h"
+#include "audio/VibrationsManager.h"
 #include "field/BulletManager.h"
 #include "field/Coin.h"
 #include "field/CoinManager.h"
@@ -143,10 +146,12 @@ void Player::Fire(float dt) {
 }
 
 void Player::PlayCannonSound() {
+  SoundManager* sound = SoundManager::Instance;
+  if (sound == nullptr) return;
   if (fireRate <= 49)
-    PlaySound("Cannon");
+    sound->Play(Sounds::Cannon);
   else
-    PlaySoundThrottled("Cannon", CannonSoundTimer);
+    sound->Play(Sounds::Cannon, CannonSoundTimer);
 }
 
 void Player::OnTriggerEnter2D(const engine::Collider2D& other) {
@@ -178,8 +183,8 @@ bool Player::TouchedByBall(engine::SceneObject& o) {
 }
 
 void Player::GameOver() {
-  VibrateWarning();
-  PlaySound("GameOver");
+  if (VibrationsManager::Instance) VibrationsManager::Instance->Vibrate(engine::HapticType::Warning);
+  if (SoundManager::Instance) SoundManager::Instance->Play(Sounds::GameOver);
   bulletAvarageRest = 0.0f;
   gameOver = true;
   SetAnimation(false, 0, kGameOver, false, 0.0f, false);
@@ -194,7 +199,7 @@ void Player::Retry(bool setInvincibleForXSeconds) {
   invincible = true;
   SetAnimationColor({1.0f, 1.0f, 1.0f, 0.5f});
   Invincible(kInvincibleSeconds);
-  PlayLooping("GameplaySong");
+  if (SoundManager::Instance) SoundManager::Instance->Play(Sounds::GameplaySong, true);
 }
 
 void Player::Invincible(float forSeconds) {
@@ -222,17 +227,5 @@ void Player::SetAnimationColor(engine::Color color) {
   for (engine::SkeletonAnimation* part : partAnimations)
     if (part) part->SetColor(color);
 }
-
-// Sound and haptics go through the audio managers once they exist; these are the only places.
-void Player::PlaySound(const char* name) {
-  (void)name;
-}
-void Player::PlaySoundThrottled(const char* name, float minInterval) {
-  (void)name, (void)minInterval;
-}
-void Player::PlayLooping(const char* name) {
-  (void)name;
-}
-void Player::VibrateWarning() {}
 
 }  // namespace zamborra

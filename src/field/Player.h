@@ -66,10 +66,6 @@ class Player : public engine::Component {
   const std::string& ShootAnimation();
   engine::Vector3 Muzzle() const;
   void PlayCannonSound();
-  void PlaySound(const char* name);
-  void PlaySoundThrottled(const char* name, float minInterval);
-  void PlayLooping(const char* name);
-  void VibrateWarning();
   int UpgradeValue(UpgradeType type, const char* key, int startValue) const;
 
   engine::RoutineId invincibleRoutine_ = 0;

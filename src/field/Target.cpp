@@ -4,6 +4,9 @@
 #include <limits>
 #include <string>
 
+#include "audio/SoundManager.h"
+#include "audio/Sounds.h"
+#include "audio/VibrationsManager.h"
 #include "field/CoinManager.h"
 #include "field/ColorManager.h"
 #include "field/LabelManager.h"
@@ -32,10 +35,10 @@ namespace {
 // By size 1..4: ball, decoration parent and label scale, bounce speed, explosion scale, slide-in
 // inset and time, floor sound and floor shake.
 constexpr Target::SizeValues kSizes[4] = {
-    {2.0f, 1.0f, 0.4f, 28.0f, 1.7f, 1.25f, 1.5f, "HitSmall", 0.0f},
-    {3.0f, 1.15f, 0.6f, 30.0f, 1.8f, 1.75f, 2.0f, "HitMedium", 0.0f},
-    {5.0f, 1.25f, 0.0f, 35.0f, 1.9f, 2.75f, 2.5f, "HitLarge", 0.075f},
-    {6.0f, 1.33f, 0.0f, 40.0f, 2.0f, 3.75f, 3.0f, "HitExtraLarge", 0.1f},
+    {2.0f, 1.0f, 0.4f, 28.0f, 1.7f, 1.25f, 1.5f, Sounds::HitSmall, 0.0f},
+    {3.0f, 1.15f, 0.6f, 30.0f, 1.8f, 1.75f, 2.0f, Sounds::HitMedium, 0.0f},
+    {5.0f, 1.25f, 0.0f, 35.0f, 1.9f, 2.75f, 2.5f, Sounds::HitLarge, 0.075f},
+    {6.0f, 1.33f, 0.0f, 40.0f, 2.0f, 3.75f, 3.0f, Sounds::HitExtraLarge, 0.1f},
 };
 
 bool Playing() {
@@ -97,7 +100,7 @@ void Target::OnCollisionEnter2D(const engine::Collision2D& collision) {
   if (collision.layer != floorLayer_ || !collision.object || collision.object->name() != "WallBottom") return;
   const SizeValues& values = ValuesFor(size);
   if (values.floorShake > 0.0f) CameraShake(values.floorShake);
-  PlaySound(values.floorSound);
+  if (SoundManager::Instance) SoundManager::Instance->Play(values.floorSound);
   if (TargetManager::Instance) {
     const engine::Vector3 p = transform().Position();
     const engine::Vector2 s = ExplosionSize();
@@ -226,11 +229,12 @@ void Target::RemoveFromPlay() {
     const float percentage = CoinManager::Instance ? CoinManager::Instance->coinPercentage : 0.0f;
     const int coins = engine::Mathf::RoundToInt((static_cast<float>(startHP) * 0.01f + 1.0f) * percentage);
     if (CoinManager::Instance) CoinManager::Instance->SpawnCoinsAt(position, coins);
-    VibrateMedium();
+    if (VibrationsManager::Instance) VibrationsManager::Instance->Vibrate(engine::HapticType::MediumImpact);
     if (Destroyed.HasSubscribers()) Destroyed.Raise();
   }
-  if (size != TargetSize::Small) VibrateLight();
-  PlaySound("Pop");
+  if (size != TargetSize::Small && VibrationsManager::Instance)
+    VibrationsManager::Instance->Vibrate(engine::HapticType::LightImpact);
+  if (SoundManager::Instance) SoundManager::Instance->Play(Sounds::Pop);
   const engine::Vector2 s = ExplosionSize();
   manager->GetExplosion(position, {s.x, s.y, 1.0f}, false);
 
@@ -310,16 +314,6 @@ void Target::BlinkLabel() {
       .SetEase(engine::Ease::Linear)
       .SetLoops(2, engine::LoopType::Yoyo);
 }
-
-// Sound, haptics and the camera shake belong to managers of their own; these are the only places the
-// ball reaches them.
-void Target::PlaySound(const char* name) {
-  (void)name;
-}
-
-void Target::VibrateLight() {}
-
-void Target::VibrateMedium() {}
 
 void Target::CameraShake(float duration) {
   if (UIManager::Instance) UIManager::Instance->CameraShake(duration);

@@ -92,10 +92,6 @@ class Target : public engine::Component {
   void ApplyColor();
   void SetLabelText();
   void EndSlideIn();
-  // Calls into managers that later work fills in: sound, haptics, the camera shake.
-  void PlaySound(const char* name);
-  void VibrateLight();
-  void VibrateMedium();
   void CameraShake(float duration);
 
   std::string wobbleId_;  // "scaleWobble" and this ball's number

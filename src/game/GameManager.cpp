@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "audio/SoundManager.h"
+#include "audio/Sounds.h"
 #include "field/CoinManager.h"
 #include "field/Player.h"
 #include "field/TargetManager.h"
@@ -145,7 +147,7 @@ void GameManager::LevelCompleted() {
   if (LevelEnded.HasSubscribers()) LevelEnded.Raise(true, level);
   // AnalyticsManager: LevelCompleted().
   SaveHighScore();
-  // SoundManager: Play("LevelCompleted").
+  if (SoundManager::Instance) SoundManager::Instance->Play(Sounds::LevelCompleted);
 }
 
 void GameManager::Retry() {
@@ -179,7 +181,10 @@ void GameManager::PauseGame() {
   engine().SetTimeScale(0.0f);
   currentState = GameState::Paused;
   if (UIManager::Instance) UIManager::Instance->ShowPauseMenu();
-  // SoundManager: Play("Pause"); PauseSources().
+  if (SoundManager::Instance) {
+    SoundManager::Instance->Play(Sounds::Pause);
+    SoundManager::Instance->PauseSources();
+  }
 }
 
 void GameManager::CollectCoin(int value) {

@@ -1,5 +1,7 @@
 #include "scenes/GameComponents.h"
 
+#include "audio/SoundManager.h"
+#include "audio/VibrationsManager.h"
 #include "field/AspectRatioCheck.h"
 #include "field/Bullet.h"
 #include "field/BulletManager.h"
@@ -78,6 +80,10 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
 
   // Economy: upgrades, offline earnings and the upgrade menu.
   RegisterProgressionComponents(registry);
+
+  // Sound and haptics.
+  registry.Add<SoundManager>("SoundManager");
+  registry.Add<VibrationsManager>("VibrationsManager");
 }
 
 void RegisterGameComponents() {

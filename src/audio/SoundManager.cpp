@@ -1,0 +1,249 @@
+#include "audio/SoundManager.h"
+
+#include <algorithm>
+
+#include "audio/Sounds.h"
+#include "game/GameManager.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Fields.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/sdk/AdResponse.h"
+#include "platform/sdk/PublisherSdk.h"
+#include "platform/storage/PreferenceStore.h"
+#include "scenes/GamePaths.h"
+#include "services/AdManager.h"
+
+namespace zamborra {
+
+namespace {
+constexpr const char* kSoundKey = "settings_sound";
+constexpr float kRandomPitchLow = 0.9f;
+constexpr float kRandomPitchHigh = 1.3f;
+}  // namespace
+
+void SoundManager::Deserialize(const engine::Fields& f) {
+  f.Get("collection", resource_);
+}
+
+void SoundManager::Awake() {
+  SingletonBehaviour<SoundManager>::Awake();
+  if (IsDuplicate()) return;
+  // Its own sequence, so pitches and variants never shift the game's random numbers.
+  random_.Seed(engine().options().seed ^ 0x50F7D5EEDULL);
+  levelStarted_ = GameManager::LevelStarted.Subscribe([this](int level) { LevelStarted(level); });
+  levelEnded_ = GameManager::LevelEnded.Subscribe([this](bool won, int level) { LevelEnded(won, level); });
+  auto& sdk = engine::PublisherSdk::Of(engine());
+  adStarted_ = sdk.AdStarted.Subscribe([this](engine::AdType) { OnAdStarted(); });
+  adFinished_ = sdk.AdFinished.Subscribe([this](const engine::AdResponse& r) { OnAdFinished(r); });
+  LoadTable();
+  CheckMute();
+  timer = 0.0f;
+  paused = false;
+}
+
+void SoundManager::OnDestroy() {
+  levelStarted_.Reset();
+  levelEnded_.Reset();
+  adStarted_.Reset();
+  adFinished_.Reset();
+  SingletonBehaviour<SoundManager>::OnDestroy();
+}
+
+void SoundManager::LoadTable() {
+  const auto file = GamePaths::Of(engine()).Assets();
+  collection = engine::AudioDataCollection::LoadResource(file, resource_);
+  auto& device = engine::AudioDevice::Of(engine());
+  AudioDict.reserve(collection.GetCollection().size());
+  for (const engine::AudioData& data : collection.GetCollection()) {
+    Entry entry{&data, {}, 0};
+    for (const std::string& clip : data.clips) {
+      try {
+        entry.clips.push_back(&device.Clip(clip));
+      } catch (const engine::AudioError& e) {
+        // A broken clip silences its own variant, not the game.
+        engine::Log::Error(e.what());
+      }
+    }
+    if (!entry.clips.empty()) AudioDict.emplace(data.AudioName, std::move(entry));
+  }
+}
+
+SoundManager::Entry* SoundManager::Find(std::string_view audioName) {
+  if (auto it = AudioDict.find(audioName); it != AudioDict.end()) return &it->second;
+  if (unknownLogged_.insert(std::string(audioName)).second)
+    engine::Log::Warningf("Sound \"{}\" is not in the sound table; it plays nothing", audioName);
+  return nullptr;
+}
+
+const engine::AudioClip* SoundManager::PickClip(const Entry& entry) {
+  const int last = static_cast<int>(entry.clips.size()) - 1;
+  return entry.clips[last > 0 ? random_.Range(0, last) : 0];
+}
+
+bool SoundManager::Busy(const engine::AudioSource& source) {
+  return source.isPlaying() || source.isPaused();
+}
+
+engine::AudioSource* SoundManager::GetSource() {
+  for (engine::AudioSource* source : sources)
+    if (!Busy(*source)) return source;
+  return CreateSource();
+}
+
+engine::AudioSource* SoundManager::CreateSource() {
+  engine::SceneObject& holder = scene().CreateObject(fmt::format("Source_{}", ++sourceCount_), &object());
+  auto& source = holder.AddComponent<engine::AudioSource>();
+  sources.push_back(&source);
+  return &source;
+}
+
+void SoundManager::DestroySources() {
+  auto idle = std::stable_partition(sources.begin(), sources.end(),
+                                    [](const engine::AudioSource* s) { return Busy(*s); });
+  for (auto it = idle; it != sources.end(); ++it) {
+    engine::Log::Infof("Destroying: {}", (*it)->clip() ? (*it)->clip()->name() : std::string());
+    scene().Destroy(&(*it)->object());
+  }
+  sources.erase(idle, sources.end());
+}
+
+engine::AudioSource* SoundManager::PrepareSource(std::string_view audioName) {
+  Entry* entry = Find(audioName);
+  return entry ? &Prepare(*entry) : nullptr;
+}
+
+engine::AudioSource& SoundManager::Prepare(const Entry& entry) {
+  engine::AudioSource& source = *GetSource();
+  source.SetClip(PickClip(entry));
+  source.SetVolume(entry.data->volume);
+  source.SetPitch(entry.data->randomPitch ? random_.Range(kRandomPitchLow, kRandomPitchHigh)
+                                          : entry.data->pitch);
+  return source;
+}
+
+void SoundManager::Start(engine::AudioSource& source, Entry& entry) {
+  source.SetMute(muted);
+  source.Play();
+  ++entry.played;
+  recent_[static_cast<std::size_t>(totalPlays_ % kRecent)] = {entry.data->AudioName,
+                                                              engine().time().frameCount};
+  ++totalPlays_;
+}
+
+void SoundManager::Play(std::string_view audioName) {
+  Entry* entry = Find(audioName);
+  if (entry == nullptr) return;
+  engine::AudioSource& source = Prepare(*entry);
+  if (paused) return;
+  source.SetLoop(false);
+  Start(source, *entry);
+}
+
+void SoundManager::Play(std::string_view audioName, float time) {
+  timer += engine().time().deltaTime;
+  if (timer < time) return;
+  Play(audioName);
+  // The remainder is kept, so the plays come every `time` on average at any frame rate; a long hitch
+  // still gives one play, not a burst.
+  timer -= time;
+  if (timer >= time || time <= 0.0f) timer = 0.0f;
+}
+
+void SoundManager::Play(std::string_view audioName, bool loop) {
+  Entry* entry = Find(audioName);
+  if (entry == nullptr) return;
+  if (loop && Looping(*entry)) return;
+  engine::AudioSource& source = Prepare(*entry);
+  if (loop) source.SetLoop(true);
+  Start(source, *entry);
+}
+
+bool SoundManager::Looping(const Entry& entry) const {
+  for (const engine::AudioSource* s : sources)
+    if (s->loop() && s->isPlaying() &&
+        std::find(entry.clips.begin(), entry.clips.end(), s->clip()) != entry.clips.end())
+      return true;
+  return false;
+}
+
+void SoundManager::Stop(std::string_view clipName) {
+  Entry* entry = Find(clipName);
+  if (entry == nullptr) return;
+  const engine::AudioClip* clip = PickClip(*entry);
+  for (engine::AudioSource* source : sources)
+    if (source->clip() == clip) source->Stop();
+}
+
+void SoundManager::SetMute(bool mute) {
+  for (engine::AudioSource* source : sources) source->SetMute(mute);
+  muted = mute;
+}
+
+void SoundManager::CheckMute() {
+  engine::Log::Infof("Muted?: {}", muted ? "True" : "False");
+  // Only 1 is on, as the settings panel shows it; a missing setting counts as on.
+  SetMute(engine::PreferenceStore::Of(engine()).GetInt(kSoundKey, 1) != 1);
+}
+
+void SoundManager::PauseSources() {
+  for (engine::AudioSource* source : sources)
+    if (!source->clip() || source->clip()->name() != Sounds::Pause) source->Pause();
+  paused = true;
+}
+
+void SoundManager::ResumeSources() {
+  if (!paused) return;
+  for (engine::AudioSource* source : sources) source->UnPause();
+  paused = false;
+}
+
+void SoundManager::LevelStarted(int) {
+  Stop(Sounds::IntroSong);
+  DestroySources();
+  Play(Sounds::GameplaySong, true);
+}
+
+void SoundManager::LevelEnded(bool completed, int) {
+  if (!completed) Stop(Sounds::GameplaySong);
+  DestroySources();
+}
+
+void SoundManager::OnAdStarted() {
+  SetMute(true);
+}
+
+void SoundManager::OnAdFinished(const engine::AdResponse& response) {
+  CheckMute();
+  // Only a watched continue video takes the game back into the level; any other video (a challenge
+  // skip on the main menu, the bonus coins) leaves the music as it was.
+  if (response.rewardType == AdManager::kRetry && response.reason == engine::AdResponse::kClose) {
+    Stop(Sounds::IntroSong);
+    Play(Sounds::GameplaySong, true);
+  }
+}
+
+std::string_view SoundManager::Music() const {
+  for (const engine::AudioSource* source : sources)
+    if (source->loop() && source->isPlaying() && source->clip()) return source->clip()->name();
+  return {};
+}
+
+std::vector<SoundManager::Started> SoundManager::Recent() const {
+  std::vector<Started> out;
+  const std::int64_t first = std::max<std::int64_t>(0, totalPlays_ - static_cast<std::int64_t>(kRecent));
+  for (std::int64_t i = first; i < totalPlays_; ++i)
+    out.push_back(recent_[static_cast<std::size_t>(i % kRecent)]);
+  return out;
+}
+
+int SoundManager::PlayCount(std::string_view audioName) const {
+  auto it = AudioDict.find(audioName);
+  return it == AudioDict.end() ? 0 : it->second.played;
+}
+
+}  // namespace zamborra

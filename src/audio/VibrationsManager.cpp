@@ -1,0 +1,54 @@
+#include "audio/VibrationsManager.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Fields.h"
+#include "platform/core/Time.h"
+#include "platform/sdk/Haptics.h"
+#include "platform/storage/PreferenceStore.h"
+
+namespace zamborra {
+
+void VibrationsManager::Deserialize(const engine::Fields& f) {
+  f.Get("vibrationCooldown", vibrationCooldown);
+}
+
+void VibrationsManager::Awake() {
+  SingletonBehaviour<VibrationsManager>::Awake();
+  if (IsDuplicate()) return;
+  engine::Haptics::Of(engine()).Initialize();
+  allowVibrate = true;
+}
+
+void VibrationsManager::Update() {
+  const float t = timer;
+  if (t > 0.0f && countDown) {
+    timer = t - time().deltaTime;
+  } else if (t <= 0.0f && countDown) {
+    countDown = false;
+    allowVibrate = true;
+  }
+}
+
+bool VibrationsManager::VibrationOn() const {
+  return engine::PreferenceStore::Of(engine()).GetInt("settings_vibration", 1) == 1;
+}
+
+void VibrationsManager::Vibrate(engine::HapticType kind) {
+  Counts& counts = counts_[static_cast<int>(kind)];
+  ++counts.requested;
+  if (!VibrationOn()) {
+    ++counts.switchedOff;
+    return;
+  }
+  if (!allowVibrate) {
+    ++counts.droppedByCooldown;
+    return;
+  }
+  allowVibrate = false;
+  engine::Haptics::Of(engine()).Play(kind);
+  ++counts.given;
+  countDown = true;
+  timer = vibrationCooldown;
+}
+
+}  // namespace zamborra
