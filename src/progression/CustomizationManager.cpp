@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "audio/SoundManager.h"
+#include "audio/Sounds.h"
 #include "field/Player.h"
 #include "field/Skyline.h"
 #include "game/GameManager.h"
@@ -108,7 +110,7 @@ void CustomizationManager::UnlockTankPart(int index, bool isTop) {
   if (index == -1) return;
   engine::PreferenceStore::Of(engine()).SetInt(TankPartKey(index, isTop), 1);
   // CustomizationUIManager: SetTankPartsUnlockedText().
-  // SoundManager: Play("BuyUpgrade").
+  if (SoundManager::Instance) SoundManager::Instance->Play(Sounds::BuyUpgrade);
   CurrentPart(isTop) = index;
   ApplyTankSkin();
 }
@@ -196,7 +198,7 @@ Skyline* CustomizationManager::UnlockSkyline() {
     ApplySkyline();
   }
   // CustomizationUIManager: UpdateSkylinePrices().
-  // SoundManager: Play("BuyUpgrade").
+  if (SoundManager::Instance) SoundManager::Instance->Play(Sounds::BuyUpgrade);
   return won;
 }
 
