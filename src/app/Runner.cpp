@@ -16,11 +16,13 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneError.h"
 #include "platform/render/Display.h"
+#include "platform/sdk/AnalyticsSdk.h"
 #include "platform/sdk/PublisherSdk.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/GamePaths.h"
 #include "scenes/GameScenes.h"
+#include "scenes/GameSettings.h"
 
 namespace zamborra {
 
@@ -31,6 +33,8 @@ extern "C" void OnStopSignal(int) {
 }
 
 constexpr const char* kStoreFile = "preferences.sqlite";
+constexpr const char* kAnalyticsQueueFile = "analytics.sqlite";
+constexpr const char* kAnalyticsExportFile = "analytics.jsonl";
 }  // namespace
 
 Runner::Runner(Options options, std::ostream& out, std::ostream& err)
@@ -107,6 +111,12 @@ void Runner::Setup() {
   paths.SetData(options_.dataDir);
   paths.SetCache(options_.cacheDir);
   engine::PreferenceStore::Of(*engine_).Open(options_.dataDir / kStoreFile);
+  auto& settings = GameSettings::Of(*engine_);
+  settings.Load(options_.assetsDir / GameSettings::kFileName);
+  settings.Load(options_.dataDir / GameSettings::kFileName);
+  settings.LoadEnvironment();
+  engine::AnalyticsSdk::Of(*engine_).Open(options_.dataDir / kAnalyticsQueueFile,
+                                          options_.dataDir / kAnalyticsExportFile);
   if (options_.clockOffsetSeconds != 0.0)
     engine_->clock().SetOffset(engine::TimeSpan::FromSeconds(options_.clockOffsetSeconds));
   pointer_ = std::make_unique<ReplayPointer>(*engine_);

@@ -16,6 +16,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
+#include "platform/sdk/AnalyticsSdk.h"
 #include "platform/sdk/Haptics.h"
 #include "platform/sdk/PublisherSdk.h"
 #include "platform/storage/DateTimeText.h"
@@ -44,6 +45,7 @@ nlohmann::ordered_json StateDump::Snapshot(engine::Engine& engine) {
   s["customization"] = Customization(engine);
   s["audio"] = Audio(engine);
   s["haptics"] = Haptics(engine);
+  s["analytics"] = Analytics(engine);
   return s;
 }
 
@@ -269,6 +271,25 @@ nlohmann::ordered_json StateDump::Haptics(engine::Engine& engine) {
   h["played"] = device ? device->PlayedTotal() : 0;
   h["rumbled"] = device ? device->Rumbled() : 0;
   return h;
+}
+
+}  // namespace zamborra
+
+namespace zamborra {
+
+nlohmann::ordered_json StateDump::Analytics(engine::Engine& engine) {
+  const auto* sdk = engine.FindExtension<engine::AnalyticsSdk>();
+  if (sdk == nullptr) return nullptr;
+  nlohmann::ordered_json a;
+  a["recording"] = sdk->Recording();
+  a["queued"] = sdk->QueueSize();
+  a["dropped"] = sdk->Dropped();
+  a["exported"] = sdk->ExportedTotal();
+  nlohmann::ordered_json events = nlohmann::ordered_json::array();
+  for (const auto& e : sdk->Recent())
+    events.push_back(nlohmann::ordered_json::parse(engine::AnalyticsSdk::ToJsonLine(e)));
+  a["events"] = std::move(events);
+  return a;
 }
 
 }  // namespace zamborra

@@ -29,6 +29,8 @@ class StateDump {
   static nlohmann::ordered_json Audio(engine::Engine& engine);
   // Feedback requests by kind: made, given, dropped by the cooldown or the switch; what the device did.
   static nlohmann::ordered_json Haptics(engine::Engine& engine);
+  // The analytics SDK: whether it records, its queue, the last events in order with all their fields.
+  static nlohmann::ordered_json Analytics(engine::Engine& engine);
 };
 
 }  // namespace zamborra

@@ -19,6 +19,7 @@
 #include "progression/OfflineCoins.h"
 #include "progression/UpgradeManager.h"
 #include "services/AdManager.h"
+#include "services/AnalyticsManager.h"
 #include "ui/UIManager.h"
 #include "ui/UpgradeUIManager.h"
 
@@ -49,7 +50,7 @@ void GameManager::Awake() {
   // Written back at once so a fresh install has both keys from its first start.
   SaveCollectedCoins();
   SaveDiamonds();
-  // AnalyticsManager: start the analytics SDK.
+  AnalyticsManager::StartSdk(engine());
 }
 
 void GameManager::Start() {
@@ -93,7 +94,7 @@ void GameManager::Play() {
   if (LevelManager::Instance) LevelManager::Instance->Play();
   if (Player::Instance) Player::Instance->Retry(false);  // the tank follows the finger again
   if (UIManager::Instance) UIManager::Instance->HideMainMenu();
-  // AnalyticsManager: LevelStarted().
+  if (AnalyticsManager::Instance) AnalyticsManager::Instance->LevelStarted();
   if (LevelStarted.HasSubscribers())
     LevelStarted.Raise(LevelManager::Instance ? LevelManager::Instance->currLvlIndex : 0);
   collectedCoins = 0;
@@ -126,7 +127,7 @@ void GameManager::GameOver() {
   const int level = LevelManager::Instance ? LevelManager::Instance->currLvlIndex : 0;
   if (LevelEnded.HasSubscribers()) LevelEnded.Raise(false, level);
   if (TargetManager::Instance) TargetManager::Instance->GameOver();
-  // AnalyticsManager: LevelFailed().
+  if (AnalyticsManager::Instance) AnalyticsManager::Instance->LevelFailed();
   if (RewardedVideoAvailable()) {
     // The continue offer decides what follows.
     if (UIManager::Instance) UIManager::Instance->ShowRewardedVideoPanel();
@@ -145,7 +146,7 @@ void GameManager::LevelCompleted() {
   // Still the index of the level just won: the level manager advances it afterwards.
   const int level = LevelManager::Instance ? LevelManager::Instance->currLvlIndex : 0;
   if (LevelEnded.HasSubscribers()) LevelEnded.Raise(true, level);
-  // AnalyticsManager: LevelCompleted().
+  if (AnalyticsManager::Instance) AnalyticsManager::Instance->LevelCompleted();
   SaveHighScore();
   if (SoundManager::Instance) SoundManager::Instance->Play(Sounds::LevelCompleted);
 }
@@ -153,7 +154,8 @@ void GameManager::LevelCompleted() {
 void GameManager::Retry() {
   if (currentState != GameState::Menu) return;
   engine::Log::Infof("Collected coins in level: {}", collectedCoinsInCurrentLevel);
-  // AnalyticsManager: CollectedCoins(ResourceType::Gameplay, collectedCoinsInCurrentLevel).
+  if (AnalyticsManager::Instance)
+    AnalyticsManager::Instance->CollectedCoins(ResourceType::Gameplay, collectedCoinsInCurrentLevel);
   if (const UpgradeManager* upgrades = UpgradeManager::Instance)
     if ((upgrades->CanBuyUpgradeWithCoins() || upgrades->CanBuyUpgradeWithDiamonds()) &&
         UpgradeUIManager::Instance)

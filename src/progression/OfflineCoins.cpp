@@ -15,6 +15,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "progression/UpgradeManager.h"
+#include "services/AnalyticsManager.h"
 #include "ui/UIManager.h"
 #include "ui/UpgradeUIManager.h"
 
@@ -165,7 +166,7 @@ void OfflineCoins::CollectOfflineCoins() {
   const int shown = PanelAmount();
   if (GameManager::Instance && paid > 0) GameManager::Instance->CollectCoinsTween(paid);
   collected_ += paid;
-  // AnalyticsManager: CollectedCoins(ResourceType::Offline, paid).
+  if (AnalyticsManager::Instance) AnalyticsManager::Instance->CollectedCoins(ResourceType::Offline, paid);
   CountDownPanel(shown);
   if (UIManager* ui = UIManager::Instance) {
     ui->HideOfflineCoinsPanel();

@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/storage/PreferenceStore.h"
+#include "services/AnalyticsManager.h"
 
 namespace zamborra {
 
@@ -130,7 +131,8 @@ int UpgradeManager::GetAverageCost() const {
 
 void UpgradeManager::Upgrade(UpgradeType upgrade, bool useDiamonds) {
   if (!Known(upgrade)) return;
-  // AnalyticsManager: Upgrade(upgrade, current coin price), for coin and diamond purchases alike.
+  // The coin price also for a purchase paid with a diamond.
+  if (AnalyticsManager::Instance) AnalyticsManager::Instance->Upgrade(upgrade, GetUpgradeCost(upgrade));
   Buy(upgrade, useDiamonds);
 }
 

@@ -31,6 +31,7 @@
 #include "platform/ui/UiComponents.h"
 #include "progression/ProgressionComponents.h"
 #include "services/AdManager.h"
+#include "services/AnalyticsManager.h"
 #include "services/SdkInitializer.h"
 #include "ui/ScreenComponents.h"
 
@@ -77,6 +78,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   // Ads: the start-up hand-over and the advertising front.
   registry.Add<SdkInitializer>("SdkInitializer");
   registry.Add<AdManager>("AdManager");
+  registry.Add<AnalyticsManager>("AnalyticsManager");
 
   // Economy: upgrades, offline earnings and the upgrade menu.
   RegisterProgressionComponents(registry);

@@ -48,6 +48,10 @@ json WithoutWallClock(json snapshot) {
   // The offline section shows the same stamps as they stand in memory.
   if (snapshot["offline"].is_object())
     for (const char* key : {"startTime", "endTime"}) snapshot["offline"].erase(key);
+  // Analytics events carry the run's own session id and their UTC time.
+  if (snapshot["analytics"].is_object())
+    for (auto& event : snapshot["analytics"]["events"])
+      for (const char* key : {"session", "time"}) event.erase(key);
   return snapshot;
 }
 

@@ -100,10 +100,12 @@ void Engine::AdvanceSeconds(double seconds) {
 
 void Engine::SendApplicationPause(bool paused) {
   if (scene_) scene_->SendApplicationPause(paused);
+  ForSystems([this, paused](System& s) { s.ApplicationPause(*this, paused); });
 }
 
 void Engine::SendApplicationQuit() {
   if (scene_) scene_->SendApplicationQuit();
+  ForSystems([this](System& s) { s.ApplicationQuit(*this); });
 }
 
 }  // namespace engine

@@ -15,6 +15,9 @@ class System {
   virtual void Animate(Engine&) {}  // tweens and other timed animation, after Update
   virtual void Draw(Engine&) {}     // after deferred destruction
   virtual void Present(Engine&) {}  // after end-of-frame routines
+  // The application goes to the background (true) or comes back; it quits. After the scene has heard it.
+  virtual void ApplicationPause(Engine&, bool) {}
+  virtual void ApplicationQuit(Engine&) {}
 };
 
 }  // namespace engine

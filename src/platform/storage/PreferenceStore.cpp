@@ -6,7 +6,6 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <ctime>
 #include <limits>
 #include <mutex>
 #include <stdexcept>
@@ -15,6 +14,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/storage/SqliteFile.h"
 
 namespace engine {
 
@@ -27,11 +27,6 @@ struct BadStore : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-bool IsBadContent(int rc) {
-  const int primary = rc & 0xff;
-  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
-}
-
 // Waits this long for another connection (our own checkpoint worker, or a second game process) at open
 // and at an explicit checkpoint. Frame writes do not contend with the worker, which never writes.
 constexpr int kBusyTimeoutMs = 2000;
@@ -43,21 +38,6 @@ constexpr const char* kSchema =
 constexpr const char* kPut =
     "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value";
 constexpr const char* kLoad = "SELECT key, value FROM prefs";
-
-std::string Stamp() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-  return text;
-}
-
-fs::path WithSuffix(const fs::path& file, std::string_view suffix) {
-  fs::path out = file;
-  out += suffix;
-  return out;
-}
 
 }  // namespace
 
@@ -100,7 +80,7 @@ struct PreferenceStore::Db {
   // Throws BadStore for unreadable content, StorageError for everything else.
   void Check(int rc, std::string_view doing) const {
     if (rc == SQLITE_OK || rc == SQLITE_ROW || rc == SQLITE_DONE) return;
-    if (IsBadContent(rc))
+    if (SqliteFile::IsBadContent(rc))
       throw BadStore(fmt::format("{}: not a readable preference store ({})", path, Error()));
     throw StorageError(fmt::format("{}: {} failed ({})", path, doing, Error()));
   }
@@ -323,7 +303,7 @@ std::unique_ptr<PreferenceStore::Db> PreferenceStore::OpenOrSetAside(
     int persist = 1;
     sqlite3_file_control(db->conn, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
     db.reset();
-    const fs::path kept = SetAside(file);
+    const fs::path kept = SqliteFile::SetAside(file, "preference store");
     Log::Errorf("{}; kept it as {} and started a fresh preference store", bad.what(), kept.string());
   }
   loaded.clear();
@@ -334,23 +314,6 @@ std::unique_ptr<PreferenceStore::Db> PreferenceStore::OpenOrSetAside(
     throw StorageError(again.what());
   }
   return db;
-}
-
-fs::path PreferenceStore::SetAside(const fs::path& file) {
-  fs::path kept = WithSuffix(file, ".corrupt-" + Stamp());
-  for (int n = 1; fs::exists(kept) || fs::exists(WithSuffix(kept, "-wal")); ++n)
-    kept = WithSuffix(file, fmt::format(".corrupt-{}-{}", Stamp(), n));
-  // Journal first: a journal left beside a fresh file would be replayed into it.
-  for (const char* part : {"-wal", "-shm", ""}) {
-    const fs::path from = WithSuffix(file, part);
-    std::error_code ec;
-    if (!fs::exists(from, ec)) continue;
-    fs::rename(from, WithSuffix(kept, part), ec);
-    if (ec)
-      throw StorageError(fmt::format("{}: the preference store is damaged and cannot be set aside ({})",
-                                     file.string(), ec.message()));
-  }
-  return kept;
 }
 
 int PreferenceStore::GetInt(std::string_view key, int defaultValue) const {

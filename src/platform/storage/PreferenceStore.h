@@ -48,8 +48,6 @@ class PreferenceStore : public Extension {
 
  private:
   struct Db;
-  // Renames a damaged store and its journal files beside it with a time stamp; returns the new name.
-  static std::filesystem::path SetAside(const std::filesystem::path& file);
   static std::unique_ptr<Db> OpenOrSetAside(const std::filesystem::path& file,
                                             std::map<std::string, Value, std::less<>>& loaded);
   void Write(std::string_view key, const Value& value);

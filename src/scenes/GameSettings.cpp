@@ -1,0 +1,42 @@
+#include "scenes/GameSettings.h"
+
+#include <fmt/format.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "platform/core/Engine.h"
+
+namespace zamborra {
+
+GameSettings::GameSettings(engine::Engine&) {}
+
+GameSettings& GameSettings::Of(engine::Engine& engine) {
+  return engine.Extension<GameSettings>();
+}
+
+void GameSettings::Load(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  if (!in) return;
+  const auto j = nlohmann::json::parse(in, nullptr, false);
+  if (j.is_discarded() || !j.is_object())
+    throw std::runtime_error(fmt::format("{}: not a JSON object of settings", file.string()));
+  auto text = [&](const char* key, std::string& out) {
+    const auto it = j.find(key);
+    if (it == j.end()) return;
+    if (!it->is_string())
+      throw std::runtime_error(fmt::format("{}: \"{}\" must be a text", file.string(), key));
+    out = it->get<std::string>();
+  };
+  text("analyticsGameKey", analyticsGameKey);
+  text("storeLink", storeLink);
+}
+
+void GameSettings::LoadEnvironment() {
+  if (const char* key = std::getenv(kGameKeyVariable)) analyticsGameKey = key;
+  if (const char* link = std::getenv(kStoreLinkVariable)) storeLink = link;
+}
+
+}  // namespace zamborra
