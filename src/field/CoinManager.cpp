@@ -9,6 +9,7 @@
 #include "field/Coin.h"
 #include "field/LabelManager.h"
 #include "game/GameManager.h"
+#include "game/PrefKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Mathf.h"
@@ -155,7 +156,7 @@ engine::Color CoinManager::GetColorForValue(int value) const {
 
 int CoinManager::UpgradeValue() const {
   if (UpgradeManager::Instance) return UpgradeManager::Instance->GetUpgradeValue(UpgradeType::Coins);
-  return engine::PreferenceStore::Of(engine()).GetInt("CoinsUpgrade", 100);  // the same stored value
+  return PrefKeys::kCoinsUpgrade.Get(engine::PreferenceStore::Of(engine()));  // the same stored value
 }
 
 void CoinManager::PlayCollectSound(int value) {

@@ -58,18 +58,19 @@ void Player::OnDestroy() {
   if (Instance == this) Instance = nullptr;
 }
 
-int Player::UpgradeValue(UpgradeType type, const char* key, int startValue) const {
+int Player::UpgradeValue(UpgradeType type) const {
   if (UpgradeManager::Instance) return UpgradeManager::Instance->GetUpgradeValue(type);
   // Created before the upgrade manager: the same stored value it would answer.
-  return engine::PreferenceStore::Of(engine()).GetInt(key, startValue);
+  return engine::PreferenceStore::Of(engine()).GetInt(UpgradeManager::ValueKey(type),
+                                                      UpgradeManager::StartValue(type));
 }
 
 void Player::SetFireRate() {
-  fireRate = UpgradeValue(UpgradeType::BPS, "BulletsPerSecUpgrade", 3);
+  fireRate = UpgradeValue(UpgradeType::BPS);
 }
 
 void Player::SetFirePower() {
-  bulletDamage = static_cast<float>(UpgradeValue(UpgradeType::FirePower, "FireRateUpgrade", 100)) / 100.0f;
+  bulletDamage = static_cast<float>(UpgradeValue(UpgradeType::FirePower)) / 100.0f;
 }
 
 void Player::SetPosition(engine::Vector3 v) {

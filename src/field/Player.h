@@ -66,7 +66,7 @@ class Player : public engine::Component {
   const std::string& ShootAnimation();
   engine::Vector3 Muzzle() const;
   void PlayCannonSound();
-  int UpgradeValue(UpgradeType type, const char* key, int startValue) const;
+  int UpgradeValue(UpgradeType type) const;
 
   engine::RoutineId invincibleRoutine_ = 0;
   int targetLayer_ = -1;

@@ -8,6 +8,7 @@
 #include "field/Player.h"
 #include "field/TargetManager.h"
 #include "game/LevelManager.h"
+#include "game/PrefKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Log.h"
@@ -26,9 +27,6 @@
 namespace zamborra {
 
 namespace {
-constexpr const char* kTotalCoinsKey = "totalCoins";
-constexpr const char* kTotalDiamondsKey = "totalDiamonds";
-constexpr const char* kHighScoreKey = "HighScore";
 constexpr int kFreeCoins = 5000;
 }  // namespace
 
@@ -45,8 +43,8 @@ void GameManager::Awake() {
 
   engine().SetTargetFrameRate(60);
   auto& prefs = engine::PreferenceStore::Of(engine());
-  totalCoins = prefs.GetInt(kTotalCoinsKey, 0);
-  totalDiamonds = prefs.GetInt(kTotalDiamondsKey, 0);
+  totalCoins = PrefKeys::kTotalCoins.Get(prefs);
+  totalDiamonds = PrefKeys::kTotalDiamonds.Get(prefs);
   // Written back at once so a fresh install has both keys from its first start.
   SaveCollectedCoins();
   SaveDiamonds();
@@ -239,19 +237,19 @@ void GameManager::CollectCoinsTween(int amount) {
 }
 
 int GameManager::GetHighScore() const {
-  return engine::PreferenceStore::Of(engine()).GetInt(kHighScoreKey, 0);
+  return PrefKeys::kHighScore.Get(engine::PreferenceStore::Of(engine()));
 }
 
 void GameManager::SaveHighScore() {
-  if (score > GetHighScore()) engine::PreferenceStore::Of(engine()).SetInt(kHighScoreKey, score);
+  if (score > GetHighScore()) PrefKeys::kHighScore.Set(engine::PreferenceStore::Of(engine()), score);
 }
 
 void GameManager::SaveCollectedCoins() {
-  engine::PreferenceStore::Of(engine()).SetInt(kTotalCoinsKey, totalCoins);
+  PrefKeys::kTotalCoins.Set(engine::PreferenceStore::Of(engine()), totalCoins);
 }
 
 void GameManager::SaveDiamonds() {
-  engine::PreferenceStore::Of(engine()).SetInt(kTotalDiamondsKey, totalDiamonds);
+  PrefKeys::kTotalDiamonds.Set(engine::PreferenceStore::Of(engine()), totalDiamonds);
 }
 
 void GameManager::ShowCoins() {

@@ -8,6 +8,7 @@
 #include "field/CoinManager.h"
 #include "field/TargetManager.h"
 #include "game/GameManager.h"
+#include "game/PrefKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
 #include "platform/core/SceneError.h"
@@ -19,7 +20,6 @@
 namespace zamborra {
 
 namespace {
-constexpr const char* kLevelKey = "Level";
 constexpr float kScalePerLevel = 1.075f;
 constexpr int kMaxHPCap = 5000;
 constexpr float kReleaseInterval = 3.0f;
@@ -145,7 +145,7 @@ void LevelManager::Update() {
 }
 
 int LevelManager::GetLevel() const {
-  return engine::PreferenceStore::Of(engine()).GetInt(kLevelKey, 0);
+  return PrefKeys::kLevel.Get(engine::PreferenceStore::Of(engine()));
 }
 
 void LevelManager::LoadLevel(bool onStart) {
@@ -253,12 +253,12 @@ void LevelManager::NextLevel() {
   destroyedTargets = 0;
   ++currLvlIndex;
   targetSpawned = 0;
-  if (GetLevel() < currLvlIndex) engine::PreferenceStore::Of(engine()).SetInt(kLevelKey, currLvlIndex);
+  if (GetLevel() < currLvlIndex) PrefKeys::kLevel.Set(engine::PreferenceStore::Of(engine()), currLvlIndex);
   LoadLevel(false);
 }
 
 void LevelManager::GameOver() {
-  if (GetLevel() < currLvlIndex) engine::PreferenceStore::Of(engine()).SetInt(kLevelKey, currLvlIndex);
+  if (GetLevel() < currLvlIndex) PrefKeys::kLevel.Set(engine::PreferenceStore::Of(engine()), currLvlIndex);
   destroyedTargets = 0;
   targetSpawned = 0;
   targetCount = 0;

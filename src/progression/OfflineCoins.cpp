@@ -23,8 +23,6 @@ namespace zamborra {
 
 namespace {
 
-constexpr const char* kLevelKey = "Level";
-
 // A float amount as an int, saturating instead of overflowing (a clock set years ahead).
 int TruncateToInt(float v) {
   if (!(v == v)) return 0;
@@ -61,9 +59,8 @@ void OfflineCoins::OnDestroy() {
 
 void OfflineCoins::ReadInputs() {
   const auto& prefs = engine::PreferenceStore::Of(engine());
-  OfflineUpgrade = prefs.GetInt(UpgradeManager::ValueKey(UpgradeType::Offline),
-                                UpgradeManager::StartValue(UpgradeType::Offline));
-  PlayerLevel = static_cast<float>(prefs.GetInt(kLevelKey, 0));
+  OfflineUpgrade = PrefKeys::kOfflineUpgrade.Get(prefs);
+  PlayerLevel = static_cast<float>(PrefKeys::kLevel.Get(prefs));
 }
 
 void OfflineCoins::SetStartTime() {

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "game/PrefKeys.h"
 #include "platform/core/Component.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Event.h"
@@ -24,8 +25,8 @@ class OfflineCoins : public engine::Component {
   int EarnedCoins = 0;
   int OfflineUpgrade = 100;
   float PlayerLevel = 0.0f;
-  const std::string StartTime = "StartTime";
-  const std::string EndTime = "EndTime";
+  const std::string StartTime = PrefKeys::kStartTime;
+  const std::string EndTime = PrefKeys::kEndTime;
 
   // Below this many coins nothing is offered.
   static constexpr int kMinimumOffer = 5;

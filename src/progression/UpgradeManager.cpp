@@ -4,6 +4,7 @@
 
 #include "field/Player.h"
 #include "game/GameManager.h"
+#include "game/PrefKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/storage/PreferenceStore.h"
@@ -13,22 +14,21 @@ namespace zamborra {
 
 namespace {
 
+// The stored value's absent default is the upgrade's start value, the price's its first price.
 struct UpgradeInfo {
-  const char* valueKey;
-  const char* costKey;
-  const char* diamondsKey;
-  int startValue;
+  PrefKeys::IntPref value;
+  PrefKeys::IntPref cost;
+  PrefKeys::IntPref diamondsSpent;
   int step;
 };
 
 constexpr UpgradeInfo kUpgrades[kUpgradeTypeCount] = {
-    {"BulletsPerSecUpgrade", "BulletsPerSecUpgradeCost", "diamondsSpentBPS", 3, 1},
-    {"FireRateUpgrade", "FireRateUpgradeCost", "diamondsSpentFirePower", 100, 10},
-    {"CoinsUpgrade", "CoinsUpgradeCost", "diamondsSpentCoins", 100, 10},
-    {"OfflineUpgrade", "OfflineUpgradeCost", "diamondsSpentOffline", 100, 10},
+    {PrefKeys::kBulletsPerSecUpgrade, PrefKeys::kBulletsPerSecUpgradeCost, PrefKeys::kDiamondsSpentBPS, 1},
+    {PrefKeys::kFireRateUpgrade, PrefKeys::kFireRateUpgradeCost, PrefKeys::kDiamondsSpentFirePower, 10},
+    {PrefKeys::kCoinsUpgrade, PrefKeys::kCoinsUpgradeCost, PrefKeys::kDiamondsSpentCoins, 10},
+    {PrefKeys::kOfflineUpgrade, PrefKeys::kOfflineUpgradeCost, PrefKeys::kDiamondsSpentOffline, 10},
 };
 
-constexpr int kStartCost = 1;
 // Past this price every coin step adds a flat 200.
 constexpr int kFlatStepAbove = 1000;
 
@@ -50,16 +50,16 @@ float PowerStep(int exponent) {
 }  // namespace
 
 const char* UpgradeManager::ValueKey(UpgradeType upgrade) {
-  return Known(upgrade) ? Info(upgrade).valueKey : "";
+  return Known(upgrade) ? Info(upgrade).value.key : "";
 }
 const char* UpgradeManager::CostKey(UpgradeType upgrade) {
-  return Known(upgrade) ? Info(upgrade).costKey : "";
+  return Known(upgrade) ? Info(upgrade).cost.key : "";
 }
 const char* UpgradeManager::DiamondsKey(UpgradeType upgrade) {
-  return Known(upgrade) ? Info(upgrade).diamondsKey : "";
+  return Known(upgrade) ? Info(upgrade).diamondsSpent.key : "";
 }
 int UpgradeManager::StartValue(UpgradeType upgrade) {
-  return Known(upgrade) ? Info(upgrade).startValue : 0;
+  return Known(upgrade) ? Info(upgrade).value.absent : 0;
 }
 int UpgradeManager::Step(UpgradeType upgrade) {
   return Known(upgrade) ? Info(upgrade).step : 0;
@@ -93,12 +93,12 @@ void UpgradeManager::Load() {
 
 int UpgradeManager::GetUpgradeValue(UpgradeType upgrade) const {
   if (!Known(upgrade)) return 0;
-  return engine::PreferenceStore::Of(engine()).GetInt(Info(upgrade).valueKey, Info(upgrade).startValue);
+  return Info(upgrade).value.Get(engine::PreferenceStore::Of(engine()));
 }
 
 int UpgradeManager::GetUpgradeCost(UpgradeType upgrade) const {
   if (!Known(upgrade)) return 0;
-  return engine::PreferenceStore::Of(engine()).GetInt(Info(upgrade).costKey, kStartCost);
+  return Info(upgrade).cost.Get(engine::PreferenceStore::Of(engine()));
 }
 
 int UpgradeManager::Coins() const {
@@ -165,22 +165,22 @@ void UpgradeManager::Buy(UpgradeType upgrade, bool useDiamonds) {
 
   int& value = ValueField(upgrade);
   value += info.step;
-  prefs.SetInt(info.valueKey, value);
+  info.value.Set(prefs, value);
 
-  const int diamondsSpent = prefs.GetInt(info.diamondsKey, 0);
+  const int diamondsSpent = info.diamondsSpent.Get(prefs);
   int& cost = CostField(upgrade);
   if (useDiamonds) {
-    prefs.SetInt(info.diamondsKey, diamondsSpent + 1);
+    info.diamondsSpent.Set(prefs, diamondsSpent + 1);
     GameManager::Instance->IncreaseDiamonds(-1);
   } else {
     const int paid = cost;
     GameManager::Instance->IncreaseCoins(-paid);
     // Steps bought with diamonds do not steepen the price.
     const int d = diamondsSpent < 0 ? 0 : diamondsSpent;
-    const int steps = upgrade == UpgradeType::BPS ? value : (value - info.startValue) / info.step;
+    const int steps = upgrade == UpgradeType::BPS ? value : (value - info.value.absent) / info.step;
     cost = NextCost(paid, steps - d);
   }
-  prefs.SetInt(info.costKey, cost);
+  info.cost.Set(prefs, cost);
 
   if (Player::Instance) {
     if (upgrade == UpgradeType::BPS) Player::Instance->SetFireRate();

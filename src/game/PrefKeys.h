@@ -1,0 +1,88 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+class PreferenceStore;
+}
+
+// Every key the game keeps in the preference store, and the value its owner assumes when the key is
+// absent. Owners read through that value and never ask whether a key exists; a new key joins here.
+namespace zamborra::PrefKeys {
+
+// An integer key (flags are 1 or 0) and its value when absent.
+struct IntPref {
+  const char* key;
+  int absent;
+
+  int Get(const engine::PreferenceStore& store) const;
+  void Set(engine::PreferenceStore& store, int value) const;
+};
+
+// Currencies, score, progress.
+inline constexpr IntPref kTotalCoins{"totalCoins", 0};
+inline constexpr IntPref kTotalDiamonds{"totalDiamonds", 0};
+inline constexpr IntPref kHighScore{"HighScore", 0};
+// Zero-based index of the furthest level reached.
+inline constexpr IntPref kLevel{"Level", 0};
+// The key's spelling is the stored one.
+inline constexpr IntPref kTimesPlayed{"TimesPLayed", 0};
+
+// Upgrades: current value, price of the next step, steps bought with a diamond.
+// "FireRateUpgrade" holds fire power; the key keeps its stored name.
+inline constexpr IntPref kBulletsPerSecUpgrade{"BulletsPerSecUpgrade", 3};
+inline constexpr IntPref kFireRateUpgrade{"FireRateUpgrade", 100};
+inline constexpr IntPref kCoinsUpgrade{"CoinsUpgrade", 100};
+inline constexpr IntPref kOfflineUpgrade{"OfflineUpgrade", 100};
+inline constexpr IntPref kBulletsPerSecUpgradeCost{"BulletsPerSecUpgradeCost", 1};
+inline constexpr IntPref kFireRateUpgradeCost{"FireRateUpgradeCost", 1};
+inline constexpr IntPref kCoinsUpgradeCost{"CoinsUpgradeCost", 1};
+inline constexpr IntPref kOfflineUpgradeCost{"OfflineUpgradeCost", 1};
+inline constexpr IntPref kDiamondsSpentBPS{"diamondsSpentBPS", 0};
+inline constexpr IntPref kDiamondsSpentFirePower{"diamondsSpentFirePower", 0};
+inline constexpr IntPref kDiamondsSpentCoins{"diamondsSpentCoins", 0};
+inline constexpr IntPref kDiamondsSpentOffline{"diamondsSpentOffline", 0};
+
+// Settings: on (1) or off (0).
+inline constexpr IntPref kSettingsSound{"settings_sound", 1};
+inline constexpr IntPref kSettingsVibration{"settings_vibration", 1};
+
+// Customization: parts and skyline in use, the screen's last tab (0 tank parts, 1 skylines), shuffle flags.
+inline constexpr IntPref kCurrTankTop{"currTankTop", 1};
+inline constexpr IntPref kCurrTankBottom{"currTankBottom", 1};
+inline constexpr IntPref kCurrSkyline{"currSkyline", 0};
+inline constexpr IntPref kLastOpenedTab{"lastOpenedTab", 0};
+inline constexpr IntPref kShuffleTank{"shuffleTank", 0};
+inline constexpr IntPref kShuffleSkyline{"shuffleSkyline", 0};
+
+// Daily challenges: the bonus for completing all three of the period has been paid.
+inline constexpr IntPref kRewardForCompleteAllClaimed{"rewardForCompleteAllClaimed", 0};
+
+// Text keys; an absent or empty text means the owner's default (no time stamp, a fresh record).
+// Local date-times: the run's start (never read back) and the last time the game left the screen.
+inline constexpr const char* kStartTime = "StartTime";
+inline constexpr const char* kEndTime = "EndTime";
+// Universal date-time of the challenge period's start, and the time span elapsed in it.
+inline constexpr const char* kChallengeStartTime = "startTime";
+inline constexpr const char* kChallengeCurrTime = "currTime";
+// The play statistics record (JSON).
+inline constexpr const char* kGameData = "gamedata";
+
+// Key families: a prefix joined to a number or a name without a separator. Unlock flags are 0 when absent.
+inline constexpr std::string_view kTankBodyPrefix = "tank_body_";
+inline constexpr std::string_view kTankWheelsPrefix = "tank_wheels_";
+inline constexpr std::string_view kSkylinePrefix = "skyline_";
+inline constexpr std::string_view kThemePrefix = "theme_";
+inline constexpr int kUnlockedAbsent = 0;
+
+// Tank body or wheels number n (from 2; number 1 is always unlocked and has no key).
+std::string TankBodyKey(int n);
+std::string TankWheelsKey(int n);
+// The skyline with this display name (the first skyline is always unlocked and has no key).
+std::string SkylineKey(std::string_view displayName);
+std::string ThemeKey(std::string_view displayName);
+// The daily challenge in slot 0, 1 or 2 (a JSON record); the prefix is the challenge manager's.
+std::string ChallengeSlotKey(std::string_view savePrefix, int slot);
+
+}  // namespace zamborra::PrefKeys
