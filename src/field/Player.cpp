@@ -160,7 +160,9 @@ void Player::OnTriggerEnter2D(const engine::Collider2D& other) {
   // A ball or coin that went back to its pool earlier in the same step no longer counts.
   if (!o.activeInHierarchy()) return;
   if (o.layer == targetLayer_ && !invincible && GameManager::Instance &&
-      GameManager::Instance->currentState == GameState::Playing && TouchedByBall(o)) {
+      GameManager::Instance->currentState == GameState::Playing) {
+    // Anything on the balls' layer ends the level, as a ball would; a ball also blinks its label.
+    BlinkTouchedBall(o);
     GameManager::Instance->GameOver();
     GameOver();
   }
@@ -174,13 +176,12 @@ void Player::OnTriggerEnter2D(const engine::Collider2D& other) {
   }
 }
 
-bool Player::TouchedByBall(engine::SceneObject& o) {
+void Player::BlinkTouchedBall(engine::SceneObject& o) {
   for (engine::SceneObject* p = &o; p != nullptr; p = p->Parent())
     if (auto* target = p->GetComponent<Target>()) {
       target->BlinkLabel();
-      return true;
+      return;
     }
-  return true;  // anything on the balls' layer ends the level, as a ball would
 }
 
 void Player::GameOver() {

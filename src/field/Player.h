@@ -61,7 +61,7 @@ class Player : public engine::Component {
 
  private:
   void Steer(float dt);
-  bool TouchedByBall(engine::SceneObject& o);
+  void BlinkTouchedBall(engine::SceneObject& o);
   void Fire(float dt);
   const std::string& ShootAnimation();
   engine::Vector3 Muzzle() const;

@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "field/CoinManager.h"
@@ -11,6 +10,7 @@
 #include "game/PrefKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
+#include "platform/core/Mathf.h"
 #include "platform/core/SceneError.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/storage/PreferenceStore.h"
@@ -28,11 +28,6 @@ constexpr int kCappedFromLevel = 30;  // level numbers above this cap small targ
 // Lower bound first, so an empty range (lo > hi) settles on lo.
 int Clamp(int value, int lo, int hi) {
   return value < lo ? lo : (value > hi ? hi : value);
-}
-
-// Nearest integer, a half to the even one.
-int RoundHalfEven(float value) {
-  return static_cast<int>(std::nearbyint(value));
 }
 
 TargetSize ReadSize(const nlohmann::json& j, const std::string& where) {
@@ -165,9 +160,9 @@ void LevelManager::LoadLevel(bool onStart) {
 
 void LevelManager::ScaleCurrentLevel() {
   Level& level = *currentLevel;
-  level.maxHPForTarget =
-      Clamp(RoundHalfEven(static_cast<float>(level.maxHPForTarget) * kScalePerLevel), 1, kMaxHPCap);
-  level.scoreForLevel = RoundHalfEven(static_cast<float>(level.scoreForLevel) * kScalePerLevel);
+  level.maxHPForTarget = Clamp(
+      engine::Mathf::RoundToInt(static_cast<float>(level.maxHPForTarget) * kScalePerLevel), 1, kMaxHPCap);
+  level.scoreForLevel = engine::Mathf::RoundToInt(static_cast<float>(level.scoreForLevel) * kScalePerLevel);
   level.maxTargets = engine().random().Range(3, 4);
 }
 

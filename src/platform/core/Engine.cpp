@@ -38,13 +38,8 @@ void Engine::ForSystems(Fn fn) {
 }
 
 void Engine::LoadScene(int buildIndex) {
-  if (inFrame_ || scene_) {
-    pendingLoad_ = buildIndex;
-    if (!inFrame_) ApplyPendingLoad();
-    return;
-  }
   pendingLoad_ = buildIndex;
-  ApplyPendingLoad();
+  if (!inFrame_) ApplyPendingLoad();
 }
 
 void Engine::ApplyPendingLoad() {

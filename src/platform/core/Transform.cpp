@@ -2,18 +2,9 @@
 
 #include <cmath>
 
-#include "platform/core/Mathf.h"
 #include "platform/core/SceneObject.h"
 
 namespace engine {
-
-namespace {
-Vector2 Rotate(Vector2 v, float degrees) {
-  const float r = degrees * Mathf::kDeg2Rad;
-  const float c = std::cos(r), s = std::sin(r);
-  return {v.x * c - v.y * s, v.x * s + v.y * c};
-}
-}  // namespace
 
 const Transform* Transform::ParentTransform() const {
   SceneObject* p = owner_.Parent();
@@ -22,7 +13,7 @@ const Transform* Transform::ParentTransform() const {
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
   Vector2 scaled{local.x * localScale.x, local.y * localScale.y};
-  Vector2 r = Rotate(scaled, localRotation);
+  Vector2 r = scaled.Rotated(localRotation);
   Vector3 inParent{r.x + localPosition.x, r.y + localPosition.y, local.z * localScale.z + localPosition.z};
   const Transform* parent = ParentTransform();
   return parent ? parent->TransformPoint(inParent) : inParent;
@@ -32,7 +23,7 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
   const Transform* parent = ParentTransform();
   Vector3 inParent = parent ? parent->InverseTransformPoint(world) : world;
   Vector2 d{inParent.x - localPosition.x, inParent.y - localPosition.y};
-  Vector2 r = Rotate(d, -localRotation);
+  Vector2 r = d.Rotated(-localRotation);
   auto safe = [](float s) { return std::fabs(s) < 1e-9f ? 1e-9f : s; };
   return {r.x / safe(localScale.x), r.y / safe(localScale.y),
           (inParent.z - localPosition.z) / safe(localScale.z)};

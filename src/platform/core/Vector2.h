@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/core/Mathf.h"
+
 namespace engine {
 
 struct Vector2 {
@@ -38,6 +40,13 @@ struct Vector2 {
   Vector2 Normalized() const {
     float l = Length();
     return l > 1e-6f ? Vector2{x / l, y / l} : Vector2{};
+  }
+  // Turned counter-clockwise by `degrees`.
+  Vector2 Rotated(float degrees) const {
+    if (degrees == 0.0f) return *this;
+    const float r = degrees * Mathf::kDeg2Rad;
+    const float c = std::cos(r), s = std::sin(r);
+    return {x * c - y * s, x * s + y * c};
   }
   static constexpr Vector2 Lerp(Vector2 a, Vector2 b, float t) { return a + (b - a) * t; }
   static float Distance(Vector2 a, Vector2 b) { return (a - b).Length(); }

@@ -15,13 +15,6 @@ namespace engine {
 
 namespace {
 
-Vector2 Rotate(Vector2 v, float degrees) {
-  if (degrees == 0.0f) return v;
-  const float r = degrees * Mathf::kDeg2Rad;
-  const float c = std::cos(r), s = std::sin(r);
-  return {v.x * c - v.y * s, v.x * s + v.y * c};
-}
-
 Vector2 Mul(Vector2 a, Vector2 b) {
   return {a.x * b.x, a.y * b.y};
 }
@@ -282,7 +275,7 @@ Vector2 RectTransform::LocalToCanvas(Vector2 p) const {
       rt->Sync();
       scale = rt->EffectiveScale();
     }
-    p = Rotate(Mul(p, scale), t.localRotation) + Vector2{t.localPosition.x, t.localPosition.y};
+    p = Mul(p, scale).Rotated(t.localRotation) + Vector2{t.localPosition.x, t.localPosition.y};
   }
   return p;
 }
@@ -298,7 +291,7 @@ Vector2 RectTransform::CanvasToLocal(Vector2 p) const {
       rt->Sync();
       scale = rt->EffectiveScale();
     }
-    const Vector2 d = Rotate(p - Vector2{t.localPosition.x, t.localPosition.y}, -t.localRotation);
+    const Vector2 d = (p - Vector2{t.localPosition.x, t.localPosition.y}).Rotated(-t.localRotation);
     p = {d.x / safe(scale.x), d.y / safe(scale.y)};
   }
   return p;

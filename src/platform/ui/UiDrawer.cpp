@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "platform/core/Engine.h"
-#include "platform/core/Mathf.h"
 #include "platform/core/Scene.h"
 #include "platform/render/DrawContext.h"
 #include "platform/render/SpriteAtlas.h"
@@ -20,19 +19,12 @@ namespace engine {
 
 namespace {
 
-Vector2 Rotate(Vector2 v, float degrees) {
-  if (degrees == 0.0f) return v;
-  const float r = degrees * Mathf::kDeg2Rad;
-  const float c = std::cos(r), s = std::sin(r);
-  return {v.x * c - v.y * s, v.x * s + v.y * c};
-}
-
 // Local space of an element to its canvas' space.
 struct Frame {
   Vector2 origin{};
   float rotation = 0.0f;
   Vector2 scale{1.0f, 1.0f};
-  Vector2 Map(Vector2 p) const { return origin + Rotate({p.x * scale.x, p.y * scale.y}, rotation); }
+  Vector2 Map(Vector2 p) const { return origin + Vector2{p.x * scale.x, p.y * scale.y}.Rotated(rotation); }
   Frame Then(const SceneObject& o) const {
     const Transform& t = o.transform();
     Vector2 s{t.localScale.x, t.localScale.y};
