@@ -14,42 +14,25 @@ void BulletManager::Deserialize(const engine::Fields& f) {
 }
 
 void BulletManager::Awake() {
-  if (Instance != nullptr && Instance != this) {
-    scene().Destroy(&object());
-    return;
-  }
-  Instance = this;
+  SingletonBehaviour::Awake();
+  if (IsDuplicate()) return;
   pool_.Reserve(kPoolSize * 2);
+  pool_.SetMaker([this]() -> engine::SceneObject& { return MakeBullet(); });
 }
 
 void BulletManager::Start() {
-  if (Instance == this) Fill();
+  if (!IsDuplicate()) pool_.Fill(kPoolSize);
 }
 
-void BulletManager::Fill() {
-  // Also on a request that comes before this component's Start, so the pool keeps its numbering.
-  if (filled_) return;
-  filled_ = true;
-  for (int i = 0; i < kPoolSize; ++i) CreateBullet();
-}
-
-void BulletManager::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
-}
-
-engine::SceneObject& BulletManager::CreateBullet() {
-  engine::SceneObject& bullet =
-      bulletPrefab ? scene().Instantiate(bulletPrefab, &object()) : scene().CreateObject("Bullet", &object());
-  bullet.SetActive(false);
+engine::SceneObject& BulletManager::MakeBullet() {
+  engine::SceneObject& bullet = ObjectPool::Instantiate(scene(), bulletPrefab, &object(), "Bullet");
   bullet.transform().SetPosition({});
   bullet.transform().SetRotation(0.0f);
-  pool_.Add(bullet);
   return bullet;
 }
 
 engine::SceneObject* BulletManager::GetBullet(float bulletDamage, engine::Vector3 position, float xPos) {
-  Fill();
-  if (availableBullets.empty()) CreateBullet();
+  pool_.Fill(kPoolSize);
   engine::SceneObject* bullet = pool_.Take(engine().random());
   auto* b = bullet->GetComponent<Bullet>();
   if (b) b->damage = bulletDamage;

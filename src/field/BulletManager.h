@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "field/ObjectPool.h"
+#include "game/SingletonBehaviour.h"
 #include "platform/core/Component.h"
 #include "platform/core/Prefab.h"
 #include "platform/core/Vector3.h"
@@ -14,12 +15,11 @@ class SceneObject;
 namespace zamborra {
 
 // The pool of bullets: at high fire rates dozens are in flight, so they are made once and reused.
-class BulletManager : public engine::Component {
+class BulletManager : public SingletonBehaviour<BulletManager> {
   // Declared first: the public lists below refer into it.
   ObjectPool pool_{"Bullet_", ObjectPool::Removal::Swap, ObjectPool::Removal::Swap};
 
  public:
-  static inline BulletManager* Instance = nullptr;
   static constexpr int kPoolSize = 100;
 
   engine::Prefab bulletPrefab;
@@ -31,7 +31,6 @@ class BulletManager : public engine::Component {
   void Deserialize(const engine::Fields& f) override;
   void Awake() override;
   void Start() override;
-  void OnDestroy() override;
 
   // Fires a bullet of `bulletDamage` from `position`; a non-zero `xPos` fans it out sideways by that much.
   engine::SceneObject* GetBullet(float bulletDamage, engine::Vector3 position, float xPos);
@@ -42,9 +41,7 @@ class BulletManager : public engine::Component {
   int MostInUse() const { return pool_.MostInUse(); }
 
  private:
-  engine::SceneObject& CreateBullet();
-  void Fill();
-  bool filled_ = false;
+  engine::SceneObject& MakeBullet();
 };
 
 }  // namespace zamborra

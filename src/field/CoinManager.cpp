@@ -44,29 +44,16 @@ void CoinManager::Deserialize(const engine::Fields& f) {
 }
 
 void CoinManager::Awake() {
-  if (Instance != nullptr && Instance != this) {
-    scene().Destroy(&object());
-    return;
-  }
-  Instance = this;
+  SingletonBehaviour::Awake();
+  if (IsDuplicate()) return;
   pool_.Reserve(kPoolSize * 2);
+  pool_.SetMaker([this]() -> engine::SceneObject& { return MakeCoin(); });
   rising_.reserve(kPoolSize * 2);
   scratch_.reserve(kPoolSize * 2);
 }
 
 void CoinManager::Start() {
-  if (Instance == this) Fill();
-}
-
-void CoinManager::Fill() {
-  // Also on a request that comes before this component's Start, so the pool keeps its numbering.
-  if (filled_) return;
-  filled_ = true;
-  for (int i = 0; i < kPoolSize; ++i) CreateCoin();
-}
-
-void CoinManager::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
+  if (!IsDuplicate()) pool_.Fill(kPoolSize);
 }
 
 void CoinManager::Update() {
@@ -78,14 +65,11 @@ void CoinManager::Update() {
   AnimateLabels(dt);
 }
 
-engine::SceneObject& CoinManager::CreateCoin() {
-  engine::SceneObject& coin =
-      coinPrefab ? scene().Instantiate(coinPrefab, &object()) : scene().CreateObject("Coin", &object());
-  coin.SetActive(false);
+engine::SceneObject& CoinManager::MakeCoin() {
+  engine::SceneObject& coin = ObjectPool::Instantiate(scene(), coinPrefab, &object(), "Coin");
   coin.transform().SetPosition({});
   coin.transform().SetRotation(0.0f);
   coin.transform().localScale = engine::Vector3::One();
-  pool_.Add(coin);
   return coin;
 }
 
@@ -110,8 +94,7 @@ void CoinManager::SpawnCoinsAt(engine::Vector3 position, int value) {
 }
 
 engine::SceneObject* CoinManager::GetCoin(engine::Vector2 position, int value) {
-  Fill();
-  if (availableCoins.empty()) CreateCoin();
+  pool_.Fill(kPoolSize);
   engine::SceneObject* coin = pool_.Take(engine().random());
   coin->transform().SetPosition(position);
   if (auto* c = coin->GetComponent<Coin>()) c->Init(value);

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "field/ObjectPool.h"
+#include "game/SingletonBehaviour.h"
 #include "platform/core/Color.h"
-#include "platform/core/Component.h"
 #include "platform/core/Prefab.h"
 #include "platform/core/Vector2.h"
 #include "platform/core/Vector3.h"
@@ -19,12 +19,11 @@ namespace zamborra {
 
 // Drops coins where the smallest balls burst, in the fewest coins of the denominations 50, 10, 5, 2,
 // 1, keeps the pool of coin objects and the level clock that makes drops grow over a level.
-class CoinManager : public engine::Component {
+class CoinManager : public SingletonBehaviour<CoinManager> {
   // Declared first: the public lists below refer into it.
   ObjectPool pool_{"Coin_", ObjectPool::Removal::Swap, ObjectPool::Removal::Shift};
 
  public:
-  static inline CoinManager* Instance = nullptr;
   static constexpr int kPoolSize = 20;
   static constexpr int kDenominations[5] = {1, 2, 5, 10, 50};
 
@@ -41,7 +40,6 @@ class CoinManager : public engine::Component {
   void Awake() override;
   void Start() override;
   void Update() override;
-  void OnDestroy() override;
 
   void SpawnCoinsAt(engine::Vector3 position, int value);
   engine::SceneObject* GetCoin(engine::Vector2 position, int value);
@@ -71,8 +69,7 @@ class CoinManager : public engine::Component {
     engine::Color color;
   };
 
-  engine::SceneObject& CreateCoin();
-  void Fill();
+  engine::SceneObject& MakeCoin();
   void ShowCollectLabel(engine::Vector3 position, int value);
   void AnimateLabels(float dt);
   static engine::Text* LabelText(engine::SceneObject& label);
@@ -83,7 +80,6 @@ class CoinManager : public engine::Component {
 
   std::vector<Rising> rising_;
   std::vector<engine::SceneObject*> scratch_;
-  bool filled_ = false;
 };
 
 }  // namespace zamborra

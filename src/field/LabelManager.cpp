@@ -14,44 +14,27 @@ void LabelManager::Deserialize(const engine::Fields& f) {
 }
 
 void LabelManager::Awake() {
-  if (Instance != nullptr && Instance != this) {
-    scene().Destroy(&object());
-    return;
-  }
-  Instance = this;
+  SingletonBehaviour::Awake();
+  if (IsDuplicate()) return;
   pool_.Reserve(kPoolSize * 2);
+  pool_.SetMaker([this]() -> engine::SceneObject& { return MakeLabel(); });
 }
 
 void LabelManager::Start() {
-  if (Instance == this) Fill();
+  if (!IsDuplicate()) pool_.Fill(kPoolSize);
 }
 
-void LabelManager::Fill() {
-  // Also on a request that comes before this component's Start, so the pool keeps its numbering.
-  if (filled_) return;
-  filled_ = true;
-  for (int i = 0; i < kPoolSize; ++i) CreateLabel();
-}
-
-void LabelManager::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
-}
-
-engine::SceneObject& LabelManager::CreateLabel() {
+engine::SceneObject& LabelManager::MakeLabel() {
   engine::SceneObject* parent = worldCanvas ? worldCanvas : &object();
-  engine::SceneObject& label =
-      labelPrefab ? scene().Instantiate(labelPrefab, parent) : scene().CreateObject("Label", parent);
-  label.SetActive(false);
+  engine::SceneObject& label = ObjectPool::Instantiate(scene(), labelPrefab, parent, "Label");
   label.transform().localPosition = {};
   label.transform().localRotation = 0.0f;
   label.transform().localScale = engine::Vector3::One();
-  pool_.Add(label);
   return label;
 }
 
 engine::SceneObject* LabelManager::GetLabel() {
-  Fill();
-  if (availableLabels.empty()) CreateLabel();
+  pool_.Fill(kPoolSize);
   return pool_.Take(engine().random());
 }
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "field/ObjectPool.h"
-#include "platform/core/Component.h"
+#include "game/SingletonBehaviour.h"
 #include "platform/core/Prefab.h"
 
 namespace engine {
@@ -13,12 +13,11 @@ class SceneObject;
 namespace zamborra {
 
 // The pool of floating text labels: the hit points on the balls and the "+N" of collected coins.
-class LabelManager : public engine::Component {
+class LabelManager : public SingletonBehaviour<LabelManager> {
   // Declared first: the public lists below refer into it.
   ObjectPool pool_{"Label_", ObjectPool::Removal::Swap, ObjectPool::Removal::Shift};
 
  public:
-  static inline LabelManager* Instance = nullptr;
   static constexpr int kPoolSize = 20;
 
   engine::Prefab labelPrefab;
@@ -29,7 +28,6 @@ class LabelManager : public engine::Component {
   void Deserialize(const engine::Fields& f) override;
   void Awake() override;
   void Start() override;
-  void OnDestroy() override;
 
   // A label off the pool, still inactive: the caller places and activates it.
   engine::SceneObject* GetLabel();
@@ -41,10 +39,8 @@ class LabelManager : public engine::Component {
   int MostInUse() const { return pool_.MostInUse(); }
 
  private:
-  engine::SceneObject& CreateLabel();
-  void Fill();
+  engine::SceneObject& MakeLabel();
   static void ResetText(engine::SceneObject& label);
-  bool filled_ = false;
 };
 
 }  // namespace zamborra

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/core/Prefab.h"
 #include "platform/core/Random.h"
+#include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 
 namespace zamborra {
@@ -16,12 +18,21 @@ void ObjectPool::Reserve(std::size_t n) {
   active.reserve(n);
 }
 
-void ObjectPool::Add(engine::SceneObject& object) {
+void ObjectPool::Fill(int count) {
+  if (filled_) return;
+  filled_ = true;
+  for (int i = 0; i < count; ++i) Create();
+}
+
+engine::SceneObject& ObjectPool::Create() {
+  engine::SceneObject& object = make_();
   available.push_back(&object);
   object.SetName(prefix_ + std::to_string(available.size()));
+  return object;
 }
 
 engine::SceneObject* ObjectPool::Take(engine::Random& random) {
+  if (available.empty()) Create();
   const int last = static_cast<int>(available.size()) - 1;
   const auto pick = static_cast<std::size_t>(random.Range(0, last));
   engine::SceneObject* object = available[pick];
@@ -41,6 +52,14 @@ bool ObjectPool::GiveBack(engine::SceneObject* object) {
 
 bool ObjectPool::IsOut(const engine::SceneObject* object) const {
   return std::find(active.begin(), active.end(), object) != active.end();
+}
+
+engine::SceneObject& ObjectPool::Instantiate(engine::Scene& scene, const engine::Prefab& prefab,
+                                             engine::SceneObject* parent, const char* bareName) {
+  engine::SceneObject& object =
+      prefab ? scene.Instantiate(prefab, parent) : scene.CreateObject(bareName, parent);
+  object.SetActive(false);
+  return object;
 }
 
 void ObjectPool::Remove(std::vector<engine::SceneObject*>& list, std::size_t i, Removal how) {

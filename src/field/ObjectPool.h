@@ -1,18 +1,21 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace engine {
 class Random;
+class Scene;
 class SceneObject;
+struct Prefab;
 }  // namespace engine
 
 namespace zamborra {
 
 // The bookkeeping of a pool of scene objects made once and lent out: it only grows, never shrinks.
-// The owner makes, resets and activates the objects; the pool only lists them.
+// The owner says how one object is made and activates what it takes; the pool fills, names and lists.
 class ObjectPool {
  public:
   // How an object leaves a list: Swap moves the last one into the gap (cheap), Shift keeps the order.
@@ -23,10 +26,17 @@ class ObjectPool {
   std::vector<engine::SceneObject*> available;
   std::vector<engine::SceneObject*> active;
 
+  // Makes one new, inactive object for the pool.
+  using Maker = std::function<engine::SceneObject&()>;
+
   void Reserve(std::size_t n);
-  // Lists a new object as available and names it by its place: prefix + the available count.
-  void Add(engine::SceneObject& object);
-  // A random available object, now listed as active. The owner adds one first when none is left.
+  void SetMaker(Maker make) { make_ = std::move(make); }
+  // Makes `count` objects on the first call only, so a request that comes before the owner's Start
+  // and fills the pool early keeps the objects' numbering.
+  void Fill(int count);
+  // Makes an object and lists it as available, named by its place: prefix + the available count.
+  engine::SceneObject& Create();
+  // A random available object, now listed as active; one is made first when none is left.
   engine::SceneObject* Take(engine::Random& random);
   // Moves an active object back; false, and nothing changes, for one not out of the pool.
   bool GiveBack(engine::SceneObject* object);
@@ -35,6 +45,10 @@ class ObjectPool {
   // The most objects ever out at once.
   int MostInUse() const { return mostInUse_; }
 
+  // A fresh inactive copy of `prefab` under `parent`; a bare object named `bareName` without a template.
+  static engine::SceneObject& Instantiate(engine::Scene& scene, const engine::Prefab& prefab,
+                                          engine::SceneObject* parent, const char* bareName);
+
  private:
   static void Remove(std::vector<engine::SceneObject*>& list, std::size_t i, Removal how);
 
@@ -42,6 +56,8 @@ class ObjectPool {
   Removal take_;
   Removal giveBack_;
   int mostInUse_ = 0;
+  Maker make_;
+  bool filled_ = false;
 };
 
 }  // namespace zamborra

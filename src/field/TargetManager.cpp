@@ -30,41 +30,34 @@ void TargetManager::Deserialize(const engine::Fields& f) {
 }
 
 void TargetManager::Awake() {
-  if (Instance && Instance != this) {
-    scene().Destroy(&object());
-    return;
-  }
-  Instance = this;
+  SingletonBehaviour::Awake();
+  if (IsDuplicate()) return;
   targets_.Reserve(64);
   effects_.Reserve(64);
   scratch_.reserve(64);
+  targets_.SetMaker([this]() -> engine::SceneObject& { return MakeTarget(); });
+  effects_.SetMaker([this]() -> engine::SceneObject& { return MakeExplosion(); });
 }
 
 void TargetManager::Start() {
-  if (Instance != this) return;
-  for (int i = 0; i < kPoolSize; ++i) CreateTarget();
-  for (int i = 0; i < kPoolSize; ++i) CreateExplosion();
-}
-
-void TargetManager::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
+  if (IsDuplicate()) return;
+  targets_.Fill(kPoolSize);
+  effects_.Fill(kPoolSize);
 }
 
 void TargetManager::Update() {
   explosionSpawnTimer -= time().deltaTime;
 }
 
-engine::SceneObject& TargetManager::CreateTarget() {
+engine::SceneObject& TargetManager::MakeTarget() {
   engine::SceneObject& o = scene().Instantiate(targetPrefab, &object());
   o.SetActive(false);
-  targets_.Add(o);
   return o;
 }
 
-engine::SceneObject& TargetManager::CreateExplosion() {
+engine::SceneObject& TargetManager::MakeExplosion() {
   engine::SceneObject& o = scene().Instantiate(explosionPrefab, &object());
   o.SetActive(false);
-  effects_.Add(o);
   if (auto* skeleton = o.GetComponentInChildren<engine::SkeletonAnimation>(true)) {
     engine::SceneObject* effect = &o;
     effectDone_.push_back(skeleton->State().Complete.Subscribe([this, effect](int track, const std::string&) {
@@ -98,7 +91,6 @@ engine::SceneObject* TargetManager::GetTarget(int hp, TargetSize size,
                                               std::optional<engine::Vector3> position, bool leftRight,
                                               bool hardSet) {
   if (!targetPrefab) return nullptr;
-  if (availableTargets.empty()) CreateTarget();
   // The order counts the targets out before this one.
   const int s = NextSortingOrder();
   engine::SceneObject* o = targets_.Take(engine().random());
@@ -162,7 +154,6 @@ engine::SceneObject* TargetManager::GetBounce(engine::Vector3 position, engine::
 engine::SceneObject* TargetManager::PlayEffect(engine::Vector3 position, engine::Vector3 scale,
                                                const char* animationPrefix) {
   if (!explosionPrefab) return nullptr;
-  if (availableExplosions.empty()) CreateExplosion();
   engine::SceneObject* e = effects_.Take(engine().random());
   e->transform().SetPosition(position);
   e->SetActive(true);

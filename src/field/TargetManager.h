@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "field/ObjectPool.h"
+#include "game/SingletonBehaviour.h"
 #include "game/TargetSize.h"
 #include "game/TargetSizeHPPair.h"
-#include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Prefab.h"
 #include "platform/core/Vector3.h"
@@ -22,14 +22,13 @@ class Target;
 
 // Owns the pools of targets and of burst effects, releases targets at the side spawn points, places
 // split halves, keeps the hit points on the field and the drawing order of every target.
-class TargetManager : public engine::Component {
+class TargetManager : public SingletonBehaviour<TargetManager> {
   // Declared first: the public lists below refer into them. Shift keeps both lists in the order
   // objects came and went, which the drawing order and the random picks of replays rely on.
   ObjectPool targets_{"Target_", ObjectPool::Removal::Shift, ObjectPool::Removal::Shift};
   ObjectPool effects_{"Explosion_", ObjectPool::Removal::Shift, ObjectPool::Removal::Shift};
 
  public:
-  static inline TargetManager* Instance = nullptr;
   static constexpr int kPoolSize = 15;
   static constexpr float kSplitMargin = 2.5f;
   static constexpr float kCeilingEffectWindow = 0.1f;
@@ -57,7 +56,6 @@ class TargetManager : public engine::Component {
   void Awake() override;
   void Start() override;
   void Update() override;
-  void OnDestroy() override;
 
   void SpawnTarget(const TargetSizeHPPair& pair);
   void SpawnMultipleAtPosition(engine::Vector3 position, TargetSize size, int hp, int amountOfTargets);
@@ -75,8 +73,8 @@ class TargetManager : public engine::Component {
   bool IsOnField(const engine::SceneObject* target) const;
 
  private:
-  engine::SceneObject& CreateTarget();
-  engine::SceneObject& CreateExplosion();
+  engine::SceneObject& MakeTarget();
+  engine::SceneObject& MakeExplosion();
   engine::SceneObject* PlayEffect(engine::Vector3 position, engine::Vector3 scale,
                                   const char* animationPrefix);
   int NextSortingOrder();

@@ -18,10 +18,11 @@ class ObjectPoolTest : public ::testing::Test {
  protected:
   ObjectPoolTest() { t.LoadJson(R"({"objects": []})"); }
   void Fill(ObjectPool& pool) {
-    for (int i = 0; i < 5; ++i) {
+    pool.SetMaker([this]() -> SceneObject& {
       objects.push_back(&t.scene().CreateObject("o"));
-      pool.Add(*objects.back());
-    }
+      return *objects.back();
+    });
+    pool.Fill(5);
   }
   testing::GameTestScene t;
   List objects;
@@ -67,6 +68,22 @@ TEST_F(ObjectPoolTest, OnlyAnObjectOutComesBackAndTheHighWaterMarkStays) {
   EXPECT_EQ(pool.available.size(), 4u);
   EXPECT_EQ(pool.active, List{b});
   EXPECT_EQ(pool.MostInUse(), 2);
+}
+
+TEST_F(ObjectPoolTest, FillsOnlyOnceAndGrowsOnlyWhenEmpty) {
+  ObjectPool pool{"P_", ObjectPool::Removal::Swap, ObjectPool::Removal::Swap};
+  Fill(pool);
+  pool.Fill(5);
+  EXPECT_EQ(pool.available.size(), 5u) << "an early fill and the owner's Start fill once";
+  engine::Random random(1);
+  for (int i = 0; i < 5; ++i) pool.Take(random);
+  EXPECT_EQ(objects.size(), 5u);
+  SceneObject* extra = pool.Take(random);
+  ASSERT_EQ(objects.size(), 6u);
+  EXPECT_EQ(extra, objects.back());
+  EXPECT_EQ(pool.active.size(), 6u);
+  EXPECT_TRUE(pool.available.empty());
+  EXPECT_EQ(pool.MostInUse(), 6);
 }
 
 }  // namespace
