@@ -4,6 +4,7 @@
 
 #include "audio/Sounds.h"
 #include "game/GameManager.h"
+#include "game/PrefKeys.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSource.h"
@@ -21,7 +22,6 @@
 namespace zamborra {
 
 namespace {
-constexpr const char* kSoundKey = "settings_sound";
 constexpr float kRandomPitchLow = 0.9f;
 constexpr float kRandomPitchHigh = 1.3f;
 }  // namespace
@@ -187,7 +187,7 @@ void SoundManager::SetMute(bool mute) {
 void SoundManager::CheckMute() {
   engine::Log::Infof("Muted?: {}", muted ? "True" : "False");
   // Only 1 is on, as the settings panel shows it; a missing setting counts as on.
-  SetMute(engine::PreferenceStore::Of(engine()).GetInt(kSoundKey, 1) != 1);
+  SetMute(PrefKeys::kSettingsSound.Get(engine::PreferenceStore::Of(engine())) != 1);
 }
 
 void SoundManager::PauseSources() {

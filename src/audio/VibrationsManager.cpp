@@ -1,5 +1,6 @@
 #include "audio/VibrationsManager.h"
 
+#include "game/PrefKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Time.h"
@@ -30,7 +31,7 @@ void VibrationsManager::Update() {
 }
 
 bool VibrationsManager::VibrationOn() const {
-  return engine::PreferenceStore::Of(engine()).GetInt("settings_vibration", 1) == 1;
+  return PrefKeys::kSettingsVibration.Get(engine::PreferenceStore::Of(engine())) == 1;
 }
 
 void VibrationsManager::Vibrate(engine::HapticType kind) {

@@ -1,5 +1,6 @@
 #include "field/Skyline.h"
 
+#include "game/PrefKeys.h"
 #include "platform/core/Fields.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/tween/Ease.h"
@@ -31,7 +32,8 @@ void Skyline::Deserialize(const engine::Fields& f) {
 
 void Skyline::Awake() {
   // The catalogue sets the real lock from the skyline's unlock key at start.
-  isLocked = engine::PreferenceStore::Of(engine()).GetInt("theme_" + displayName, 0) == 1;
+  isLocked = engine::PreferenceStore::Of(engine()).GetInt(PrefKeys::ThemeKey(displayName),
+                                                          PrefKeys::kUnlockedAbsent) == 1;
 }
 
 void Skyline::MoveUp() {

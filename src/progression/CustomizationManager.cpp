@@ -7,6 +7,7 @@
 #include "field/Player.h"
 #include "field/Skyline.h"
 #include "game/GameManager.h"
+#include "game/PrefKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Scene.h"
@@ -17,14 +18,8 @@
 
 namespace zamborra {
 
-namespace {
-constexpr const char* kTopKey = "currTankTop";
-constexpr const char* kBottomKey = "currTankBottom";
-constexpr const char* kSkylineKey = "currSkyline";
-}  // namespace
-
 std::string CustomizationManager::TankPartKey(int n, bool isTop) {
-  return (isTop ? "tank_body_" : "tank_wheels_") + std::to_string(n);
+  return isTop ? PrefKeys::TankBodyKey(n) : PrefKeys::TankWheelsKey(n);
 }
 
 void CustomizationManager::Deserialize(const engine::Fields& f) {
@@ -39,9 +34,9 @@ void CustomizationManager::Awake() {
   }
   Instance = this;
   const auto& prefs = engine::PreferenceStore::Of(engine());
-  currTankTop = prefs.GetInt(kTopKey, 1);
-  currTankBottom = prefs.GetInt(kBottomKey, 1);
-  currSkyline = prefs.GetInt(kSkylineKey, 0);
+  currTankTop = PrefKeys::kCurrTankTop.Get(prefs);
+  currTankBottom = PrefKeys::kCurrTankBottom.Get(prefs);
+  currSkyline = PrefKeys::kCurrSkyline.Get(prefs);
   // A damaged store or a shorter list must not index past the skylines.
   if (!ValidSkyline(currSkyline)) currSkyline = 0;
 }
@@ -77,8 +72,8 @@ void CustomizationManager::ApplyTankSkin() {
     if (parts.size() > 1 && parts[1]) parts[1]->SetSkin(TankSkinName(currTankBottom, false));
   }
   auto& prefs = engine::PreferenceStore::Of(engine());
-  prefs.SetInt(kTopKey, currTankTop);
-  prefs.SetInt(kBottomKey, currTankBottom);
+  PrefKeys::kCurrTankTop.Set(prefs, currTankTop);
+  PrefKeys::kCurrTankBottom.Set(prefs, currTankBottom);
 }
 
 void CustomizationManager::SetTank(int index, bool isTop) {
@@ -149,7 +144,7 @@ void CustomizationManager::ApplySkyline() {
   }
   // Only the skyline in use is drawn, whichever the scene started with.
   for (Skyline* s : skylines) s->object().SetActive(s == &skyline);
-  engine::PreferenceStore::Of(engine()).SetInt(kSkylineKey, currSkyline);
+  PrefKeys::kCurrSkyline.Set(engine::PreferenceStore::Of(engine()), currSkyline);
 }
 
 void CustomizationManager::SetSkyline(int newSkyline) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/PrefKeys.h"
 #include "platform/core/Component.h"
 
 namespace zamborra {
@@ -55,7 +56,7 @@ class CustomizationManager : public engine::Component {
 
   static std::string TankPartKey(int n, bool isTop);
   static std::string TankSkinName(int n, bool isTop) { return TankPartKey(n, isTop); }
-  static std::string SkylineKey(const std::string& displayName) { return "skyline_" + displayName; }
+  static std::string SkylineKey(const std::string& displayName) { return PrefKeys::SkylineKey(displayName); }
 
  private:
   int& CurrentPart(bool isTop) { return isTop ? currTankTop : currTankBottom; }
