@@ -115,8 +115,11 @@ void Player::Fire(float dt) {
   }
   // A rate of 0 would never let the timer run out again.
   if (maxBPS <= 0 || fireRate <= 0) return;
-  timer -= dt;
-  if (timer > 0.0f) return;
+  // A timer at 0 (a fresh touch) fires at once; only a running wait has an overshoot to carry.
+  if (timer > 0.0f) {
+    timer -= dt;
+    if (timer > 0.0f) return;
+  }
 
   animSet = false;
   // The ratio of the previous volley: the first volley after a change still uses the old one.
@@ -143,7 +146,9 @@ void Player::Fire(float dt) {
   }
   BulletFired.Raise(count);
   PlayCannonSound();
-  timer = 1.0f / static_cast<float>(std::min(maxBPS, fireRate));
+  // What this frame overshot is carried, so the average rate is the bought one at any frame rate; a
+  // long hitch is not made up with a burst.
+  timer = std::max(timer + 1.0f / static_cast<float>(std::min(maxBPS, fireRate)), 0.0f);
 }
 
 void Player::PlayCannonSound() {

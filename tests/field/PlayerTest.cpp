@@ -82,6 +82,34 @@ INSTANTIATE_TEST_SUITE_P(
                       RateCase{10, 15, {0, 1, 2, 1, 2, 1, 2}, 10},  // a rest of exactly 1 waits
                       RateCase{10, 30, {0, 3, 3, 3}, 10}));
 
+// The bought rate is the rate fired on average, whatever the frame rate: each shot carries what the
+// frame overshot instead of restarting the wait (9 and 10 both fired every 7 frames at 60 fps).
+TEST_F(PlayerTest, TheAverageRateIsTheBoughtRateAtEveryFrameRate) {
+  struct Case {
+    int fireRate;
+    int bullets;  // in 10 s, volleys included
+  };
+  const Case cases[] = {{4, 40}, {9, 90}, {10, 100}, {20, 200}};
+  for (const int fps : {30, 60, 144}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(::testing::Message() << c.fireRate << " a second at " << fps << " fps");
+      player->maxBPS = 10;
+      player->fireRate = c.fireRate;
+      player->canFire = false;
+      t.engine().Frame(1.0 / fps);  // the timer starts afresh
+      counts.clear();
+      for (int i = 0; i < fps * 10; ++i) {
+        player->canFire = true;
+        t.engine().Frame(1.0 / fps);
+      }
+      int bullets = 0;
+      for (int n : counts) bullets += n;
+      // The first shot comes at once; above the top rate the first volley is the empty one.
+      EXPECT_NEAR(bullets, c.bullets, c.fireRate > 10 ? 3 : 1);
+    }
+  }
+}
+
 TEST_F(PlayerTest, TheRestOfElevenOverTenAddsABulletOnceItPassesOne) {
   player->maxBPS = 10;
   player->fireRate = 11;
