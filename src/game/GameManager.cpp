@@ -61,6 +61,8 @@ void GameManager::Start() {
     engine::Log::Infof("Start Time1: {} / End Time1: {}", engine::DateTimeText::Format(offline->startTime),
                        offline->endTime ? engine::DateTimeText::Format(*offline->endTime) : std::string());
     offline->CheckOfflineCoins();
+    // The absence just measured is paid for: a crash from here on must not pay it again.
+    offline->SetEndTime();
   }
 }
 
@@ -73,7 +75,8 @@ void GameManager::OnApplicationPause(bool paused) {
   if (paused) {
     if (OfflineCoins::Instance) OfflineCoins::Instance->SetEndTime();
     PauseGame();
-  } else if (currentState != GameState::Playing) {
+  } else if (currentState != GameState::Playing && currentState != GameState::Paused) {
+    // A level the background paused stays paused behind its panel until the player resumes it.
     // Pays the time away once: the earnings of this absence are offered, or the panel closes.
     if (OfflineCoins::Instance) OfflineCoins::Instance->ReturnFromBackground();
   }
@@ -125,6 +128,7 @@ void GameManager::GameOver() {
   const int level = LevelManager::Instance ? LevelManager::Instance->currLvlIndex : 0;
   if (LevelEnded.HasSubscribers()) LevelEnded.Raise(false, level);
   if (TargetManager::Instance) TargetManager::Instance->GameOver();
+  if (OfflineCoins::Instance) OfflineCoins::Instance->SetEndTime();
   if (AnalyticsManager::Instance) AnalyticsManager::Instance->LevelFailed();
   if (RewardedVideoAvailable()) {
     // The continue offer decides what follows.
@@ -146,6 +150,7 @@ void GameManager::LevelCompleted() {
   if (LevelEnded.HasSubscribers()) LevelEnded.Raise(true, level);
   if (AnalyticsManager::Instance) AnalyticsManager::Instance->LevelCompleted();
   SaveHighScore();
+  if (OfflineCoins::Instance) OfflineCoins::Instance->SetEndTime();
   if (SoundManager::Instance) SoundManager::Instance->Play(Sounds::LevelCompleted);
 }
 
@@ -213,27 +218,23 @@ void GameManager::AddFreeCoins() {
 }
 
 void GameManager::CollectCoinsTween(int amount) {
-  // The count-up adds what it has counted so far onto the live total, so a coin collected or a payment
-  // made during it is kept; without other changes the shown values and the end total are the same as
-  // counting the total itself from its start value to start + amount.
+  // The coins are the player's and stored at once, so quitting during the count-up loses nothing; the
+  // count-up only holds the shown total back by what it has still to count, so coins collected or paid
+  // meanwhile show at once.
+  totalCoins += amount;
+  SaveCollectedCoins();
+  notYetShown_ += amount;
   auto counted = std::make_shared<int>(0);
-  auto addCounted = [this, counted](int runningAmount) {
-    totalCoins += runningAmount - *counted;
-    *counted = runningAmount;
+  auto showCounted = [this, counted](int running) {
+    notYetShown_ -= running - *counted;
+    *counted = running;
+    ShowCoins();
   };
   engine::Tweens::Of(engine())
-      .To(engine::TweenTarget(*this), 0, amount, collectTweenSpeed,
-          [this, addCounted](int running) {
-            addCounted(running);
-            ShowCoins();
-          })
+      .To(engine::TweenTarget(*this), 0, amount, collectTweenSpeed, showCounted)
       .SetEase(engine::Ease::Linear)
       .SetUpdate(true)
-      .OnComplete([this, addCounted, amount] {
-        addCounted(amount);
-        ShowCoins();
-        SaveCollectedCoins();
-      });
+      .OnComplete([showCounted, amount] { showCounted(amount); });
 }
 
 int GameManager::GetHighScore() const {
@@ -253,7 +254,7 @@ void GameManager::SaveDiamonds() {
 }
 
 void GameManager::ShowCoins() {
-  if (UIManager::Instance) UIManager::Instance->SetCoinText(totalCoins);
+  if (UIManager::Instance) UIManager::Instance->SetCoinText(ShownCoins());
 }
 
 void GameManager::ShowDiamonds() {

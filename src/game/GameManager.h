@@ -56,8 +56,10 @@ class GameManager : public engine::Component {
   void IncreaseCoins(int amount);
   void IncreaseDiamonds(int amount);
   void AddFreeCoins();
-  // Adds `amount` with a count-up on unscaled time; other coin changes made meanwhile are kept.
+  // Adds and stores `amount` at once; the shown total counts up to it on unscaled time.
   void CollectCoinsTween(int amount);
+  // The total on screen: behind `totalCoins` by what running count-ups have still to count.
+  int ShownCoins() const { return totalCoins - notYetShown_; }
 
   int GetHighScore() const;
   void SaveHighScore();
@@ -69,6 +71,8 @@ class GameManager : public engine::Component {
   void ShowDiamonds();
   void SweepSnow();
   bool RewardedVideoAvailable() const;
+
+  int notYetShown_ = 0;
 };
 
 }  // namespace zamborra

@@ -155,18 +155,21 @@ TEST_F(GameManagerTest, CoinAndDiamondChangesAreStoredAtOnce) {
   EXPECT_EQ(t.prefs().GetInt("totalCoins", 0), 4990);
 }
 
-TEST_F(GameManagerTest, CountUpRunsOnRealTimeAndStoresTheTotalWhenItEnds) {
+// An award is the player's the moment it is granted (quitting during the count-up lost it all); the
+// count-up, on real time, only animates the shown total.
+TEST_F(GameManagerTest, CountUpStoresTheAwardAtOnceAndOnlyAnimatesTheShownTotal) {
   t.prefs().SetInt("totalCoins", 100);
   Load();
   t.engine().SetTimeScale(0.0f);  // behind a paused screen
   game().CollectCoinsTween(60);
-  t.Seconds(0.25);
-  EXPECT_GT(game().totalCoins, 100);
-  EXPECT_LT(game().totalCoins, 160);
-  EXPECT_EQ(t.prefs().GetInt("totalCoins", 0), 100) << "stored when it ends";
-  t.Seconds(0.3);
   EXPECT_EQ(game().totalCoins, 160);
   EXPECT_EQ(t.prefs().GetInt("totalCoins", 0), 160);
+  EXPECT_EQ(game().ShownCoins(), 100);
+  t.Seconds(0.25);
+  EXPECT_GT(game().ShownCoins(), 100);
+  EXPECT_LT(game().ShownCoins(), 160);
+  t.Seconds(0.3);
+  EXPECT_EQ(game().ShownCoins(), 160);
 }
 
 TEST_F(GameManagerTest, CountUpKeepsCoinChangesMadeWhileItRuns) {
@@ -175,11 +178,16 @@ TEST_F(GameManagerTest, CountUpKeepsCoinChangesMadeWhileItRuns) {
   game().CollectCoinsTween(60);
   t.Seconds(0.2);
   game().Play();
+  const int shown = game().ShownCoins();
   game().CollectCoin(5);
   game().IncreaseCoins(-30);
-  t.Seconds(0.5);
-  EXPECT_EQ(game().totalCoins, 135);
+  EXPECT_EQ(game().ShownCoins(), shown - 25) << "other changes show at once";
   EXPECT_EQ(t.prefs().GetInt("totalCoins", 0), 135);
+  game().CollectCoinsTween(10);  // a second count-up while the first runs
+  t.Seconds(0.6);
+  EXPECT_EQ(game().totalCoins, 145);
+  EXPECT_EQ(game().ShownCoins(), 145);
+  EXPECT_EQ(t.prefs().GetInt("totalCoins", 0), 145);
 }
 
 TEST_F(GameManagerTest, ASecondGameManagerDestroysItsOwnObject) {
