@@ -53,6 +53,16 @@ void OfflineCoins::Start() {
     collectClicked_ = collect->onClick.Subscribe([this] { CollectOfflineCoins(); });
 }
 
+void OfflineCoins::Update() {
+  if (Instance != this || inBackground_) return;
+  sinceEndTime_ += time().unscaledDeltaTime;
+  if (sinceEndTime_ >= kEndTimeInterval) SetEndTime();
+}
+
+void OfflineCoins::OnApplicationPause(bool paused) {
+  inBackground_ = paused;
+}
+
 void OfflineCoins::OnDestroy() {
   if (Instance == this) Instance = nullptr;
 }
@@ -70,6 +80,7 @@ void OfflineCoins::SetStartTime() {
 }
 
 void OfflineCoins::SetEndTime() {
+  sinceEndTime_ = 0.0f;
   endTime = engine().clock().Now();
   engine::PreferenceStore::Of(engine()).SetString(EndTime, engine::DateTimeText::Format(*endTime));
 }

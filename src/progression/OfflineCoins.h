@@ -30,11 +30,16 @@ class OfflineCoins : public engine::Component {
 
   // Below this many coins nothing is offered.
   static constexpr int kMinimumOffer = 5;
+  // While the game is in front of the player the end time is stamped this often (real seconds), so
+  // a crash makes the next start pay at most this much time again.
+  static constexpr float kEndTimeInterval = 30.0f;
 
   void Deserialize(const engine::Fields& f) override;
   void Awake() override;
   void Start() override;
+  void Update() override;
   void OnDestroy() override;
+  void OnApplicationPause(bool paused) override;
 
   void SetStartTime();
   void SetEndTime();
@@ -72,6 +77,9 @@ class OfflineCoins : public engine::Component {
   int doubledShare_ = -1;
   // Time away up to here has been measured and paid for or offered.
   engine::DateTime measuredUntil_{};
+  // Real seconds since the end time was last stamped; frames in the background do not count.
+  float sinceEndTime_ = 0.0f;
+  bool inBackground_ = false;
 };
 
 }  // namespace zamborra

@@ -237,6 +237,25 @@ TEST_F(ScreenFlowTest, ThePauseControlStopsTimeAndTheResumeEasesItBack) {
   EXPECT_EQ(full->at("ui")["timeScale"], 1.0);
 }
 
+TEST_F(ScreenFlowTest, ALevelPausedByTheBackgroundStaysPausedUntilThePlayerResumes) {
+  const json away = {{"t", 4.6}, {"do", "app_pause"}};
+  const json clock = {{"t", 4.6}, {"do", "clock_advance"}, {"seconds", 600}};
+  const json back = {{"t", 4.8}, {"do", "app_resume"}};
+  const auto snapshots = Run({Tap(3.0, kPlayField), away, clock, back, Tap(7.5, kResume)}, 4.7, 8.6, 0.1);
+  for (const double t : {5.0, 6.0, 7.4}) {
+    const auto s = At(snapshots, t);
+    ASSERT_TRUE(s);
+    SCOPED_TRACE(t);
+    EXPECT_TRUE(State(*s, "Paused"));
+    EXPECT_TRUE(s->at("ui")["pause"].get<bool>());
+    EXPECT_EQ(s->at("ui")["timeScale"], 0.0);
+  }
+  const auto resumed = At(snapshots, 8.5);
+  ASSERT_TRUE(resumed);
+  EXPECT_TRUE(State(*resumed, "Playing"));
+  EXPECT_GT(resumed->at("ui")["timeScale"].get<double>(), 0.0);
+}
+
 TEST_F(ScreenFlowTest, AWonLevelAdvancesTheLevelShownOnTheMenuAndAutoplayGoesOnLevelAfterLevel) {
   const auto snapshots = Run({{{"t", 0.0}, {"do", "autoplay"}, {"on", true}}}, 1.0, 200.0, 0.25);
   const auto menuAfterWin = First(

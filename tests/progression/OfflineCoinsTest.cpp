@@ -123,8 +123,8 @@ TEST_F(OfflineCoinsTest, AFirstRunOrAnUnreadableEndTimeEarnsNothing) {
     fresh.prefs().SetInt("Level", 30);
     fresh.LoadJson(R"({"objects": [{"name": "GM", "components": [{"type": "GameManager"}]},
       {"name": "Off", "components": [{"type": "OfflineCoins"}]}]})");
-    fresh.Frames(1);
     EXPECT_FALSE(OfflineCoins::Instance->endTime.has_value());
+    fresh.Frames(1);
     EXPECT_EQ(OfflineCoins::Instance->EarnedCoins, 0);
     EXPECT_FALSE(OfflineCoins::Instance->OfferOpen());
   }
@@ -221,6 +221,41 @@ TEST_F(OfflineCoinsTest, QuitAndPauseStampTheEndTime) {
   EXPECT_EQ(t.prefs().GetString("EndTime", ""), engine::DateTimeText::Format(Now()));
   t.engine().clock().Advance(TimeSpan::FromSeconds(30));
   t.engine().SendApplicationPause(true);
+  EXPECT_EQ(t.prefs().GetString("EndTime", ""), engine::DateTimeText::Format(Now()));
+}
+
+// The end time stays recent while the game is in front of the player, so a crash pays at most 30 s
+// again: stamped once the start's offer is made, then every 30 real seconds, but not from the background.
+TEST_F(OfflineCoinsTest, TheEndTimeIsStampedAtStartAndEveryThirtySecondsInFront) {
+  AwayFor(3.0);
+  Start();
+  EXPECT_EQ(offline().EarnedCoins, 30) << "measured before the stamp";
+  const std::string atStart = engine::DateTimeText::Format(Now());
+  EXPECT_EQ(t.prefs().GetString("EndTime", ""), atStart);
+  const auto later = [&](double seconds) {
+    t.engine().clock().Advance(TimeSpan::FromSeconds(seconds));
+    t.Seconds(seconds);
+  };
+  later(29.0);
+  EXPECT_EQ(t.prefs().GetString("EndTime", ""), atStart);
+  later(1.5);
+  EXPECT_EQ(t.prefs().GetString("EndTime", ""), engine::DateTimeText::Format(Now()));
+
+  t.engine().SendApplicationPause(true);
+  const std::string left = engine::DateTimeText::Format(Now());
+  later(45.0);  // frames may still run in the background
+  EXPECT_EQ(t.prefs().GetString("EndTime", ""), left);
+  t.engine().SendApplicationPause(false);
+  later(31.0);
+  EXPECT_EQ(t.prefs().GetString("EndTime", ""), engine::DateTimeText::Format(Now()));
+
+  // And at every level end, won or lost.
+  game().Play();
+  later(5.0);
+  game().LevelCompleted();
+  EXPECT_EQ(t.prefs().GetString("EndTime", ""), engine::DateTimeText::Format(Now()));
+  later(5.0);
+  game().GameOver();
   EXPECT_EQ(t.prefs().GetString("EndTime", ""), engine::DateTimeText::Format(Now()));
 }
 
