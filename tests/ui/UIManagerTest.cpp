@@ -64,6 +64,7 @@ class UIManagerTest : public ::testing::Test {
  protected:
   void Load(int timesPlayed = 0) {
     engine::PublisherSdk::Of(t.engine()).SetAutoConsent(true);
+    engine::PublisherSdk::Of(t.engine()).SetFill(false);  // no video unless a test offers one
     t.prefs().SetInt("TimesPLayed", timesPlayed);
     t.LoadGameScene();
     t.Frames(2);
@@ -302,6 +303,7 @@ TEST_F(UIManagerTest, TheNewBestLabelNeedsAScoreAboveTheLastBest) {
     SCOPED_TRACE(std::to_string(c.best) + " " + std::to_string(c.score));
     testing::GameTestScene scene;
     engine::PublisherSdk::Of(scene.engine()).SetAutoConsent(true);
+    engine::PublisherSdk::Of(scene.engine()).SetFill(false);
     scene.prefs().SetInt("HighScore", c.best);
     scene.LoadGameScene();
     scene.Seconds(1.5);

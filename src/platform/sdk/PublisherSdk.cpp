@@ -59,6 +59,7 @@ void PublisherSdk::RequestRewardedVideo(std::string_view location, std::string_v
     return;
   }
   if (ready_) {
+    startupResultHeld_ = false;
     AdAvailable.Raise(AdType::RewardedVideo);  // the one we hold is still good
     return;
   }
@@ -97,6 +98,7 @@ void PublisherSdk::SetFill(bool fill) {
 
 void PublisherSdk::StartFetch(double now) {
   fetching_ = true;
+  startupResultHeld_ = false;  // this fetch's answer supersedes it
   fetchDoneAt_ = now + random_.Range(kFetchMinSeconds, kFetchMaxSeconds);
 }
 
@@ -104,6 +106,15 @@ void PublisherSdk::FinishFetch() {
   fetching_ = false;
   lastFetchEmpty_ = !fill_;
   ready_ = fill_;
+  if (!AdsReady()) {
+    startupResultHeld_ = true;
+    return;
+  }
+  AnnounceFetch();
+}
+
+void PublisherSdk::AnnounceFetch() {
+  startupResultHeld_ = false;
   if (ready_)
     AdAvailable.Raise(AdType::RewardedVideo);
   else
@@ -125,6 +136,7 @@ bool PublisherSdk::StepStartup(double now) {
       consent_.reset();
       state_ = State::Initializing;
       stateSince_ = clock_;
+      StartFetch(clock_);
       return true;
     }
     case State::Initializing:
@@ -137,6 +149,7 @@ bool PublisherSdk::StepStartup(double now) {
       if (now - stateSince_ + kEpsilon < kAdsInitSeconds) return false;
       state_ = State::AdsReady;
       AdsInitialized.Raise();
+      if (startupResultHeld_) AnnounceFetch();  // unless a request in AdsInitialized answered it
       return true;
     case State::AdsReady:
       return false;

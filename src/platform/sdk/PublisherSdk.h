@@ -26,7 +26,9 @@ class SdkVideoPlayer;
 // Start-up: on a first start (no "sdk_privacy_accepted" / "sdk_age_passed" in the preference store) it
 // shows the privacy dialog and the age check over the current scene; once they are answered (at once on
 // later starts) it takes kInitSeconds, raises InitializationCompleted, and kAdsInitSeconds later
-// AdsInitialized, when requests are served.
+// AdsInitialized, when requests are served. Like the real networks it fetches its first video while it
+// starts: the result is announced (AdAvailable or AdNotAvailable) once advertising is ready, or when
+// the fetch ends if that is later.
 //
 // Videos: RequestRewardedVideo fetches for kFetchMinSeconds..kFetchMaxSeconds, then raises AdAvailable
 // or, without fill, AdNotAvailable (both with AdType::RewardedVideo). PlayRewardedVideo shows the video
@@ -106,6 +108,7 @@ class PublisherSdk final : public Extension, public System {
   bool StepStartup(double now);
   void StartFetch(double now);
   void FinishFetch();
+  void AnnounceFetch();
   void TickVideo(float dt);
 
   Engine& engine_;
@@ -119,7 +122,8 @@ class PublisherSdk final : public Extension, public System {
   bool ready_ = false;
   bool lastFetchEmpty_ = false;
   bool autoConsent_ = false;
-  bool failedPlay_ = false;  // a play without a video, answered in the next animate phase
+  bool failedPlay_ = false;         // a play without a video, answered in the next animate phase
+  bool startupResultHeld_ = false;  // the start-up fetch ended before advertising was ready
   Answer answer_ = Answer::Person;
   std::string pendingLocation_;
   std::string pendingRewardType_;

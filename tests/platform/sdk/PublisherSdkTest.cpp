@@ -92,9 +92,12 @@ TEST(PublisherSdkTest, StartsInASecondThenServesAdsAQuarterSecondLater) {
   EXPECT_EQ(f.events, (std::vector<std::string>{"initialized"}));
   EXPECT_FALSE(f.sdk().AdsReady());
   f.engine.Advance(15);  // 1.25 s
-  EXPECT_EQ(f.events, (std::vector<std::string>{"initialized", "ads"}));
+  ASSERT_GE(f.events.size(), 2u);
+  EXPECT_EQ((std::vector<std::string>{f.events[0], f.events[1]}),
+            (std::vector<std::string>{"initialized", "ads"}));
   f.Seconds(10);
-  EXPECT_EQ(f.events.size(), 2u) << "each start-up event is raised once";
+  EXPECT_EQ(f.events, (std::vector<std::string>{"initialized", "ads", "available"}))
+      << "each start-up event is raised once";
 }
 
 TEST(PublisherSdkTest, StartsOnRealTimeWhileTheGameIsStopped) {
@@ -187,6 +190,13 @@ TEST(PublisherSdkTest, ARequestedVideoArrivesAfterTheFetchByFill) {
     SdkFixture f;
     f.sdk().SetFill(fill);
     f.UntilAdsReady();
+    f.Seconds(PublisherSdk::kFetchMaxSeconds);  // the start-up fetch is over
+    if (fill) {                                 // its video is used up
+      f.sdk().SetAnswer(PublisherSdk::Answer::Dismiss);
+      f.sdk().PlayRewardedVideo("", "");
+      f.Seconds(PublisherSdk::kAutoDismissSeconds + 0.1);
+      ASSERT_FALSE(f.sdk().RewardedReady());
+    }
     f.events.clear();
     f.sdk().RequestRewardedVideo();
     f.Seconds(PublisherSdk::kFetchMinSeconds - 0.05);
@@ -212,12 +222,19 @@ TEST(PublisherSdkTest, FillChangesReachTheGame) {
   EXPECT_FALSE(f.sdk().RewardedReady());
 }
 
-TEST(PublisherSdkTest, ARequestBeforeAdsAreReadyIsIgnored) {
-  SdkFixture f;
-  f.sdk().RequestRewardedVideo();
-  f.Seconds(PublisherSdk::kInitSeconds + PublisherSdk::kAdsInitSeconds + PublisherSdk::kFetchMaxSeconds);
-  EXPECT_FALSE(f.Has("available"));
-  EXPECT_FALSE(f.sdk().RewardedReady());
+// The first video is fetched while the SDK starts, as the real networks do, so a game scene that opens
+// with the start-up can offer one; its answer never comes before advertising is ready.
+TEST(PublisherSdkTest, TheFirstVideoIsFetchedDuringStartUpAndAnnouncedOnceAdsAreReady) {
+  for (bool fill : {true, false}) {
+    SCOPED_TRACE(fill ? "fill" : "no fill");
+    SdkFixture f;
+    f.sdk().SetFill(fill);
+    f.sdk().RequestRewardedVideo();  // before advertising is ready: ignored
+    f.Seconds(PublisherSdk::kInitSeconds + PublisherSdk::kAdsInitSeconds + PublisherSdk::kFetchMaxSeconds);
+    EXPECT_EQ(f.events, (std::vector<std::string>{"initialized", "ads", fill ? "available" : "unavailable"}));
+    EXPECT_EQ(f.sdk().RewardedReady(), fill);
+    EXPECT_FALSE(f.sdk().Fetching());
+  }
 }
 
 TEST(PublisherSdkTest, TheCloseControlReportsCloseAfterTheCountdownAndDismissBefore) {
