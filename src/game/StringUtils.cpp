@@ -2,21 +2,19 @@
 
 #include <fmt/format.h>
 
-#include <clocale>
 #include <cmath>
 #include <string>
+
+#include "platform/core/ProgramLocale.h"
 
 namespace zamborra {
 
 namespace {
-// t tenths, at most 15 significant digits so 12 x 0.1 shows as 1.2, with the locale's decimal mark.
+// t tenths, at most 15 significant digits so 12 x 0.1 shows as 1.2, with the player's decimal mark.
 std::string Tenths(float t, const char* suffix) {
   std::string text = fmt::format("{:.15g}", static_cast<double>(t) * 0.1);
-  const std::lconv* conv = std::localeconv();
-  if (conv && conv->decimal_point && conv->decimal_point[0] && conv->decimal_point[0] != '.') {
-    const auto dot = text.find('.');
-    if (dot != std::string::npos) text.replace(dot, 1, conv->decimal_point);
-  }
+  if (const auto dot = text.find('.'); dot != std::string::npos)
+    text[dot] = engine::ProgramLocale::DecimalPoint();
   return text + suffix;
 }
 }  // namespace

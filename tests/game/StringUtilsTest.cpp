@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "game/StringUtils.h"
+#include "platform/core/ProgramLocale.h"
+#include "support/ZamborraBinary.h"
 
 namespace zamborra {
 namespace {
@@ -34,6 +39,35 @@ TEST(StringUtilsTest, CompactFormatCutsToOneDecimal) {
       {INT_MAX, "999M"},
   };
   for (const auto& c : cases) EXPECT_EQ(StringUtils::GetFormattedIntToString(c.value), c.text) << c.value;
+}
+
+// The locale comes from the environment at start; a German player sees "1,5K" beside a score of "2.510".
+// de_DE.UTF-8 is compiled into a private folder for the test, since build machines often carry only C.
+TEST(StringUtilsTest, TheCompactFormatWritesThePlayersDecimalMark) {
+  testing::TempDir dir;
+  const std::string compile = "localedef -c -i de_DE -f UTF-8 '" + (dir / "de_DE.UTF-8").string() + "'";
+  ASSERT_EQ(std::system(compile.c_str()), 0) << "could not compile de_DE.UTF-8 (package locales)";
+  ASSERT_EQ(setenv("LOCPATH", dir.path().c_str(), 1), 0);
+  const struct {
+    const char* lcAll;
+    const char* name;
+    const char* compact;
+  } cases[] = {
+      {"de_DE.UTF-8", "de_DE.UTF-8", "1,5K"},
+      {"C", "C", "1.5K"},
+      {"xx_NOWHERE.UTF-8", "C", "1.5K"},  // not installed: the C conventions
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lcAll);
+    setenv("LC_ALL", c.lcAll, 1);
+    EXPECT_EQ(engine::ProgramLocale::SetFromEnvironment(), c.name);
+    EXPECT_EQ(StringUtils::GetFormattedIntToString(1500), c.compact);
+    EXPECT_EQ(StringUtils::GetFormattedIntToString(12'300'000), std::string("12") + c.compact[1] + "3M");
+    EXPECT_EQ(std::strtod("2.5", nullptr), 2.5) << "data parsing keeps the C decimal mark";
+  }
+  unsetenv("LC_ALL");
+  unsetenv("LOCPATH");
+  engine::ProgramLocale::Reset();
 }
 
 }  // namespace
