@@ -51,8 +51,10 @@ nlohmann::ordered_json StateDump::Snapshot(engine::Engine& engine) {
 
 nlohmann::ordered_json StateDump::Prefs(engine::Engine& engine) {
   nlohmann::ordered_json prefs = nlohmann::ordered_json::object();
-  for (const auto& [key, value] : engine::PreferenceStore::Of(engine).All())
-    std::visit([&prefs, &key](const auto& v) { prefs[key] = v; }, value);
+  for (const auto& entry : engine::PreferenceStore::Of(engine).All()) {
+    const std::string& key = entry.first;
+    std::visit([&prefs, &key](const auto& v) { prefs[key] = v; }, entry.second);
+  }
   return prefs;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "field/Target.h"
@@ -12,24 +14,20 @@
 
 namespace zamborra::testing {
 
+// The ball exactly as the game scene makes it, so a tuned template never drifts from what is tested.
+inline nlohmann::ordered_json GameBallTemplate() {
+  std::ifstream file(std::string(ZAMBORRA_ASSETS) + "/scenes/game.json");
+  return nlohmann::ordered_json::parse(file).at("templates").at("Target");
+}
+
 // The arena of the game (camera at (0, 5) with orthographic size 11, floor top at y = -4, walls on the
-// view's edges) with the ball spawner, its effects, colours, sparks and the label pool.
+// view's edges) with the game's ball, the spawner, its effects, colours, sparks and the label pool.
 // `extraObjects` adds objects to the list.
 inline std::string BallFieldJson(const std::string& extraObjects = "") {
-  return R"({
+  nlohmann::ordered_json scene = nlohmann::ordered_json::parse(R"({
     "layers": ["Default", "Target", "Coin", "Floor", "Ceiling", "Wall", "Player", "Bullet", "UI"],
     "settings": {"physics": {"gravity": [0, -40], "ignore": [["Target", "Target"], ["Target", "Ceiling"]]}},
     "templates": {
-      "Target": {"name": "Target", "layer": "Target", "components": [
-        {"type": "RigidBody2D", "mass": 10, "gravityScale": 1.5},
-        {"type": "Target", "maxAngularVel": 200, "sprite": "./Ball", "glowSprite": "./Ball/Glow/GlowSprite",
-         "shineSprite": "./Ball/Glow/Shine"}],
-       "children": [{"name": "Ball", "layer": "Target", "components": [
-          {"type": "SpriteRenderer", "sprite": "ball", "size": [1, 1]},
-          {"type": "CircleCollider2D", "radius": 0.5, "friction": 0, "bounciness": 1}],
-         "children": [{"name": "Glow", "components": [{"type": "FreezeRotation"}], "children": [
-           {"name": "GlowSprite", "components": [{"type": "SpriteRenderer", "sprite": "ball_glow", "size": [1.4, 1.4]}]},
-           {"name": "Shine", "components": [{"type": "SpriteRenderer", "sprite": "ball_highlight", "size": [1, 1]}]}]}]}]},
       "Explosion": {"name": "Explosion", "components": [{"type": "SkeletonAnimation", "skeleton": "explosion"},
                                                         {"type": "SkeletonRenderer"}]},
       "Label": {"name": "Label", "components": [{"type": "Canvas", "renderMode": "WorldSpace", "overrideSorting": true},
@@ -59,8 +57,10 @@ inline std::string BallFieldJson(const std::string& extraObjects = "") {
         "explosionPrefab": "Explosion", "effectSeconds": 0.5,
         "spawnPointLeftHigh": "SpawnPoints/LeftHigh", "spawnPointLeftLow": "SpawnPoints/LeftLow",
         "spawnPointRightHigh": "SpawnPoints/RightHigh", "spawnPointRightLow": "SpawnPoints/RightLow"}]})" +
-         extraObjects + R"(
-    ]})";
+                                               extraObjects + R"(
+    ]})");
+  scene["templates"]["Target"] = GameBallTemplate();
+  return scene.dump();
 }
 
 // The loaded field after its first frame (pools filled, walls placed), with helpers.

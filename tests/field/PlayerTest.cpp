@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "field/Bullet.h"
@@ -80,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RateCase{10, 10, {1, 1, 1, 1}, 10},           // at the top rate
                       RateCase{10, 11, {0, 1, 1, 1, 1}, 10},        // one above: volleys
                       RateCase{10, 15, {0, 1, 2, 1, 2, 1, 2}, 10},  // a rest of exactly 1 waits
-                      RateCase{10, 30, {0, 3, 3, 3}, 10}));
+                      RateCase{10, 30, {0, 3, 3, 3}, 10}),
+    [](const auto& info) { return "Rate" + std::to_string(info.param.fireRate); });
 
 // The bought rate is the rate fired on average, whatever the frame rate: each shot carries what the
 // frame overshot instead of restarting the wait (9 and 10 both fired every 7 frames at 60 fps).

@@ -59,6 +59,7 @@ TEST_F(CatalogueTest, AFreshGameUsesTheFirstPartsAndTheDefaultSkyline) {
 
 // Stored choices out of range, from a damaged store or a catalogue that shrank.
 struct StoredChoice {
+  const char* name;
   int top, bottom, skyline;
   int wantTop, wantBottom, wantSkyline;
 };
@@ -81,8 +82,10 @@ TEST_P(StoredChoiceTest, IsBroughtIntoRangeAndStoredThatWay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, StoredChoiceTest,
-                         ::testing::Values(StoredChoice{5, 3, 2, 5, 3, 2}, StoredChoice{12, 9, 3, 8, 8, 0},
-                                           StoredChoice{0, -4, -1, 1, 1, 0}));
+                         ::testing::Values(StoredChoice{"InRange", 5, 3, 2, 5, 3, 2},
+                                           StoredChoice{"AboveTheCatalogue", 12, 9, 3, 8, 8, 0},
+                                           StoredChoice{"BelowTheFirst", 0, -4, -1, 1, 1, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CatalogueTest, UnlockingAPartStoresItSelectsItAndCountsIt) {
   Load({"CITY"});
