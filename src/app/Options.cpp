@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "app/AssetsFolder.h"
+
 namespace zamborra {
 
 namespace {
@@ -45,7 +47,7 @@ Options Options::Parse(const std::vector<std::string>& args) {
   Options o;
   bool dataGiven = false;
   bool cacheGiven = false;
-  o.assetsDir = ZAMBORRA_ASSETS;
+  o.assetsDir = AssetsFolder::Default();
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&]() -> const std::string& {

@@ -35,7 +35,7 @@ struct Options {
   int width = 540;                                  // the window (or the offscreen picture), in pixels
   int height = 960;
 
-  // Throws OptionsError. Folders not given come from the environment (XDG) and ZAMBORRA_ASSETS.
+  // Throws OptionsError. Folders not given come from the environment (XDG) and AssetsFolder.
   static Options Parse(const std::vector<std::string>& args);
   static Options Parse(int argc, char** argv);
   static std::string HelpText();

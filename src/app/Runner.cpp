@@ -7,6 +7,7 @@
 #include <ostream>
 #include <system_error>
 
+#include "app/AssetsFolder.h"
 #include "app/AutoPlayer.h"
 #include "app/ReplayPointer.h"
 #include "app/StateDump.h"
@@ -77,6 +78,8 @@ int Runner::Main(int argc, char** argv, std::ostream& out, std::ostream& err) {
 int Runner::Run() {
   engine::Log::SetVerbose(options_.verbose);
   engine::AudioDevice::SetMuteRequested(options_.mute);
+  AssetsFolder::Check(options_.assetsDir);
+  engine::Log::Infof("Program: assets from {}", options_.assetsDir.string());
   engine_ = std::make_unique<engine::Engine>(
       engine::EngineOptions{.seed = options_.seed, .headless = options_.headless});
   if (!AttachDisplay()) return kNoWindow;
@@ -119,6 +122,7 @@ void Runner::Setup() {
                                           options_.dataDir / kAnalyticsExportFile);
   if (options_.clockOffsetSeconds != 0.0)
     engine_->clock().SetOffset(engine::TimeSpan::FromSeconds(options_.clockOffsetSeconds));
+  engine::AudioDevice::Of(*engine_).SetClipFolder(AssetsFolder::ClipFolder(options_.assetsDir));
   pointer_ = std::make_unique<ReplayPointer>(*engine_);
   // Nobody is there to answer the SDK's first-start questions in a replay or when the built-in player
   // plays (headless runs skip them too).
@@ -135,6 +139,7 @@ bool Runner::AttachDisplay() {
   o.headless = options_.headless;
   o.spriteList = options_.assetsDir / "art" / "sprites.json";
   o.artCache = options_.cacheDir / "art";
+  o.icon = options_.assetsDir / "art" / "logo" / "logo_part_3.svg";
   // Headless frames are drawn only when a picture is taken (the share picture, --screenshot).
   o.drawEveryFrame = !options_.headless;
   try {

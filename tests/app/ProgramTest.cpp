@@ -95,6 +95,8 @@ TEST(ProgramTest, FailuresExitNonZeroWithAMessageNamingTheCause) {
   const std::string noObject = dir.Write("tap2.jsonl", R"({"t": 1.5, "do": "tap", "path": "Canvas/Nowhere"}
 )")
                                    .string();
+  std::filesystem::create_directories(dir / "half-assets" / "scenes");
+  dir.Write("half-assets/scenes/startup.json", "{}");
   const struct {
     std::vector<std::string> args;
     const char* message;
@@ -104,6 +106,8 @@ TEST(ProgramTest, FailuresExitNonZeroWithAMessageNamingTheCause) {
       {{"--headless", "--replay", noObject}, "no object at \"Canvas/Nowhere\""},
       {{"--headless", "--replay", (dir / "missing.jsonl").string()}, "missing.jsonl"},
       {{"--headless", "--assets", (dir / "no-assets").string(), "--frames", "5"}, "no-assets"},
+      {{"--headless", "--assets", (dir / "half-assets").string()},
+       "half-assets: not a complete assets folder, scenes/game.json is missing"},
       {{"--bogus"}, "unknown option"},
   };
   for (const auto& c : cases) {

@@ -62,6 +62,7 @@ Display::Display(Engine& engine, Options options) : engine_(engine), options_(st
       throw std::runtime_error(std::string("cannot start a renderer: ") + SDL_GetError());
     }
     SDL_GetRendererOutputSize(renderer_, &targetWidth_, &targetHeight_);
+    if (!options_.icon.empty()) SetWindowIcon(options_.icon);
   }
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(renderer_, &info);
@@ -97,6 +98,20 @@ Display::~Display() {
   if (window_) SDL_DestroyWindow(window_);
   if (surface_) SDL_FreeSurface(surface_);
   if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Display::SetWindowIcon(const std::filesystem::path& svg) {
+  std::vector<std::uint32_t> pixels;
+  std::string error;
+  if (!SpriteAtlas::RenderSvgFile(svg, kIconPixels, kIconPixels, pixels, error)) {
+    Log::Warningf("{}: {}; the window keeps the default icon", svg.string(), error);
+    return;
+  }
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kIconPixels, kIconPixels, 32,
+                                                         kIconPixels * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (!icon) return;
+  SDL_SetWindowIcon(window_, icon);
+  SDL_FreeSurface(icon);
 }
 
 void Display::UpdateViewport() {

@@ -39,6 +39,7 @@ class Display final : public System {
     // assets/art/sprites.json; empty: no sprites (everything draws the placeholder).
     std::filesystem::path spriteList;
     std::filesystem::path artCache;  // folder for rasterised sprites between runs; empty: none
+    std::filesystem::path icon;      // SVG drawn as the window's icon; empty: the system's default
     bool preloadSprites = false;     // rasterise every sprite at start-up
     // False: frames are drawn only when captured (headless runs that only need a picture now and then).
     bool drawEveryFrame = true;
@@ -54,6 +55,7 @@ class Display final : public System {
   Display(Engine& engine, Options options);
   ~Display() override;
   Display(const Display&) = delete;
+  static constexpr int kIconPixels = 64;
   Display& operator=(const Display&) = delete;
 
   // Polls before the pointer applies the events it was given (its order is 100), so a click reaches
@@ -81,6 +83,7 @@ class Display final : public System {
   void HandleEvent(const SDL_Event& event);
 
  private:
+  void SetWindowIcon(const std::filesystem::path& svg);
   void UpdateViewport();
   void DrawFrame();
   void AttachSkeletonRenderers(Scene& scene);

@@ -245,25 +245,24 @@ void SpriteAtlas::WriteCached(const Sprite& s, int w, int h, const std::vector<s
   if (ec) std::filesystem::remove(temp, ec);
 }
 
-bool SpriteAtlas::RenderSvg(Sprite& s, int w, int h, std::vector<std::uint32_t>& pixels) {
-  GError* error = nullptr;
-  RsvgHandle* handle = rsvg_handle_new_from_file(s.file.c_str(), &error);
+bool SpriteAtlas::RenderSvgFile(const std::filesystem::path& file, int w, int h,
+                                std::vector<std::uint32_t>& pixels, std::string& error) {
+  GError* gerror = nullptr;
+  RsvgHandle* handle = rsvg_handle_new_from_file(file.c_str(), &gerror);
   if (!handle) {
-    Log::Errorf("{}: cannot read the SVG ({}); sprite '{}' draws as a placeholder", s.file.string(),
-                error ? error->message : "unknown error", s.name);
-    if (error) g_error_free(error);
+    error = std::string("cannot read the SVG (") + (gerror ? gerror->message : "unknown error") + ")";
+    if (gerror) g_error_free(gerror);
     return false;
   }
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
   cairo_t* cr = cairo_create(surface);
   const RsvgRectangle viewport{0.0, 0.0, static_cast<double>(w), static_cast<double>(h)};
-  const bool ok = rsvg_handle_render_document(handle, cr, &viewport, &error);
+  const bool ok = rsvg_handle_render_document(handle, cr, &viewport, &gerror);
   cairo_destroy(cr);
   g_object_unref(handle);
   if (!ok) {
-    Log::Errorf("{}: cannot render the SVG ({}); sprite '{}' draws as a placeholder", s.file.string(),
-                error ? error->message : "unknown error", s.name);
-    if (error) g_error_free(error);
+    error = std::string("cannot render the SVG (") + (gerror ? gerror->message : "unknown error") + ")";
+    if (gerror) g_error_free(gerror);
     cairo_surface_destroy(surface);
     return false;
   }
@@ -278,6 +277,13 @@ bool SpriteAtlas::RenderSvg(Sprite& s, int w, int h, std::vector<std::uint32_t>&
   }
   cairo_surface_destroy(surface);
   return true;
+}
+
+bool SpriteAtlas::RenderSvg(Sprite& s, int w, int h, std::vector<std::uint32_t>& pixels) {
+  std::string error;
+  if (RenderSvgFile(s.file, w, h, pixels, error)) return true;
+  Log::Errorf("{}: {}; sprite '{}' draws as a placeholder", s.file.string(), error, s.name);
+  return false;
 }
 
 void SpriteAtlas::Rasterise(Sprite& s) {
