@@ -165,10 +165,20 @@ void DrawContext::DrawSliced(const Sprite& sprite, const Rect& rect, const Sprit
     b *= k;
     t *= k;
   }
-  const std::array<float, 4> xs{rect.x, rect.x + l, rect.xMax() - r, rect.xMax()};
-  const std::array<float, 4> ys{rect.y, rect.y + b, rect.yMax() - t, rect.yMax()};  // up
-  const std::array<float, 4> us{0.0f, fl, 1.0f - fr, 1.0f};
-  const std::array<float, 4> vs{1.0f, 1.0f - fb, ft, 0.0f};  // texture rows for ys, top down
+  std::array<float, 4> xs{rect.x, rect.x + l, rect.xMax() - r, rect.xMax()};
+  std::array<float, 4> ys{rect.y, rect.y + b, rect.yMax() - t, rect.yMax()};  // up
+  std::array<float, 4> us{0.0f, fl, 1.0f - fr, 1.0f};
+  std::array<float, 4> vs{1.0f, 1.0f - fb, ft, 0.0f};  // texture rows for ys, top down
+  // Pieces that meet on a fraction of a pixel leave a faint seam between them, and texel edges
+  // rounded piece by piece skip or repeat a column: every shared edge goes to a whole pixel and a
+  // whole texel once, on the target (an unrotated panel; a rotated one has no pixel grid to meet).
+  if (style.rotation == 0.0f) {
+    for (float& x : xs) x = std::round(ToTargetX(x)) - viewport_.x;
+    for (float& y : ys) y = viewport_.y + viewport_.height - std::round(ToTargetY(y));
+  }
+  const float tw = static_cast<float>(sprite.textureWidth), th = static_cast<float>(sprite.textureHeight);
+  for (float& u : us) u = std::round(u * tw) / tw;
+  for (float& v : vs) v = std::round(v * th) / th;
   const Vector2 pivotPx{rect.x + style.pivot.x * rect.width, rect.y + style.pivot.y * rect.height};
   SpriteStyle piece = style;
   piece.flipX = piece.flipY = false;

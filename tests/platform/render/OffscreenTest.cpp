@@ -184,6 +184,27 @@ TEST_F(OffscreenTest, RadialHorizontalAndSlicedFills) {
   EXPECT_TRUE(Near(q.At(30, 30), kBlue));
 }
 
+// A nine-sliced panel at a scale other than 1, on a rectangle that starts and ends inside pixels, is
+// one solid piece: no row or column between its slices lets the background through.
+TEST_F(OffscreenTest, ASlicedPanelHasNoSeamsAtFractionalScales) {
+  Make();
+  engine::SpriteStyle sliced;
+  sliced.sliced = true;
+  sliced.color = {0, 1, 0, 1};
+  for (const float scale : {0.37f, 0.55f, 0.6667f, 1.3f}) {
+    SCOPED_TRACE(scale);
+    sliced.sliceScale = scale;
+    AddOverlay([&](engine::DrawContext& c) { c.DrawSprite("panel", {3.3f, 2.6f, 50.7f, 70.45f}, sliced); });
+    Picture p = Shoot();
+    int seams = 0;
+    for (int y = 8; y < 77; ++y)  // rows of the file, top down
+      for (int x = 5; x < 53; ++x)
+        if (!Near(p.At(x, y), kGreen)) ++seams;
+    EXPECT_EQ(seams, 0);
+    scene->Destroy(scene->Find("overlay"));
+  }
+}
+
 TEST_F(OffscreenTest, TextDrawsInsideItsRectangleWithOutlineAndClip) {
   Make(120, 160);
   ASSERT_TRUE(engine::TextRenderer::Of(engine).Available());
