@@ -208,10 +208,25 @@ void Target::ReduceHP(float damage, engine::Vector3 hitPos) {
   SetLabelText();
   ApplyColor();
   if (targetParticles) targetParticles->EmitParticle(hitPos, sprite ? sprite->color : engine::Color::White());
+  Flash();
   if (hp > 0.0f) return;
   CameraShake(0.05f);
   if (static_cast<int>(size) > 1) Split();
   RemoveFromPlay();
+}
+
+void Target::Flash() {
+  if (!sprite) return;
+  engine::Tweens& tweens = engine::Tweens::Of(engine());
+  tweens.Kill(engine::TweenTarget(*sprite));
+  const engine::Color color = sprite->color;
+  sprite->color = engine::Color::Lerp(color, engine::Color::White(), kFlashWhiteness);
+  engine::SpriteRenderer* ball = sprite;
+  tweens
+      .To<engine::Color>(
+          engine::TweenTarget(*ball), [ball] { return ball->color; },
+          [ball](engine::Color c) { ball->color = c; }, color, kFlashSeconds)
+      .SetEase(engine::Ease::OutQuad);
 }
 
 void Target::Split() {
@@ -249,6 +264,7 @@ void Target::RemoveFromPlay() {
   tweens.Kill(engine::TweenTarget(transform()));
   tweens.Kill(wobbleId_);
   if (labelText) tweens.Kill(engine::TweenTarget(*labelText));
+  if (sprite) tweens.Kill(engine::TweenTarget(*sprite));  // a hit's flash
   transform().localScale = {1.0f, 1.0f, 1.0f};
   sliding_ = false;
 

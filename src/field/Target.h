@@ -31,6 +31,9 @@ class Target : public engine::Component {
 
   static constexpr float kSideSpeed = 4.0f;
   static constexpr float kGravityScale = 1.5f;
+  // A bullet's hit turns the ball this far towards white, easing back to its colour in this time.
+  static constexpr float kFlashWhiteness = 0.6f;
+  static constexpr float kFlashSeconds = 0.12f;
 
   TargetSize size = TargetSize::Small;
   float hp = 0.0f;
@@ -91,6 +94,7 @@ class Target : public engine::Component {
  private:
   void ApplyColor();
   void SetLabelText();
+  void Flash();
   void EndSlideIn();
   void CameraShake(float duration);
 

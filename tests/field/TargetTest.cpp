@@ -47,6 +47,26 @@ TEST(TargetTest, HitsTakeDamageScoreWholePointsAndRelabel) {
   }
 }
 
+TEST(TargetTest, AHitFlashesTheBallTowardsWhiteAndItsColourComesBack) {
+  BallField f;
+  f.Play();
+  Target& t = f.Drop({0, 8}, TargetSize::Small, 10);
+  t.ReduceHP(1.0f, {0, 7});
+  const engine::Color flashed = t.sprite->color;
+  f.t.Seconds(0.2);
+  const engine::Color settled = t.sprite->color;
+  const engine::Color expected =
+      engine::Color::Lerp(settled, engine::Color::White(), Target::kFlashWhiteness);
+  EXPECT_NEAR(flashed.r, expected.r, 1e-4f);
+  EXPECT_NEAR(flashed.g, expected.g, 1e-4f);
+  EXPECT_NEAR(flashed.b, expected.b, 1e-4f);
+  EXPECT_NE(flashed, settled);
+  t.ReduceHP(1.0f, {0, 7});  // a second hit flashes from the colour of its own hit points
+  f.t.Seconds(0.2);
+  EXPECT_NE(t.sprite->color, flashed);
+  EXPECT_EQ(t.hp, 8.0f);
+}
+
 TEST(TargetTest, HitsOutsideALevelAreIgnored) {
   BallField f;
   Target& t = f.Drop({0, 8}, TargetSize::Small, 5);
