@@ -14,6 +14,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/storage/DateTimeText.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/tween/Tweens.h"
@@ -105,13 +106,14 @@ void GameManager::Play() {
 
 void GameManager::SweepSnow() {
   if (snowParticlesForground == nullptr) return;
-  // ParticleSystem: Stop() emitting.
+  auto* particles = snowParticlesForground->GetComponent<engine::ParticleSystem>();
+  if (particles) particles->Stop();
   engine::Transform& snow = snowParticlesForground->transform();
   engine::Tweens::Of(engine())
       .Scale(snow, 10.0f, 5.0f)
       .SetEase(engine::Ease::Linear)
-      .OnComplete([this, &snow] {
-        // ParticleSystem: Clear() its particles.
+      .OnComplete([this, &snow, particles] {
+        if (particles) particles->Clear();
         engine::Tweens::Of(engine()).Scale(snow, 1.0f, 0.1f);
       });
 }

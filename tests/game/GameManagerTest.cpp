@@ -5,6 +5,8 @@
 #include "GameFlowFixture.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderComponents.h"
 
 namespace zamborra::testing {
 namespace {
@@ -188,6 +190,28 @@ TEST_F(GameManagerTest, CountUpKeepsCoinChangesMadeWhileItRuns) {
   EXPECT_EQ(game().totalCoins, 145);
   EXPECT_EQ(game().ShownCoins(), 145);
   EXPECT_EQ(t.prefs().GetInt("totalCoins", 0), 145);
+}
+
+// The menu's snow stops falling when a level starts, is swept away over 5 s, then cleared.
+TEST(SnowSweepTest, ALevelStartStopsTheSnowSweepsItAwayAndClearsIt) {
+  GameTestScene t;
+  engine::RegisterRenderComponents(t.registry());
+  t.LoadJson(R"({"objects": [
+    {"name": "Snow", "components": [{"type": "ParticleSystem", "sprite": "spark", "rateOverTime": 30,
+      "startLifetime": 20, "maxParticles": 200, "playOnAwake": true}]},
+    {"name": "GameManager", "components": [{"type": "GameManager", "snowParticlesForground": "Snow"}]}]})");
+  t.Seconds(1.0);
+  auto* snow = t.scene().Find("Snow")->GetComponent<engine::ParticleSystem>();
+  ASSERT_GT(snow->ParticleCount(), 0);
+  GameManager::Instance->Play();
+  EXPECT_FALSE(snow->IsPlaying());
+  const int falling = snow->ParticleCount();
+  t.Seconds(4.9);
+  EXPECT_EQ(snow->ParticleCount(), falling) << "the flakes already falling stay until the sweep ends";
+  EXPECT_GT(snow->transform().localScale.x, 9.0f);
+  t.Seconds(0.3);
+  EXPECT_EQ(snow->ParticleCount(), 0);
+  EXPECT_FLOAT_EQ(snow->transform().localScale.x, 1.0f);
 }
 
 TEST_F(GameManagerTest, ASecondGameManagerDestroysItsOwnObject) {
