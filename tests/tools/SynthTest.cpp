@@ -29,6 +29,12 @@ int Peak(const engine::PcmSamples& pcm) {
   return peak;
 }
 
+double RmsDb(const engine::PcmSamples& pcm) {
+  double sum = 0;
+  for (auto v : pcm.samples) sum += static_cast<double>(v) * v;
+  return 20.0 * std::log10(std::sqrt(sum / static_cast<double>(pcm.samples.size())) / 32767.0);
+}
+
 // The largest step between neighbouring samples, and the step from the last sample back to the first.
 int LargestStep(const engine::PcmSamples& pcm) {
   int step = 0;
@@ -62,6 +68,15 @@ TEST(Synth, EffectLastsItsNotesAndIsNormalisedBelowFullScale) {
   EXPECT_EQ(pcm.Frames(), 8820u);  // the second voice ends last, at 0.2 s
   EXPECT_NEAR(Peak(pcm), 0.5 * 32767, 2);
   EXPECT_LT(LongestSilence(pcm), 0.005);
+
+  // An RMS level sets the loudness, unless reaching it would push the peak past its limit.
+  const auto levelled =
+      Render(R"({"rms": -24, "voices": [{"wave": "square", "freq": 220, "duration": 0.2}]})");
+  EXPECT_NEAR(RmsDb(levelled), -24.0, 0.1);
+  const auto capped = Render(R"({"rms": -3, "voices": [{"wave": "saw", "freq": 220, "duration": 0.2},
+      {"wave": "noise", "duration": 0.002, "release": 0.0, "gain": 4}]})");
+  EXPECT_NEAR(Peak(capped), 0.8 * 32767, 2);
+  EXPECT_LT(RmsDb(capped), -6.0);
 
   // An asked length cuts the tail with a short fade to zero.
   const auto cut = Render(R"({"length": 0.05, "voices": [{"wave": "saw", "freq": 220, "duration": 1}]})");
@@ -109,6 +124,7 @@ TEST(Synth, NotesAndRecipeErrors) {
       {R"({"tracks": [{"drums": true, "pattern": "k z"}]})", "track 0: step 1: unknown drum"},
       {R"({"tracks": [{"pattern": "C4"}]})", "needs an \"instrument\""},
       {R"({"voices": [{"gain": 0}]})", "renders silence"},
+      {R"({"peak": 0.95, "voices": [{}]})", "\"peak\" is 0.95"},
   };
   for (const Case& c : cases) {
     try {
@@ -146,9 +162,11 @@ TEST(GameClips, EffectsStartAtOnceNeverClipAndHaveNoGaps) {
   ASSERT_GE(clips.size(), 19u);
   for (const Clip& c : clips) {
     SCOPED_TRACE(c.name);
-    EXPECT_LT(Peak(c.pcm), 32000);  // headroom: never at full scale
-    EXPECT_GT(Peak(c.pcm), 16000);  // and never a whisper
+    EXPECT_LE(Peak(c.pcm), 29205);  // headroom: at most -1 dBFS
+    EXPECT_GT(Peak(c.pcm), 8000);   // and never a whisper
     if (IsMusic(c.name)) continue;
+    // Effects are levelled to one RMS, so the sound table's volumes alone set the mix.
+    EXPECT_NEAR(RmsDb(c.pcm), -18.0, 0.5);
     EXPECT_LE(c.pcm.Seconds(), 2.0);
     // Effects answer a tap or a hit: sound within 5 ms, no dead air inside.
     EXPECT_LT(std::find_if(c.pcm.samples.begin(), c.pcm.samples.end(),

@@ -309,7 +309,9 @@ Recipe Recipe::Parse(const json& j, const std::string& name) {
   Reader r(j, "recipe " + name);
   Recipe out;
   out.sampleRate = static_cast<int>(r.Number("sampleRate", 44100, 8000, 96000));
-  out.peak = r.Number("peak", 0.8, 0.05, 0.98);
+  // At most -1 dBFS: a clip played at full volume on top of others must leave some headroom.
+  out.peak = r.Number("peak", 0.8, 0.05, 0.891);
+  out.rms = r.Number("rms", 0.0, -40.0, 0.0);
   out.length = r.Number("length", 0.0, 0.0, 600.0);
   out.loop = r.Flag("loop", false);
   ParseVoices(r, out);

@@ -17,7 +17,8 @@ class RecipeError : public std::runtime_error {
 
 // What a recipe file asks for, as notes on a time line.
 //
-//   {"peak": 0.8, "length": 0.3, "voices": [{"wave": "square", "note": "B5", "duration": 0.06}, ...]}
+//   {"peak": 0.8, "rms": -18, "length": 0.3, "voices": [{"wave": "square", "note": "B5", "duration": 0.06},
+//   ...]}
 //   {"loop": true, "tempo": 96, "stepsPerBeat": 4, "tracks": [{"instrument": {...}, "pattern": "C4 - . E4"},
 //                                                              {"drums": true, "pattern": "k . h . s . h
 //                                                              ."}]}
@@ -29,6 +30,7 @@ class RecipeError : public std::runtime_error {
 struct Recipe {
   int sampleRate = 44100;
   double peak = 0.8;    // the loudest sample after normalising, of full scale
+  double rms = 0.0;     // dBFS the clip is levelled to (effects of one loudness); 0: by the peak alone
   double length = 0.0;  // seconds; 0: until the last voice ends
   bool loop = false;    // exact length, the tails come in again at the start
   std::vector<Voice> voices;

@@ -27,14 +27,22 @@ engine::PcmSamples Synth::Render(const Recipe& recipe) {
     }
   }
   double peak = 0.0;
-  for (double s : mix) peak = std::max(peak, std::abs(s));
+  double squares = 0.0;
+  for (double s : mix) {
+    peak = std::max(peak, std::abs(s));
+    squares += s * s;
+  }
   if (peak <= 1e-9) throw RecipeError("the recipe renders silence");
+  double scale = recipe.peak * 32767.0 / peak;
+  // Levelled to the asked RMS where the peak allows it; a spiky sound stays at the peak instead.
+  if (recipe.rms < 0.0)
+    scale = std::min(scale, std::pow(10.0, recipe.rms / 20.0) * 32767.0 /
+                                std::sqrt(squares / static_cast<double>(mix.size())));
 
   engine::PcmSamples pcm;
   pcm.sampleRate = rate;
   pcm.channels = 1;
   pcm.samples.resize(mix.size());
-  const double scale = recipe.peak * 32767.0 / peak;
   for (std::size_t i = 0; i < mix.size(); ++i)
     pcm.samples[i] = static_cast<std::int16_t>(std::clamp(std::lround(mix[i] * scale), -32767L, 32767L));
   return pcm;

@@ -7,7 +7,7 @@
 
 namespace synth {
 
-// Mixes a recipe's voices into 16-bit mono PCM, normalised to the recipe's peak.
+// Mixes a recipe's voices into 16-bit mono PCM, normalised to the recipe's peak (or its RMS level).
 class Synth {
  public:
   static engine::PcmSamples Render(const Recipe& recipe);
