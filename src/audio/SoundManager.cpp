@@ -165,18 +165,20 @@ void SoundManager::Play(std::string_view audioName, bool loop) {
 
 bool SoundManager::Looping(const Entry& entry) const {
   for (const engine::AudioSource* s : sources)
-    if (s->loop() && s->isPlaying() &&
-        std::find(entry.clips.begin(), entry.clips.end(), s->clip()) != entry.clips.end())
-      return true;
+    if (s->loop() && s->isPlaying() && HasClip(entry, s->clip())) return true;
   return false;
+}
+
+bool SoundManager::HasClip(const Entry& entry, const engine::AudioClip* clip) {
+  return std::find(entry.clips.begin(), entry.clips.end(), clip) != entry.clips.end();
 }
 
 void SoundManager::Stop(std::string_view clipName) {
   Entry* entry = Find(clipName);
   if (entry == nullptr) return;
-  const engine::AudioClip* clip = PickClip(*entry);
+  // Every variant: a sound with several clips must stop whichever one it is playing.
   for (engine::AudioSource* source : sources)
-    if (source->clip() == clip) source->Stop();
+    if (HasClip(*entry, source->clip())) source->Stop();
 }
 
 void SoundManager::SetMute(bool mute) {

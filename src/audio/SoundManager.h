@@ -51,7 +51,7 @@ class SoundManager : public SingletonBehaviour<SoundManager> {
   // Starts even while paused; `loop` true makes it loop. Music already looping keeps playing instead
   // of starting a second copy over itself.
   void Play(std::string_view audioName, bool loop);
-  // Stops every source playing the sound's clip.
+  // Stops every source playing one of the sound's clips (any variant).
   void Stop(std::string_view clipName);
   void SetMute(bool mute);
   // Mutes unless the stored sound setting is on (1, or not stored yet).
@@ -95,6 +95,7 @@ class SoundManager : public SingletonBehaviour<SoundManager> {
   const engine::AudioClip* PickClip(const Entry& entry);
   engine::AudioSource& Prepare(const Entry& entry);
   bool Looping(const Entry& entry) const;
+  static bool HasClip(const Entry& entry, const engine::AudioClip* clip);
   void Start(engine::AudioSource& source, Entry& entry);
   void OnAdStarted();
   void OnAdFinished(const engine::AdResponse& response);

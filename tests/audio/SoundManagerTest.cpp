@@ -189,14 +189,13 @@ TEST(SoundManagerTest, ThePoolGrowsWhenBusyAndIsTrimmedToWhatStillSounds) {
   EXPECT_EQ(SoundManager::Instance->object().Children().size(), 1u) << "the idle sources' objects are gone";
 }
 
-TEST(SoundManagerTest, StopSilencesEverySourceOfTheSound) {
+TEST(SoundManagerTest, StopSilencesEverySourceOfTheSoundWhicheverVariantItPlays) {
   SoundFixture f;
-  f.sound().Play(Sounds::Cannon);
-  f.sound().Play(Sounds::Cannon);
+  for (int i = 0; i < 6; ++i) f.sound().Play(Sounds::Cannon);  // two variants, drawn at random
   f.sound().Play(Sounds::Resume);
   f.sound().Stop(Sounds::Cannon);
   EXPECT_EQ(f.Playing(), 1);
-  EXPECT_TRUE(f.sound().sources[2]->isPlaying());
+  EXPECT_TRUE(f.sound().sources[6]->isPlaying());
 }
 
 TEST(SoundManagerTest, AnUnknownNamePlaysNothingAndIsLoggedOnce) {
