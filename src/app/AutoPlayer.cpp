@@ -101,7 +101,7 @@ void AutoPlayer::BeforeFrame() {
         // The screens close an ended level themselves (the continue control above); a finger put down
         // on the play field of the main menu starts the next one and then steers the tank.
         levelEnded_ = false;
-        if (ui->showingMainMenu) PressPlayField(*scene);
+        if (ui->ShowingMainMenu()) PressPlayField(*scene);
       } else if (levelEnded_) {
         levelEnded_ = false;
         game->Retry();  // what the level-end screen's continue does

@@ -26,6 +26,10 @@
 #include "progression/OfflineCoins.h"
 #include "progression/UpgradeManager.h"
 #include "services/AdManager.h"
+#include "ui/ContinueOfferView.h"
+#include "ui/HudView.h"
+#include "ui/MainMenuView.h"
+#include "ui/OfflineEarningsView.h"
 #include "ui/UIManager.h"
 #include "ui/UpgradeUIManager.h"
 
@@ -177,7 +181,7 @@ nlohmann::ordered_json StateDump::Offline(engine::Engine&) {
   o["collectedCoins"] = offline->CollectedCoins();
   const UIManager* ui = UIManager::Instance;
   o["panelOpen"] = ui ? nlohmann::ordered_json(ui->OfflineCoinsPanelOpen()) : nlohmann::ordered_json();
-  o["doubled"] = ui ? nlohmann::ordered_json(ui->doubledCoins) : nlohmann::ordered_json();
+  o["doubled"] = ui ? nlohmann::ordered_json(ui->OfflineEarnings().Doubled()) : nlohmann::ordered_json();
   o["startTime"] = engine::DateTimeText::Format(offline->startTime);
   o["endTime"] = offline->endTime ? nlohmann::ordered_json(engine::DateTimeText::Format(*offline->endTime))
                                   : nlohmann::ordered_json();
@@ -188,8 +192,8 @@ nlohmann::ordered_json StateDump::Ui(engine::Engine& engine) {
   const UIManager* ui = UIManager::Instance;
   if (ui == nullptr) return nullptr;
   nlohmann::ordered_json u;
-  u["showingMainMenu"] = ui->showingMainMenu;
-  u["hud"] = ui->hudParent != nullptr && ui->hudParent->activeInHierarchy();
+  u["showingMainMenu"] = ui->ShowingMainMenu();
+  u["hud"] = ui->Hud().Shown();
   u["pause"] = ui->PauseMenuOpen();
   u["continueOffer"] = ui->RewardedVideoPanelOpen();
   u["gameOver"] = ui->GameOverOpen();
@@ -197,9 +201,9 @@ nlohmann::ordered_json StateDump::Ui(engine::Engine& engine) {
   static constexpr const char* kMenus[] = {"upgrades", "customization", "challenges"};
   const int menu = ui->OpenMenu();
   u["drawerMenu"] = menu >= 0 && menu < 3 ? nlohmann::ordered_json(kMenus[menu]) : nlohmann::ordered_json();
-  u["retryAdOnce"] = ui->RetryAdOnce;
-  u["levelText"] = ui->levelText ? nlohmann::ordered_json(ui->levelText->text()) : nlohmann::ordered_json();
-  u["score"] = ui->scoreText ? nlohmann::ordered_json(ui->scoreText->text()) : nlohmann::ordered_json();
+  u["retryAdOnce"] = ui->ContinueOffer().RetryAdOnce();
+  u["levelText"] = ui->MainMenu().LevelText();
+  u["score"] = ui->Hud().ScoreText();
   u["timeScale"] = engine.time().timeScale;
   return u;
 }

@@ -74,7 +74,7 @@ bool InputManager::IsPointerOverUIObject() const {
 
 bool InputManager::MainMenuShowing() const {
   // With no screens in the scene the menu is not waited for.
-  return UIManager::Instance == nullptr || UIManager::Instance->showingMainMenu;
+  return UIManager::Instance == nullptr || UIManager::Instance->ShowingMainMenu();
 }
 
 }  // namespace zamborra

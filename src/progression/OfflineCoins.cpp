@@ -11,12 +11,9 @@
 #include "platform/core/Scene.h"
 #include "platform/storage/DateTimeText.h"
 #include "platform/storage/PreferenceStore.h"
-#include "platform/tween/Tweens.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Text.h"
 #include "progression/UpgradeManager.h"
 #include "services/AnalyticsManager.h"
-#include "ui/UIManager.h"
+#include "ui/OfflineEarningsView.h"
 #include "ui/UpgradeUIManager.h"
 
 namespace zamborra {
@@ -48,9 +45,9 @@ void OfflineCoins::Awake() {
 }
 
 void OfflineCoins::Start() {
-  if (Instance != this || UIManager::Instance == nullptr) return;
-  if (engine::Button* collect = UIManager::Instance->collectOfflineEarningsButton)
-    collectClicked_ = collect->onClick.Subscribe([this] { CollectOfflineCoins(); });
+  if (Instance != this || OfflineEarningsView::Instance == nullptr) return;
+  collectClicked_ =
+      OfflineEarningsView::Instance->CollectClicked().Subscribe([this] { CollectOfflineCoins(); });
 }
 
 void OfflineCoins::Update() {
@@ -115,16 +112,16 @@ void OfflineCoins::CheckOfflineCoins() {
 void OfflineCoins::Offer() {
   offerOpen_ = true;
   doubledShare_ = -1;
-  UIManager* ui = UIManager::Instance;
-  if (ui == nullptr) return;
-  if (!ui->OfflineCoinsPanelOpen()) {
-    ui->ShowOfflineCoinsPanel(EarnedCoins);
+  OfflineEarningsView* panel = OfflineEarningsView::Instance;
+  if (panel == nullptr) return;
+  if (!panel->Open()) {
+    panel->Show(EarnedCoins);
     return;
   }
   // The panel of the last collect is still on its way out: offer again once it has closed.
   const float closing = (GameManager::Instance ? GameManager::Instance->collectTweenSpeed : 0.5f) + 0.6f;
   StartRoutineRealtime(closing, [this] {
-    if (offerOpen_ && UIManager::Instance) UIManager::Instance->ShowOfflineCoinsPanel(EarnedCoins);
+    if (offerOpen_ && OfflineEarningsView::Instance) OfflineEarningsView::Instance->Show(EarnedCoins);
   });
 }
 
@@ -139,30 +136,27 @@ void OfflineCoins::ReturnFromBackground() {
   const int earned = CalculateOfflineCoins(hours);
   if (measuredUntil_ < now) measuredUntil_ = now;
 
-  UIManager* ui = UIManager::Instance;
+  OfflineEarningsView* panel = OfflineEarningsView::Instance;
   if (offerOpen_) {
     // The panel is still up with an unpaid offer: this absence joins it.
     if (earned <= 0) return;
-    const bool doubled = ui && ui->doubledCoins;
+    const bool doubled = panel && panel->Doubled();
     if (doubled && doubledShare_ < 0) doubledShare_ = EarnedCoins;
     EarnedCoins += earned;
-    if (ui) {
-      ui->offlineEarnedCoins = EarnedCoins;
-      if (ui->OfflineCoinText) ui->OfflineCoinText->SetText(std::to_string(PanelAmount()));
-    }
+    if (panel) panel->UpdateOffer(EarnedCoins, PanelAmount());
     return;
   }
   EarnedCoins = earned;
   if (EarnedCoins >= kMinimumOffer) {
     Offer();
-  } else if (ui) {
+  } else if (panel) {
     // Nothing to offer: the panel's closing still ends a pause the background started.
-    ui->HideOfflineCoinsPanel();
+    panel->Hide();
   }
 }
 
 int OfflineCoins::PanelAmount() const {
-  const bool doubled = UIManager::Instance && UIManager::Instance->doubledCoins;
+  const bool doubled = OfflineEarningsView::Instance && OfflineEarningsView::Instance->Doubled();
   if (!doubled) return EarnedCoins;
   return EarnedCoins + (doubledShare_ >= 0 ? doubledShare_ : EarnedCoins);
 }
@@ -175,28 +169,16 @@ void OfflineCoins::CollectOfflineCoins() {
   if (GameManager::Instance && paid > 0) GameManager::Instance->CollectCoinsTween(paid);
   collected_ += paid;
   if (AnalyticsManager::Instance) AnalyticsManager::Instance->CollectedCoins(ResourceType::Offline, paid);
-  CountDownPanel(shown);
-  if (UIManager* ui = UIManager::Instance) {
-    ui->HideOfflineCoinsPanel();
-    ui->doubledCoins = false;
+  if (OfflineEarningsView* panel = OfflineEarningsView::Instance) {
+    const float duration = GameManager::Instance ? GameManager::Instance->collectTweenSpeed : 0.5f;
+    panel->CountDown(shown, duration);
+    panel->Collected();
   }
   doubledShare_ = -1;
   const UpgradeManager* upgrades = UpgradeManager::Instance;
   if (upgrades && (upgrades->CanBuyUpgradeWithCoins() || upgrades->CanBuyUpgradeWithDiamonds()) &&
       UpgradeUIManager::Instance)
     UpgradeUIManager::Instance->ShowExclamationMark(true);
-}
-
-void OfflineCoins::CountDownPanel(int from) {
-  UIManager* ui = UIManager::Instance;
-  if (ui == nullptr || ui->OfflineCoinText == nullptr) return;
-  engine::Text* text = ui->OfflineCoinText;
-  const float duration = GameManager::Instance ? GameManager::Instance->collectTweenSpeed : 0.5f;
-  engine::Tweens::Of(engine())
-      .To(engine::TweenTarget(*text), static_cast<float>(from), 0.0f, duration,
-          [text](float v) { text->SetText(std::to_string(static_cast<int>(std::nearbyint(v)))); })
-      .SetEase(engine::Ease::Linear)
-      .SetUpdate(true);
 }
 
 }  // namespace zamborra

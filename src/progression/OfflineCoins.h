@@ -68,7 +68,6 @@ class OfflineCoins : public engine::Component {
   void Offer();
   // The number the panel shows: the offer, and the share a video already paid on top of it.
   int PanelAmount() const;
-  void CountDownPanel(int from);
   // The panel's collect control pays through here whatever else its layout binds to it.
   engine::Subscription collectClicked_;
   bool offerOpen_ = false;

@@ -7,8 +7,6 @@
 #include "progression/CustomizationManager.h"
 #include "progression/OfflineCoins.h"
 #include "progression/UpgradeManager.h"
-#include "ui/UpgradeUIElement.h"
-#include "ui/UpgradeUIManager.h"
 
 namespace zamborra {
 
@@ -16,12 +14,9 @@ void RegisterProgressionComponents(engine::ComponentRegistry& registry) {
   registry.Add<UpgradeManager>("UpgradeManager");
   registry.Add<OfflineCoins>("OfflineCoins");
   registry.Add<CustomizationManager>("CustomizationManager");
-  registry.Add<UpgradeUIManager>("UpgradeUIManager");
-  registry.Add<UpgradeUIElement>("UpgradeUIElement");
   // The action table is global and outlives every registry: fill it once.
   static std::once_flag once;
   std::call_once(once, [] {
-    UpgradeUIManager::RegisterActions();
     engine::UiActions::Global().Add<OfflineCoins>("OfflineCoins", "CollectOfflineCoins",
                                                   &OfflineCoins::CollectOfflineCoins);
   });

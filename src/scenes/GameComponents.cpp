@@ -1,5 +1,7 @@
 #include "scenes/GameComponents.h"
 
+#include <mutex>
+
 #include "audio/SoundManager.h"
 #include "audio/VibrationsManager.h"
 #include "field/AspectRatioCheck.h"
@@ -28,12 +30,13 @@
 #include "platform/render/RenderComponents.h"
 #include "platform/sdk/SdkComponents.h"
 #include "platform/skeleton/SkeletonComponents.h"
+#include "platform/ui/UiActions.h"
 #include "platform/ui/UiComponents.h"
 #include "progression/ProgressionComponents.h"
 #include "services/AdManager.h"
 #include "services/AnalyticsManager.h"
 #include "services/SdkInitializer.h"
-#include "ui/ScreenComponents.h"
+#include "ui/UiComponents.h"
 
 namespace zamborra {
 
@@ -50,6 +53,14 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Add<GameManager>("GameManager");
   registry.Add<InputManager>("InputManager");
   registry.Add<LevelManager>("LevelManager");
+  // The action table is global and outlives every registry: fill it once.
+  static std::once_flag once;
+  std::call_once(once, [] {
+    auto& a = engine::UiActions::Global();
+    a.Add<GameManager>("GameManager", "Pause", &GameManager::Pause);
+    a.Add<GameManager>("GameManager", "PauseGame", &GameManager::PauseGame);
+    a.Add<GameManager>("GameManager", "Retry", &GameManager::Retry);
+  });
 
   // Play field: the tank, bullets, coins and labels.
   registry.Add<Player>("Player");
@@ -72,15 +83,15 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Add<ColorManager>("ColorManager");
   registry.Add<TargetParticles>("TargetParticles");
 
-  // Screens: main menu, HUD, level end and reward panels.
-  RegisterScreenComponents(registry);
+  // Screens: one view per screen, the upgrade menu and the flow between them.
+  RegisterGameUiComponents(registry);
 
   // Ads: the start-up hand-over and the advertising front.
   registry.Add<SdkInitializer>("SdkInitializer");
   registry.Add<AdManager>("AdManager");
   registry.Add<AnalyticsManager>("AnalyticsManager");
 
-  // Economy: upgrades, offline earnings and the upgrade menu.
+  // Economy: upgrades and offline earnings.
   RegisterProgressionComponents(registry);
 
   // Sound and haptics.

@@ -2,113 +2,32 @@
 
 #include <span>
 #include <string>
-#include <vector>
 
-#include "game/GameState.h"
 #include "platform/core/Component.h"
-#include "platform/core/Vector3.h"
-#include "platform/tween/Tween.h"
 
 namespace engine {
-class Button;
-class CanvasGroup;
-class Image;
 class RectTransform;
-class SceneObject;
-class Slider;
-class Text;
 }  // namespace engine
 
 namespace zamborra {
 
-class NavigationTab;
+class ContinueOfferView;
+class DrawerView;
+class HudView;
+class LevelEndView;
+class MainMenuView;
+class OfflineEarningsView;
+class PauseView;
+class ScreenEffects;
 
-// Runs the screens: the main menu and its drawer, the heads-up display, the pause panel, the fade,
-// the screen shake, the level-end screen, the continue offer and the reward panels. It holds no game
-// rules: GameManager, LevelManager and the field call in, the controls of ui.json call its operations.
-// Every move, fade and scale is a tween in canvas units of the 1080 x 1920 layout.
+// Runs the screens. Each screen is its own view component on the canvas (HudView, MainMenuView,
+// DrawerView, PauseView, ContinueOfferView, LevelEndView, OfflineEarningsView, ScreenEffects), which
+// owns its parts, its tweens and its state; this component holds the flow between them and the
+// operations that GameManager, LevelManager, the field and the controls of ui.json call. It holds no
+// game rules.
 class UIManager : public engine::Component {
  public:
   static inline UIManager* Instance = nullptr;
-
-  // Heads-up display.
-  engine::RectTransform* HUDTop = nullptr;
-  engine::SceneObject* hudParent = nullptr;
-  engine::Text* scoreText = nullptr;
-  engine::Image* pauseButton = nullptr;
-  engine::Slider* progressBar = nullptr;
-  engine::RectTransform* progressRect = nullptr;
-  engine::Text* currLvlNmbr = nullptr;
-  engine::Text* nextLvlNmbr = nullptr;
-  engine::Image* nextLvlNmbrBack = nullptr;
-  std::vector<engine::Text*> coinTexts;
-  std::vector<engine::Text*> diamondsTexts;
-
-  // Main menu and drawer.
-  engine::SceneObject* container = nullptr;
-  engine::RectTransform* topMenuContainer = nullptr;
-  engine::SceneObject* backgroundTopMenu = nullptr;
-  engine::RectTransform* mainContainer = nullptr;
-  engine::Image* blocker = nullptr;
-  std::vector<NavigationTab*> tabs;
-  // The skyline background in use (its own component comes with the skyline shop).
-  engine::SceneObject* currentSkyline = nullptr;
-  engine::RectTransform* logoContainer1 = nullptr;
-  engine::RectTransform* logoContainer2 = nullptr;
-  engine::RectTransform* floor = nullptr;
-  engine::RectTransform* swipeBar = nullptr;
-  engine::RectTransform* swipeGlow = nullptr;
-  engine::CanvasGroup* levelHighscoreText = nullptr;
-  engine::Text* highscoreText = nullptr;
-  engine::Text* levelText = nullptr;
-
-  // Level end.
-  engine::SceneObject* gameOverParent = nullptr;
-  engine::RectTransform* continuePanel = nullptr;
-  engine::Image* blackGlow = nullptr;
-  engine::Image* shareButton = nullptr;
-  engine::Text* highscoreGameOverText = nullptr;
-  engine::Text* progressCompleted = nullptr;
-  engine::Text* tapToContinue = nullptr;
-  engine::Text* newHighScoreText = nullptr;
-  engine::CanvasGroup* highscorePanel = nullptr;
-  engine::Button* continueButton = nullptr;
-  engine::Button* bonusCoinsButton = nullptr;
-  engine::Text* bonusCoinsAmount = nullptr;
-  engine::Text* bonusCoinsText = nullptr;
-  // A continue after a video has been used: the next loss gets no offer.
-  bool RetryAdOnce = false;
-
-  // Continue offer.
-  engine::RectTransform* rewardedVidPanel = nullptr;
-  engine::CanvasGroup* rewardedVideoCircle = nullptr;
-  engine::RectTransform* rewardedVideoCircleRect = nullptr;
-  engine::RectTransform* retryButton = nullptr;
-  engine::Image* rewardedVideoProgressCircle = nullptr;
-
-  // Offline earnings.
-  engine::RectTransform* offlineCoinsPanel = nullptr;
-  engine::Button* collectOfflineEarningsButton = nullptr;
-  engine::Button* doubleOfflineCoinsButton = nullptr;
-  engine::Text* OfflineCoinText = nullptr;
-  // The offline amount was doubled by a video: shown and counted down twice over.
-  bool doubledCoins = false;
-  // The amount the panel was opened with.
-  int offlineEarnedCoins = 0;
-
-  // Pause and fade.
-  engine::RectTransform* pausePanel = nullptr;
-  engine::Text* tapToContinuePause = nullptr;
-  engine::Tween pauseTween;
-  engine::Image* fade = nullptr;
-
-  // The main menu is fully shown: a tap on the play field starts a level.
-  bool showingMainMenu = false;
-  engine::Image* floorImage = nullptr;
-  engine::Image* subLogoImage = nullptr;
-  // Where the tank drives on the main menu and where it stands in play, in world units of this scene.
-  engine::Vector3 tankMenuPosition{0.0f, -15.2f, 0.0f};
-  float tankPlayY = -10.2f;
 
   void Deserialize(const engine::Fields& f) override;
   void Awake() override;
@@ -142,7 +61,6 @@ class UIManager : public engine::Component {
   void SetDiamondsText(int totalDiamonds);
   void SetLogoAndFloor(const std::string& floorSprite, const std::string& logoSprite);
   void CameraShake(float duration);
-  // Punches each rectangle out and back (5 swings, elasticity 90, whole units) and shakes the camera.
   void ShakePositions(std::span<engine::RectTransform* const> rects, float duration);
   int GetTimesPLayed() const;
   void SetTimesPlayed();
@@ -168,28 +86,34 @@ class UIManager : public engine::Component {
   void OfflineCoinsOnRewardedVideoFailed();
   void HideOfflineCoinsPanel();
 
-  // For the state snapshot and tests: which panels are on screen.
+  // What is on screen, for the input, the state snapshot and tests.
+  bool ShowingMainMenu() const;
   bool RewardedVideoPanelOpen() const;
   bool GameOverOpen() const;
   bool PauseMenuOpen() const;
   bool OfflineCoinsPanelOpen() const;
   // The drawer's menu open now: -1 none, else the tab index.
-  int OpenMenu() const { return openMenu_; }
+  int OpenMenu() const;
 
-  // Registers the operations the controls of ui.json call.
-  static void RegisterActions();
+  const HudView& Hud() const { return *hud_; }
+  const MainMenuView& MainMenu() const { return *mainMenu_; }
+  const DrawerView& Drawer() const { return *drawer_; }
+  const PauseView& Pause() const { return *pause_; }
+  const ContinueOfferView& ContinueOffer() const { return *continueOffer_; }
+  const LevelEndView& LevelEnd() const { return *levelEnd_; }
+  const OfflineEarningsView& OfflineEarnings() const { return *offline_; }
 
  private:
   void ReturnToMainMenu();
-  void NewBestCheck();
-  void StopMainMenuTweens();
-  void CloseDrawer(int tab);
-  float MainLow() const;
-  bool StateIs(GameState s) const;
-  void SetState(GameState s);
-  engine::RectTransform* ScoreRect() const;
 
-  int openMenu_ = -1;
+  HudView* hud_ = nullptr;
+  MainMenuView* mainMenu_ = nullptr;
+  DrawerView* drawer_ = nullptr;
+  PauseView* pause_ = nullptr;
+  ContinueOfferView* continueOffer_ = nullptr;
+  LevelEndView* levelEnd_ = nullptr;
+  OfflineEarningsView* offline_ = nullptr;
+  ScreenEffects* effects_ = nullptr;
 };
 
 }  // namespace zamborra

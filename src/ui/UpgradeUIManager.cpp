@@ -12,7 +12,6 @@
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/UiActions.h"
 #include "progression/UpgradeManager.h"
 #include "ui/UpgradeUIElement.h"
 
@@ -139,16 +138,6 @@ void UpgradeUIManager::BuyWithDiamonds(UpgradeType type) {
 
 void UpgradeUIManager::PlayBuySound() {
   // SoundManager: Play("BuyUpgrade").
-}
-
-void UpgradeUIManager::RegisterActions() {
-  auto& actions = engine::UiActions::Global();
-  actions.Add<UpgradeUIManager, void, int>(
-      "UpgradeUIManager", "BuyWithCoins",
-      static_cast<void (UpgradeUIManager::*)(int)>(&UpgradeUIManager::BuyWithCoins));
-  actions.Add<UpgradeUIManager, void, int>(
-      "UpgradeUIManager", "BuyWithDiamonds",
-      static_cast<void (UpgradeUIManager::*)(int)>(&UpgradeUIManager::BuyWithDiamonds));
 }
 
 }  // namespace zamborra

@@ -6,6 +6,7 @@
 #include "platform/core/Vector2.h"
 #include "platform/tween/Sequence.h"
 #include "progression/UpgradeType.h"
+#include "ui/DrawerMenu.h"
 
 namespace engine {
 class Image;
@@ -18,7 +19,7 @@ class UpgradeUIElement;
 
 // The upgrade menu in the drawer's first tab: one row per upgrade (row i shows UpgradeType i) and the
 // pulsing attention mark on the tab. It only shows and forwards; UpgradeManager owns the purchase.
-class UpgradeUIManager : public engine::Component {
+class UpgradeUIManager : public engine::Component, public DrawerMenu {
  public:
   static inline UpgradeUIManager* Instance = nullptr;
 
@@ -39,6 +40,9 @@ class UpgradeUIManager : public engine::Component {
 
   void ShowUpgradeMenu();
   void HideUpgradeMenu();
+  // Its place in the drawer's first tab.
+  void ShowMenu() override { ShowUpgradeMenu(); }
+  void HideMenu() override { HideUpgradeMenu(); }
   void ShowExclamationMark(bool show);
   // The controls' forms: row index, as bound in the layout.
   void BuyWithCoins(int index);
@@ -50,9 +54,6 @@ class UpgradeUIManager : public engine::Component {
 
   bool MenuOpen() const;
   bool ExclamationMarkShown() const;
-
-  // Registers the operations the menu's controls call.
-  static void RegisterActions();
 
  private:
   UpgradeUIElement* Row(UpgradeType type) const;

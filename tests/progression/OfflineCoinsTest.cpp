@@ -5,10 +5,12 @@
 #include "EconomyScene.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 #include "platform/storage/DateTimeText.h"
 #include "platform/ui/Text.h"
 #include "services/AdManager.h"
-#include "ui/UIManager.h"
+#include "ui/OfflineEarningsView.h"
 
 namespace zamborra::testing {
 namespace {
@@ -58,17 +60,21 @@ class OfflineCoinsTest : public ::testing::Test, public EconomyScene {
   }
   engine::DateTime Now() { return t.engine().clock().Now(); }
   void Start() {
-    Load(R"(, {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
-      {"name": "Screens", "components": [{"type": "RectTransform"}, {"type": "UIManager",
-        "offlineCoinsPanel": "Canvas/Offline", "OfflineCoinText": "Canvas/Offline/Amount",
-        "collectOfflineEarningsButton": "Canvas/Offline/Collect", "doubleOfflineCoinsButton": "Canvas/Offline/Double"}]},
+    Load(R"(, {"name": "Canvas", "components": [{"type": "Canvas"},
+        {"type": "OfflineEarningsView", "panel": "Canvas/Offline", "amount": "Canvas/Offline/Amount",
+         "collect": "Canvas/Offline/Collect", "double": "Canvas/Offline/Double", "pause": "Canvas"},
+        {"type": "PauseView", "panel": "Canvas/Pause", "prompt": "Canvas/Pause/Prompt"}], "children": [
+      {"name": "Pause", "active": false, "components": [{"type": "RectTransform"}], "children": [
+        {"name": "Prompt", "components": [{"type": "RectTransform"}, {"type": "Text"}]}]},
       {"name": "Offline", "active": false, "components": [{"type": "RectTransform"}], "children": [
         {"name": "Amount", "components": [{"type": "RectTransform"}, {"type": "Text"}]},
         {"name": "Collect", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Button"}]},
         {"name": "Double", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Button"}]}]}]})");
   }
-  UIManager& ui() { return *UIManager::Instance; }
-  std::string PanelText() { return ui().OfflineCoinText->text(); }
+  OfflineEarningsView& panel() { return *OfflineEarningsView::Instance; }
+  std::string PanelText() {
+    return t.scene().Find("Canvas/Offline/Amount")->GetComponent<engine::Text>()->text();
+  }
   // Lets the count-up and the panel's count-down and closing run out (real time, 1 s).
   void Settle() { t.Seconds(1.2); }
 };
@@ -79,7 +85,7 @@ TEST_F(OfflineCoinsTest, ThreeHoursAwayOfferThirtyCoinsThatACollectPaysOnce) {
   EXPECT_EQ(offline().EarnedCoins, 30);
   EXPECT_EQ(offline().DailyMax, 240);
   EXPECT_TRUE(offline().OfferOpen());
-  ASSERT_TRUE(ui().OfflineCoinsPanelOpen());
+  ASSERT_TRUE(panel().Open());
   EXPECT_EQ(PanelText(), "30");
   EXPECT_EQ(t.prefs().GetString("StartTime", ""), engine::DateTimeText::Format(Now()));
 
@@ -91,7 +97,7 @@ TEST_F(OfflineCoinsTest, ThreeHoursAwayOfferThirtyCoinsThatACollectPaysOnce) {
   EXPECT_LT(halfway, 25) << "the number counts down over half a second";
   Settle();
   EXPECT_EQ(PanelText(), "0");
-  EXPECT_FALSE(ui().OfflineCoinsPanelOpen());
+  EXPECT_FALSE(panel().Open());
   EXPECT_EQ(game().totalCoins, 30);
   EXPECT_EQ(t.prefs().GetInt("totalCoins", 0), 30);
 }
@@ -107,7 +113,7 @@ TEST_F(OfflineCoinsTest, FourCoinsAreComputedButNotOffered) {
   Start();
   EXPECT_EQ(offline().EarnedCoins, 4);
   EXPECT_FALSE(offline().OfferOpen());
-  EXPECT_FALSE(ui().OfflineCoinsPanelOpen());
+  EXPECT_FALSE(panel().Open());
   offline().CollectOfflineCoins();
   Settle();
   EXPECT_EQ(game().totalCoins, 0);
@@ -133,7 +139,7 @@ TEST_F(OfflineCoinsTest, AFirstRunOrAnUnreadableEndTimeEarnsNothing) {
 TEST_F(OfflineCoinsTest, ADoubledOfferPaysTwiceInAllAndCountsDownFromTwice) {
   AwayFor(3.0);
   Start();
-  ui().OfflineCoinsOnRewardedVideoSuccess();  // the video was watched to its end
+  panel().OnVideoSuccess();  // the video was watched to its end
   EXPECT_EQ(PanelText(), "60");
   Settle();
   EXPECT_EQ(game().totalCoins, 30);
@@ -143,7 +149,7 @@ TEST_F(OfflineCoinsTest, ADoubledOfferPaysTwiceInAllAndCountsDownFromTwice) {
   EXPECT_GT(std::stoi(PanelText()), 50) << "the count-down starts from the doubled amount";
   Settle();
   EXPECT_EQ(game().totalCoins, 60);
-  EXPECT_FALSE(ui().doubledCoins);
+  EXPECT_FALSE(panel().Doubled());
 }
 
 // Every return from the background pays the absence it ended, once; the start-up offer is not paid
@@ -168,7 +174,7 @@ TEST_F(OfflineCoinsTest, EachAbsenceIsPaidOnce) {
   t.engine().clock().Advance(TimeSpan::FromHours(2));
   t.engine().SendApplicationPause(false);
   EXPECT_EQ(offline().EarnedCoins, 20);
-  ASSERT_TRUE(ui().OfflineCoinsPanelOpen());
+  ASSERT_TRUE(panel().Open());
   EXPECT_EQ(PanelText(), "20");
   offline().CollectOfflineCoins();
   Settle();
@@ -191,9 +197,9 @@ TEST_F(OfflineCoinsTest, AnOfferMadeWhileThePanelIsClosingShowsOnceItHasClosed) 
   t.engine().SendApplicationPause(false);
   EXPECT_TRUE(offline().OfferOpen());
   t.Seconds(1.05);
-  EXPECT_FALSE(ui().OfflineCoinsPanelOpen()) << "the collected panel closes";
+  EXPECT_FALSE(panel().Open()) << "the collected panel closes";
   t.Seconds(0.2);
-  ASSERT_TRUE(ui().OfflineCoinsPanelOpen());
+  ASSERT_TRUE(panel().Open());
   EXPECT_EQ(PanelText(), "20");
   offline().CollectOfflineCoins();
   Settle();

@@ -20,6 +20,8 @@
 #include "support/GameTestScene.h"
 #include "ui/NavigationTab.h"
 #include "ui/NumberFormat.h"
+#include "ui/OfflineEarningsView.h"
+#include "ui/PauseView.h"
 #include "ui/UIManager.h"
 
 namespace zamborra {
@@ -72,13 +74,31 @@ class UIManagerTest : public ::testing::Test {
     game = GameManager::Instance;
     ASSERT_NE(ui, nullptr);
     ASSERT_NE(game, nullptr);
+    // Taken now: the score moves into the level-end layout and back.
+    score = At<engine::Text>("Canvas/HUD/HUDTop/Score");
   }
+  // A part of the screens, by its path in ui.json.
+  template <typename C>
+  C* At(const std::string& path) {
+    engine::SceneObject* o = t.scene().Find(path);
+    EXPECT_NE(o, nullptr) << path;
+    return o ? o->GetComponent<C>() : nullptr;
+  }
+  engine::SceneObject* Object(const std::string& path) { return t.scene().Find(path); }
+  engine::RectTransform* Drawer() { return At<engine::RectTransform>("Canvas/Drawer"); }
+  NavigationTab* Tab(int i) { return At<NavigationTab>("Canvas/Drawer/TabBar/Tab" + std::to_string(i)); }
+  engine::Slider* ProgressBar() { return At<engine::Slider>("Canvas/HUD/HUDTop/Progress/Bar"); }
+  engine::Button* Continue() { return At<engine::Button>(kLevelEnd + "/ContinueButton"); }
+  engine::Button* Bonus() { return At<engine::Button>(kLevelEnd + "/BonusCoins"); }
+  engine::Button* DoubleOffline() { return At<engine::Button>("Canvas/OfflineCoins/Panel/Double"); }
+  std::string OfflineAmount() { return At<engine::Text>("Canvas/OfflineCoins/Panel/Amount")->text(); }
+  const std::string kLevelEnd = "Canvas/HUD/GameOver/ContinuePanel";
   void SetUp() override { AdManager::rewardedAvailable = false; }
   void TearDown() override { AdManager::rewardedAvailable = false; }
 
   void MenuShown() {
     t.Seconds(1.4);
-    ASSERT_TRUE(ui->showingMainMenu);
+    ASSERT_TRUE(ui->ShowingMainMenu());
   }
   void StartLevel() {
     MenuShown();
@@ -93,12 +113,13 @@ class UIManagerTest : public ::testing::Test {
   testing::GameTestScene t;
   UIManager* ui = nullptr;
   GameManager* game = nullptr;
+  engine::Text* score = nullptr;
 };
 
 TEST_F(UIManagerTest, TheFirstMenuAfterInstallingShowsWithoutItsContentLaterOnesWithIt) {
   Load(0);
   MenuShown();
-  EXPECT_FALSE(ui->container->activeSelf());
+  EXPECT_FALSE(Object("Canvas/MainMenu/Container")->activeSelf());
   EXPECT_EQ(t.prefs().GetInt("TimesPLayed", 0), 1);
   // Back from a level the content shows.
   game->Play();
@@ -107,12 +128,12 @@ TEST_F(UIManagerTest, TheFirstMenuAfterInstallingShowsWithoutItsContentLaterOnes
   t.Seconds(1.5);
   game->Retry();
   t.Seconds(0.3);
-  EXPECT_TRUE(ui->container->activeSelf());
+  EXPECT_TRUE(Object("Canvas/MainMenu/Container")->activeSelf());
 }
 
 TEST_F(UIManagerTest, ALaterStartShowsTheMenuContentAtOnce) {
   Load(3);
-  EXPECT_TRUE(ui->container->activeSelf());
+  EXPECT_TRUE(Object("Canvas/MainMenu/Container")->activeSelf());
   EXPECT_EQ(t.prefs().GetInt("TimesPLayed", 0), 4);
 }
 
@@ -122,30 +143,30 @@ TEST_F(UIManagerTest, TabsOpenTheDrawerOnTheMenuAndWhileItOpensButNotDuringPlay)
   ASSERT_EQ(game->currentState, GameState::Animating);
   ui->ShowChallengesMenu();
   t.Seconds(0.5);
-  EXPECT_FLOAT_EQ(Y(ui->topMenuContainer), 0.0f);
-  EXPECT_FLOAT_EQ(Y(ui->mainContainer), -1000.0f);
-  EXPECT_TRUE(ui->tabs[2]->Selected());
-  EXPECT_FALSE(ui->tabs[0]->Selected());
-  EXPECT_FLOAT_EQ(Y(ui->tabs[2]), NavigationTab::kSelectedY);
+  EXPECT_FLOAT_EQ(Y(Drawer()), 0.0f);
+  EXPECT_FLOAT_EQ(Y(At<engine::RectTransform>("Canvas/MainMenu/MainContainer")), -1000.0f);
+  EXPECT_TRUE(Tab(2)->Selected());
+  EXPECT_FALSE(Tab(0)->Selected());
+  EXPECT_FLOAT_EQ(Y(Tab(2)), NavigationTab::kSelectedY);
   EXPECT_EQ(ui->OpenMenu(), 2);
   // Another tab switches the menu; its own close control shuts the drawer.
   ui->ShowUpgradeMenu();
   t.Seconds(0.5);
-  EXPECT_TRUE(ui->tabs[0]->Selected());
-  EXPECT_FALSE(ui->tabs[2]->Selected());
-  EXPECT_FLOAT_EQ(Y(ui->tabs[2]), NavigationTab::kIdleY);
+  EXPECT_TRUE(Tab(0)->Selected());
+  EXPECT_FALSE(Tab(2)->Selected());
+  EXPECT_FLOAT_EQ(Y(Tab(2)), NavigationTab::kIdleY);
   ui->HideUpgradeMenu();
   t.Seconds(0.5);
-  EXPECT_FLOAT_EQ(Y(ui->topMenuContainer), 1300.0f);
+  EXPECT_FLOAT_EQ(Y(Drawer()), 1300.0f);
   EXPECT_EQ(ui->OpenMenu(), -1);
-  EXPECT_FALSE(ui->tabs[0]->Selected());
+  EXPECT_FALSE(Tab(0)->Selected());
 
   game->Play();
   t.Seconds(0.5);
-  EXPECT_FLOAT_EQ(Y(ui->topMenuContainer), 1900.0f);
+  EXPECT_FLOAT_EQ(Y(Drawer()), 1900.0f);
   ui->ShowCustomizationMenu();
   t.Seconds(0.5);
-  EXPECT_FLOAT_EQ(Y(ui->topMenuContainer), 1900.0f);
+  EXPECT_FLOAT_EQ(Y(Drawer()), 1900.0f);
   EXPECT_EQ(ui->OpenMenu(), -1);
 }
 
@@ -154,23 +175,23 @@ TEST_F(UIManagerTest, ProgressMovesOnlyDuringPlayAndAnEmptyLevelShowsNothing) {
   StartLevel();
   ui->SetProgress(3, 1);
   t.Seconds(0.25);
-  EXPECT_FLOAT_EQ(ui->progressBar->value(), 33.0f);
+  EXPECT_FLOAT_EQ(ProgressBar()->value(), 33.0f);
   ui->SetProgress(0, 0);
   t.Seconds(0.25);
-  EXPECT_FLOAT_EQ(ui->progressBar->value(), 0.0f);
+  EXPECT_FLOAT_EQ(ProgressBar()->value(), 0.0f);
   ui->SetProgress(8, 7);  // 87.5 rounds to 88
   t.Seconds(0.25);
-  EXPECT_FLOAT_EQ(ui->progressBar->value(), 88.0f);
+  EXPECT_FLOAT_EQ(ProgressBar()->value(), 88.0f);
   game->SetCurrentGameState(GameState::Menu);
   ui->SetProgress(1, 1);
   t.Seconds(0.25);
-  EXPECT_FLOAT_EQ(ui->progressBar->value(), 88.0f);
+  EXPECT_FLOAT_EQ(ProgressBar()->value(), 88.0f);
 }
 
 TEST_F(UIManagerTest, ScoresAndTotalsUseTheirFormats) {
   Load(1);
   ui->SetScore(12345);
-  EXPECT_EQ(ui->scoreText->text(), NumberFormat::Grouped(12345));
+  EXPECT_EQ(score->text(), NumberFormat::Grouped(12345));
   const struct {
     int total;
     const char* shown;
@@ -178,10 +199,12 @@ TEST_F(UIManagerTest, ScoresAndTotalsUseTheirFormats) {
   for (const auto& c : cases) {
     ui->SetCoinText(c.total);
     ui->SetDiamondsText(c.total);
-    for (engine::Text* text : ui->coinTexts) EXPECT_EQ(text->text(), c.shown);
-    for (engine::Text* text : ui->diamondsTexts) EXPECT_EQ(text->text(), c.shown);
+    // The HUD and the drawer both show the totals.
+    for (const char* at : {"Canvas/HUD", "Canvas/Drawer/TabBar"}) {
+      EXPECT_EQ(At<engine::Text>(std::string(at) + "/Coins/Amount")->text(), c.shown);
+      EXPECT_EQ(At<engine::Text>(std::string(at) + "/Diamonds/Amount")->text(), c.shown);
+    }
   }
-  EXPECT_GE(ui->coinTexts.size(), 2u) << "the HUD and the menu both show the totals";
 }
 
 TEST_F(UIManagerTest, ScoringAgainWithinThePunchRestartsItFromScaleOne) {
@@ -190,9 +213,9 @@ TEST_F(UIManagerTest, ScoringAgainWithinThePunchRestartsItFromScaleOne) {
   auto& tweens = engine::Tweens::Of(t.engine());
   ui->SetScore(10);
   t.Seconds(0.1);
-  EXPECT_NE(ui->scoreText->transform().localScale.x, 1.0f);
+  EXPECT_NE(score->transform().localScale.x, 1.0f);
   ui->SetScore(20);
-  EXPECT_FLOAT_EQ(ui->scoreText->transform().localScale.x, 1.0f);
+  EXPECT_FLOAT_EQ(score->transform().localScale.x, 1.0f);
   t.Frames(1);
   EXPECT_TRUE(tweens.IsTweening("scoreScale"));
   EXPECT_EQ(tweens.Kill("scoreScale"), 1) << "one punch at a time";
@@ -205,7 +228,8 @@ TEST_F(UIManagerTest, PauseStopsTimeAndResumeEasesBackUnlessTheOfflinePanelIsOpe
   EXPECT_TRUE(ui->PauseMenuOpen());
   t.Seconds(1.0);
   EXPECT_FLOAT_EQ(t.engine().time().timeScale, 0.0f);
-  EXPECT_GT(ui->tapToContinuePause->alpha(), 0.0f) << "the prompt pulses on real time";
+  EXPECT_GT(At<engine::Text>("Canvas/Pause/TapToContinue")->alpha(), 0.0f)
+      << "the prompt pulses on real time";
 
   ui->HidePauseMenu();
   t.Seconds(0.4);
@@ -237,13 +261,13 @@ TEST_F(UIManagerTest, PauseStopsTimeAndResumeEasesBackUnlessTheOfflinePanelIsOpe
 TEST_F(UIManagerTest, SetTimeScaleToOneAtFullSpeedOnlyLogs) {
   Load(1);
   ui->SetTimeScaleToOne(0.0f);
-  EXPECT_FALSE(ui->pauseTween.IsActive());
+  EXPECT_FALSE(ui->Pause().EasingTime());
 }
 
 TEST_F(UIManagerTest, AShakeDuringAShakeLeavesTheFloorAloneAndEverythingSettlesBack) {
   Load(1);
   StartLevel();
-  engine::RectTransform* floor = ui->floor;
+  engine::RectTransform* floor = At<engine::RectTransform>("Canvas/Floor");
   engine::Camera* camera = engine::Camera::Main(t.scene());
   ASSERT_NE(camera, nullptr);
   const engine::Vector3 cameraAt = camera->transform().Position();
@@ -264,24 +288,24 @@ TEST_F(UIManagerTest, LevelEndScreenTakesTheContinueTapAfterItsOpening) {
   t.Seconds(0.3);
   game->GameOver();  // no video: the level-end screen
   EXPECT_TRUE(ui->GameOverOpen());
-  EXPECT_EQ(ui->progressCompleted->text(), "25% COMPLETED");
-  EXPECT_FALSE(ui->continueButton->Click());
+  EXPECT_EQ(At<engine::Text>(kLevelEnd + "/ProgressCompleted")->text(), "25% COMPLETED");
+  EXPECT_FALSE(Continue()->Click());
   t.Seconds(1.3);
   EXPECT_EQ(game->currentState, GameState::Animating);
-  EXPECT_FALSE(ui->continueButton->Click());
+  EXPECT_FALSE(Continue()->Click());
   t.Seconds(0.1);
   EXPECT_EQ(game->currentState, GameState::Menu);
-  EXPECT_FLOAT_EQ(Y(ui->scoreText), 500.0f);
-  EXPECT_FLOAT_EQ(ui->scoreText->fontSize, 160.0f);
-  EXPECT_TRUE(ui->continueButton->Click());
+  EXPECT_FLOAT_EQ(Y(score), 500.0f);
+  EXPECT_FLOAT_EQ(score->fontSize, 160.0f);
+  EXPECT_TRUE(Continue()->Click());
   t.Seconds(0.3);
   EXPECT_FALSE(ui->GameOverOpen());
   // Behind the fade the HUD layout is put back for the next level.
-  EXPECT_FLOAT_EQ(Y(ui->scoreText), 0.0f);
-  EXPECT_FLOAT_EQ(ui->scoreText->fontSize, 100.0f);
-  EXPECT_EQ(&ui->scoreText->object().Parent()->transform(), &ui->HUDTop->transform());
+  EXPECT_FLOAT_EQ(Y(score), 0.0f);
+  EXPECT_FLOAT_EQ(score->fontSize, 100.0f);
+  EXPECT_EQ(&score->object().Parent()->transform(), &Object("Canvas/HUD/HUDTop")->transform());
   t.Seconds(1.4);
-  EXPECT_TRUE(ui->showingMainMenu);
+  EXPECT_TRUE(ui->ShowingMainMenu());
 }
 
 TEST_F(UIManagerTest, ShowGameOverWithoutOverrideWaitsForTheMenuState) {
@@ -312,8 +336,9 @@ TEST_F(UIManagerTest, TheNewBestLabelNeedsAScoreAboveTheLastBest) {
     GameManager::Instance->score = c.score;
     GameManager::Instance->GameOver();
     scene.Seconds(2.0);
-    EXPECT_EQ(UIManager::Instance->newHighScoreText->alpha() > 0.99f, c.label);
-    EXPECT_EQ(UIManager::Instance->highscoreGameOverText->text(),
+    const std::string panel = "Canvas/HUD/GameOver/ContinuePanel/Highscore";
+    EXPECT_EQ(scene.scene().Find(panel + "/NewBest")->GetComponent<engine::Text>()->alpha() > 0.99f, c.label);
+    EXPECT_EQ(scene.scene().Find(panel + "/Row/Score")->GetComponent<engine::Text>()->text(),
               NumberFormat::Grouped(std::max(c.best, c.score)));
   }
 }
@@ -324,7 +349,7 @@ TEST_F(UIManagerTest, TheBonusOfferNeedsAVideoAndCoinsAndPaysOnce) {
   game->collectedCoins = 0;
   AdManager::rewardedAvailable = true;
   ui->ShowGameOver(true);
-  EXPECT_FALSE(Active(ui->bonusCoinsButton)) << "no coins collected";
+  EXPECT_FALSE(Active(Bonus())) << "no coins collected";
   t.Seconds(1.5);
   game->Retry();
   t.Seconds(2.0);
@@ -334,7 +359,7 @@ TEST_F(UIManagerTest, TheBonusOfferNeedsAVideoAndCoinsAndPaysOnce) {
   game->CollectCoin(7);
   AdManager::rewardedAvailable = false;
   ui->ShowGameOver(true);
-  EXPECT_FALSE(Active(ui->bonusCoinsButton)) << "no video";
+  EXPECT_FALSE(Active(Bonus())) << "no video";
   t.Seconds(1.5);
   game->Retry();
   t.Seconds(2.0);
@@ -344,16 +369,16 @@ TEST_F(UIManagerTest, TheBonusOfferNeedsAVideoAndCoinsAndPaysOnce) {
   game->CollectCoin(7);
   AdManager::rewardedAvailable = true;
   ui->ShowGameOver(true);
-  EXPECT_TRUE(Active(ui->bonusCoinsButton));
-  EXPECT_EQ(ui->bonusCoinsAmount->text(), "14");
-  EXPECT_FALSE(ui->bonusCoinsButton->Click()) << "not before it has grown in";
+  EXPECT_TRUE(Active(Bonus()));
+  EXPECT_EQ(At<engine::Text>(kLevelEnd + "/BonusCoins/Amount")->text(), "14");
+  EXPECT_FALSE(Bonus()->Click()) << "not before it has grown in";
   t.Seconds(1.5);
   const int before = game->totalCoins;
   ui->GameOverOnRewardedVideoSuccess();
   t.Seconds(1.0);
   EXPECT_EQ(game->totalCoins, before + 14);
   EXPECT_EQ(game->collectedCoins, 0);
-  EXPECT_FALSE(Active(ui->bonusCoinsButton));
+  EXPECT_FALSE(Active(Bonus()));
 }
 
 TEST_F(UIManagerTest, TheContinueOfferEndsInTheLevelEndScreenWhenItsRingRunsOut) {
@@ -362,12 +387,12 @@ TEST_F(UIManagerTest, TheContinueOfferEndsInTheLevelEndScreenWhenItsRingRunsOut)
   AdManager::rewardedAvailable = true;
   game->GameOver();
   EXPECT_TRUE(ui->RewardedVideoPanelOpen());
-  engine::Button* decline = ui->retryButton->object().GetComponent<engine::Button>();
+  engine::Button* decline = At<engine::Button>("Canvas/RewardedVideo/RetryButton");
   t.Seconds(2.9);
   EXPECT_FALSE(decline->IsInteractable());
   t.Seconds(0.4);
   EXPECT_TRUE(decline->IsInteractable());
-  EXPECT_FLOAT_EQ(ui->retryButton->transform().localScale.x, 1.0f);
+  EXPECT_FLOAT_EQ(Object("Canvas/RewardedVideo/RetryButton")->transform().localScale.x, 1.0f);
   t.Seconds(7.3);  // 10.6 s in
   EXPECT_FALSE(ui->GameOverOpen());
   t.Seconds(0.3);
@@ -380,25 +405,25 @@ TEST_F(UIManagerTest, TheOfflinePanelKeepsItsFirstAmountAndOffersDoublingOnlyWit
   AdManager::rewardedAvailable = false;
   ui->ShowOfflineCoinsPanel(40);
   EXPECT_TRUE(ui->OfflineCoinsPanelOpen());
-  EXPECT_EQ(ui->OfflineCoinText->text(), "40");
-  EXPECT_FALSE(Active(ui->doubleOfflineCoinsButton));
+  EXPECT_EQ(OfflineAmount(), "40");
+  EXPECT_FALSE(Active(DoubleOffline()));
   ui->ShowOfflineCoinsPanel(90);
-  EXPECT_EQ(ui->OfflineCoinText->text(), "40");
+  EXPECT_EQ(OfflineAmount(), "40");
   ui->HideOfflineCoinsPanel();
   t.Seconds(1.1);
   EXPECT_FALSE(ui->OfflineCoinsPanelOpen());
 
   AdManager::rewardedAvailable = true;
   ui->ShowOfflineCoinsPanel(25);
-  EXPECT_TRUE(Active(ui->doubleOfflineCoinsButton));
-  EXPECT_TRUE(ui->doubleOfflineCoinsButton->IsInteractable());
+  EXPECT_TRUE(Active(DoubleOffline()));
+  EXPECT_TRUE(DoubleOffline()->IsInteractable());
   const int before = game->totalCoins;
   ui->OfflineCoinsOnRewardedVideoSuccess();
   t.Seconds(1.0);
-  EXPECT_TRUE(ui->doubledCoins);
-  EXPECT_EQ(ui->OfflineCoinText->text(), "50");
+  EXPECT_TRUE(ui->OfflineEarnings().Doubled());
+  EXPECT_EQ(OfflineAmount(), "50");
   EXPECT_EQ(game->totalCoins, before + 25) << "the extra share; collecting pays the rest";
-  EXPECT_FALSE(Active(ui->doubleOfflineCoinsButton));
+  EXPECT_FALSE(Active(DoubleOffline()));
 }
 
 }  // namespace

@@ -11,6 +11,12 @@ void Fields::Fail(const char* key, const std::string& what) const {
   throw SceneError(where_ + ", field \"" + key + "\": " + what);
 }
 
+void Fields::Require(const char* key) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) Fail(key, "missing: this component needs it");
+  if (it->is_null()) Fail(key, "cannot be null: this component needs it");
+}
+
 void Fields::Ref(const char* key, SceneObject*& out) const {
   RefResolved(key, [&out](SceneObject* o) {
     out = o;

@@ -62,12 +62,29 @@ class Fields {
       });
     }
   }
+  // As Ref and Refs, for the parts a component cannot work without: the key must be there and name an
+  // object (null is refused too), so the component needs no check for a part left out.
+  void RequiredRef(const char* key, SceneObject*& out) const {
+    Require(key);
+    Ref(key, out);
+  }
+  template <typename C>
+  void RequiredRef(const char* key, C*& out) const {
+    Require(key);
+    Ref(key, out);
+  }
+  template <typename C>
+  void RequiredRefs(const char* key, std::vector<C*>& out) const {
+    Require(key);
+    Refs(key, out);
+  }
   // A template object (an object subtree in the file, or a path to one under "templates").
   void Template(const char* key, Prefab& out) const;
 
   [[noreturn]] void Fail(const char* key, const std::string& what) const;
 
  private:
+  void Require(const char* key) const;
   // `set` answers false when the object lacks the component the field wants.
   void RefResolved(const char* key, std::function<bool(SceneObject*)> set) const;
   void ResolvePath(const std::string& path, const char* key, std::function<bool(SceneObject*)> set) const;

@@ -30,9 +30,24 @@ struct Holder : Component {
   void Awake() override { awokeWithPeer = peer != nullptr; }
 };
 
+// A component whose parts must all be authored.
+struct Needy : Component {
+  SceneObject* part = nullptr;
+  Holder* holder = nullptr;
+  std::vector<Holder*> holders;
+  void Deserialize(const Fields& f) override {
+    f.RequiredRef("part", part);
+    f.RequiredRef("holder", holder);
+    f.RequiredRefs("holders", holders);
+  }
+};
+
 class SceneLoaderTest : public ::testing::Test {
  protected:
-  SceneLoaderTest() { registry.Add<Holder>("Holder"); }
+  SceneLoaderTest() {
+    registry.Add<Holder>("Holder");
+    registry.Add<Needy>("Needy");
+  }
   std::unique_ptr<Scene> Load(const char* text) {
     return SceneLoader::LoadJson(engine, json::parse(text), "test.json", 1, registry);
   }
@@ -98,6 +113,40 @@ TEST_F(SceneLoaderTest, ErrorsNameTheFileTheObjectAndTheProblem) {
     const std::string message = ErrorOf(c.text);
     EXPECT_NE(message.find("test.json"), std::string::npos) << message;
     EXPECT_NE(message.find(c.expected), std::string::npos) << c.text << " -> " << message;
+  }
+}
+
+TEST_F(SceneLoaderTest, ARequiredPartLeftOutNullOrMistypedStopsTheLoadNamingObjectAndField) {
+  const char* good =
+      R"({"objects": [{"name": "UI", "children": [{"name": "N", "components": [{"type": "Needy",
+      "part": "H", "holder": "H", "holders": ["H", "H"]}]}]}, {"name": "H", "components": [{"type": "Holder"}]}]})";
+  auto scene = Load(good);
+  auto* needy = scene->Find("UI/N")->GetComponent<Needy>();
+  EXPECT_EQ(needy->holder, scene->Find("H")->GetComponent<Holder>());
+  EXPECT_EQ(needy->holders.size(), 2u);
+
+  struct Case {
+    const char* fields;
+    const char* field;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {R"("holder": "H", "holders": [])", "part", "missing"},
+      {R"("part": null, "holder": "H", "holders": [])", "part", "cannot be null"},
+      {R"("part": "H", "holders": [])", "holder", "missing"},
+      {R"("part": "H", "holder": "Hh", "holders": [])", "holder", "no object at path \"Hh\""},
+      {R"("part": "H", "holder": "UI", "holders": [])", "holder", "no component of the expected type"},
+      {R"("part": "H", "holder": "H")", "holders", "missing"},
+  };
+  for (const auto& c : cases) {
+    const std::string text = std::string(R"({"objects": [{"name": "UI", "children": [{"name": "N",
+        "components": [{"type": "Needy", )") +
+                             c.fields + R"(}]}]}, {"name": "H", "components": [{"type": "Holder"}]}]})";
+    const std::string message = ErrorOf(text.c_str());
+    SCOPED_TRACE(message);
+    EXPECT_NE(message.find("test.json: object \"UI/N\", component Needy"), std::string::npos);
+    EXPECT_NE(message.find(std::string("field \"") + c.field + "\""), std::string::npos);
+    EXPECT_NE(message.find(c.problem), std::string::npos);
   }
 }
 

@@ -1,0 +1,141 @@
+#include "ui/MainMenuView.h"
+
+#include "field/Player.h"
+#include "platform/core/Fields.h"
+#include "platform/core/SceneObject.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiTweens.h"
+#include "ui/ViewTools.h"
+
+namespace zamborra {
+
+namespace {
+using engine::Ease;
+using engine::UiTweens;
+
+// Moves the tank along one world axis (0 x, 1 y). Its steering target moves with it, so the tank's own
+// glide after the finger never pulls against the tween.
+engine::Tween TankMove(Player& player, int axis, float to, float duration) {
+  engine::Transform& tank = player.transform();
+  return engine::Tweens::Of(player.engine())
+      .To<float>(
+          engine::TweenTarget(tank),
+          [&tank, axis] { return axis == 0 ? tank.Position().x : tank.Position().y; },
+          [&player, &tank, axis](float v) {
+            engine::Vector3 p = tank.Position();
+            (axis == 0 ? p.x : p.y) = v;
+            tank.SetPosition(p);
+            player.targetPos = p;
+          },
+          to, duration);
+}
+}  // namespace
+
+void MainMenuView::Deserialize(const engine::Fields& f) {
+  f.RequiredRef("content", content_);
+  f.RequiredRef("logo1", logo1_);
+  f.RequiredRef("logo2", logo2_);
+  f.RequiredRef("floor", floor_);
+  f.RequiredRef("floorImage", floorImage_);
+  f.RequiredRef("subLogo", subLogo_);
+  f.RequiredRef("swipeBar", swipeBar_);
+  f.RequiredRef("swipeGlow", swipeGlow_);
+  f.RequiredRef("levelAndBest", levelAndBest_);
+  f.RequiredRef("best", best_);
+  f.RequiredRef("level", level_);
+  f.Ref("currentSkyline", currentSkyline_);
+  f.Get("tankMenuPosition", tankMenuPosition_);
+  f.Get("tankPlayY", tankPlayY_);
+}
+
+void MainMenuView::Start() {
+  if (currentSkyline_) currentSkyline_->SetActive(true);
+}
+
+void MainMenuView::StopTweens() {
+  auto& tweens = engine::Tweens::Of(engine());
+  if (Player::Instance) tweens.KillObject(Player::Instance->object());
+  tweens.KillObject(swipeGlow_->object());
+}
+
+void MainMenuView::ShowContent() {
+  content_->SetActive(true);
+}
+
+void MainMenuView::Show() {
+  auto& tweens = engine::Tweens::Of(engine());
+  StopTweens();
+
+  if (Player* player = Player::Instance) {
+    player->transform().SetPosition(tankMenuPosition_);
+    player->targetPos = tankMenuPosition_;
+    TankMove(*player, 0, -3.0f, 0.5f).SetEase(Ease::InOutSine).OnComplete([player] {
+      TankMove(*player, 0, 3.0f, 1.2f).SetEase(Ease::InOutSine).SetLoops(-1, engine::LoopType::Yoyo);
+    });
+  }
+
+  swipeBar_->object().SetActive(true);
+  swipeGlow_->SetAnchoredPosition({-50.0f, 0.0f});
+  engine::RectTransform* glow = swipeGlow_;
+  UiTweens::AnchorPosX(*glow, -290.0f, 0.4f).SetEase(Ease::InOutSine).OnComplete([glow] {
+    UiTweens::AnchorPosX(*glow, 290.0f, 1.2f).SetEase(Ease::InOutSine).SetLoops(-1, engine::LoopType::Yoyo);
+  });
+
+  ViewTools::SetYNow(*floor_, -200.0f);
+  // Skyline: MoveDown().
+
+  UiTweens::Fade(*levelAndBest_, 1.0f, 0.2f).SetDelay(0.55f);
+  tweens.Scale(logo1_->transform(), 1.0f, 0.33f).SetEase(Ease::OutBack).SetDelay(0.33f);
+  engine::RectTransform* logo = logo2_;
+  UiTweens::AnchorPosY(*logo, -10.0f, 0.5f).SetEase(Ease::OutBack).SetDelay(0.8f).OnComplete([this, logo] {
+    ViewTools::SetState(GameState::Menu);
+    shown_ = true;
+    UiTweens::AnchorPosY(*logo, 0.0f, 1.0f).SetEase(Ease::InOutSine).SetLoops(-1, engine::LoopType::Yoyo);
+  });
+}
+
+void MainMenuView::Hide() {
+  auto& tweens = engine::Tweens::Of(engine());
+  shown_ = false;
+  StopTweens();
+  tweens.KillObject(logo2_->object());
+
+  if (Player* player = Player::Instance) {
+    TankMove(*player, 1, tankPlayY_, 0.33f).SetEase(Ease::OutBack).OnComplete([player] {
+      player->SetPosition(player->transform().Position());
+    });
+  }
+
+  swipeBar_->object().SetActive(false);
+
+  tweens.KillObject(floor_->object());
+  UiTweens::AnchorPosY(*floor_, 0.0f, 0.33f).SetEase(Ease::OutBack);
+  // Skyline: MoveUp().
+
+  UiTweens::Fade(*levelAndBest_, 0.0f, 0.1f).SetDelay(0.33f);
+  tweens.Scale(logo1_->transform(), 0.0f, 0.33f).SetEase(Ease::InBack);
+  UiTweens::AnchorPosY(*logo2_, 1000.0f, 0.33f);
+}
+
+void MainMenuView::SetLevel(int levelIndex) {
+  level_->SetText("LEVEL " + std::to_string(levelIndex + 1));
+}
+
+void MainMenuView::SetBest(const std::string& best) {
+  ViewTools::SetLaidOutText(*best_, best);
+}
+
+void MainMenuView::SetLogoAndFloor(const std::string& floorSprite, const std::string& logoSprite) {
+  floorImage_->SetSprite(floorSprite);
+  subLogo_->SetSprite(logoSprite);
+}
+
+const std::string& MainMenuView::LevelText() const {
+  return level_->text();
+}
+
+}  // namespace zamborra

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/Vector3.h"
+
+namespace engine {
+class CanvasGroup;
+class Image;
+class RectTransform;
+class SceneObject;
+class Text;
+}  // namespace engine
+
+namespace zamborra {
+
+// The main menu: the title logo, the level number and best score, the hint bar that invites a swipe,
+// the floor, and the tank driving to and fro on it.
+class MainMenuView : public engine::Component {
+ public:
+  void Deserialize(const engine::Fields& f) override;
+  void Start() override;
+
+  // Shows the menu content (the very first main menu after installing shows without it).
+  void ShowContent();
+  // Drives the menu in; it takes a tap to play (Shown()) once the logo has dropped in, 1.3 s later.
+  void Show();
+  // Drives the menu out and the tank to where it stands in play.
+  void Hide();
+  bool Shown() const { return shown_; }
+
+  void SetLevel(int levelIndex);
+  void SetBest(const std::string& best);
+  void SetLogoAndFloor(const std::string& floorSprite, const std::string& logoSprite);
+  const std::string& LevelText() const;
+
+ private:
+  void StopTweens();
+
+  engine::SceneObject* content_ = nullptr;
+  engine::RectTransform* logo1_ = nullptr;
+  engine::RectTransform* logo2_ = nullptr;
+  engine::RectTransform* floor_ = nullptr;
+  engine::Image* floorImage_ = nullptr;
+  engine::Image* subLogo_ = nullptr;
+  engine::RectTransform* swipeBar_ = nullptr;
+  engine::RectTransform* swipeGlow_ = nullptr;
+  engine::CanvasGroup* levelAndBest_ = nullptr;
+  engine::Text* best_ = nullptr;
+  engine::Text* level_ = nullptr;
+  // The skyline background in use (its own component comes with the skyline shop).
+  engine::SceneObject* currentSkyline_ = nullptr;
+  // Where the tank drives on the main menu and where it stands in play, in world units of this scene.
+  engine::Vector3 tankMenuPosition_{0.0f, -15.2f, 0.0f};
+  float tankPlayY_ = -10.2f;
+  bool shown_ = false;
+};
+
+}  // namespace zamborra

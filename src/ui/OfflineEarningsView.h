@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+
+namespace engine {
+class Button;
+class RectTransform;
+class Text;
+}  // namespace engine
+
+namespace zamborra {
+
+class PauseView;
+
+// The panel that offers the coins earned while the game was away: collect them, or double them for a
+// video. OfflineCoins owns the amount and the payment; this panel shows them.
+class OfflineEarningsView : public engine::Component {
+ public:
+  static inline OfflineEarningsView* Instance = nullptr;
+
+  void Deserialize(const engine::Fields& f) override;
+  void Awake() override;
+  void OnDestroy() override;
+
+  // Opens with `earnedCoins` (a second call while it is shown does nothing).
+  void Show(int earnedCoins);
+  // A later absence joined the open offer: `earnedCoins` in all, `shownCoins` on the panel.
+  void UpdateOffer(int earnedCoins, int shownCoins);
+  // The panel's number runs down from `from` to 0 on real time.
+  void CountDown(int from, float duration);
+  // Both controls stop taking taps; the panel (and a pause panel under it) closes on real time, and a
+  // pause the background started ends.
+  void Hide();
+  // The collect control was used: the panel closes and the doubling is spent.
+  void Collected();
+
+  // The double-for-a-video control.
+  void BonusCoins();
+  void OnVideoSuccess();
+  void OnVideoFailed();
+
+  bool Open() const;
+  // The amount was doubled by a video: shown and counted down twice over.
+  bool Doubled() const { return doubled_; }
+  engine::Event<>& CollectClicked();
+
+ private:
+  engine::RectTransform* panel_ = nullptr;
+  engine::Button* collect_ = nullptr;
+  engine::Button* double_ = nullptr;
+  engine::Text* amount_ = nullptr;
+  PauseView* pause_ = nullptr;
+  bool doubled_ = false;
+  // The amount the panel was opened with.
+  int earnedCoins_ = 0;
+};
+
+}  // namespace zamborra
