@@ -138,8 +138,7 @@ void CustomizationManager::ApplySkyline() {
   if (!ValidSkyline(currSkyline)) return;
   Skyline& skyline = *skylines[currSkyline];
   if (UIManager* ui = UIManager::Instance) {
-    if (ui->currentSkyline) ui->currentSkyline->SetActive(false);
-    ui->currentSkyline = &skyline.object();
+    ui->SetCurrentSkyline(skyline.object());
     ui->SetLogoAndFloor(skyline.floor, skyline.replacementLogo);
   }
   // Only the skyline in use is drawn, whichever the scene started with.

@@ -134,6 +134,11 @@ void MainMenuView::SetLogoAndFloor(const std::string& floorSprite, const std::st
   subLogo_->SetSprite(logoSprite);
 }
 
+void MainMenuView::SetCurrentSkyline(engine::SceneObject& skyline) {
+  if (currentSkyline_) currentSkyline_->SetActive(false);
+  currentSkyline_ = &skyline;
+}
+
 const std::string& MainMenuView::LevelText() const {
   return level_->text();
 }

@@ -33,6 +33,8 @@ class MainMenuView : public engine::Component {
   void SetLevel(int levelIndex);
   void SetBest(const std::string& best);
   void SetLogoAndFloor(const std::string& floorSprite, const std::string& logoSprite);
+  void SetCurrentSkyline(engine::SceneObject& skyline);
+  const engine::SceneObject* CurrentSkyline() const { return currentSkyline_; }
   const std::string& LevelText() const;
 
  private:
@@ -49,7 +51,7 @@ class MainMenuView : public engine::Component {
   engine::CanvasGroup* levelAndBest_ = nullptr;
   engine::Text* best_ = nullptr;
   engine::Text* level_ = nullptr;
-  // The skyline background in use (its own component comes with the skyline shop).
+  // The skyline background in use (none until the customization picks one).
   engine::SceneObject* currentSkyline_ = nullptr;
   // Where the tank drives on the main menu and where it stands in play, in world units of this scene.
   engine::Vector3 tankMenuPosition_{0.0f, -15.2f, 0.0f};

@@ -127,6 +127,10 @@ void UIManager::SetLogoAndFloor(const std::string& floorSprite, const std::strin
   mainMenu_->SetLogoAndFloor(floorSprite, logoSprite);
 }
 
+void UIManager::SetCurrentSkyline(engine::SceneObject& skyline) {
+  mainMenu_->SetCurrentSkyline(skyline);
+}
+
 int UIManager::GetTimesPLayed() const {
   return engine::PreferenceStore::Of(engine()).GetInt(kTimesPlayedKey, 0);
 }

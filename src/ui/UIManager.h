@@ -7,6 +7,7 @@
 
 namespace engine {
 class RectTransform;
+class SceneObject;
 }  // namespace engine
 
 namespace zamborra {
@@ -60,6 +61,8 @@ class UIManager : public engine::Component {
   void SetCoinText(int totalCoins);
   void SetDiamondsText(int totalDiamonds);
   void SetLogoAndFloor(const std::string& floorSprite, const std::string& logoSprite);
+  // The skyline background in use; the one before it is switched off.
+  void SetCurrentSkyline(engine::SceneObject& skyline);
   void CameraShake(float duration);
   void ShakePositions(std::span<engine::RectTransform* const> rects, float duration);
   int GetTimesPLayed() const;

@@ -13,6 +13,7 @@
 #include "platform/ui/Image.h"
 #include "progression/CustomizationManager.h"
 #include "support/GameTestScene.h"
+#include "ui/MainMenuView.h"
 #include "ui/UIManager.h"
 
 namespace zamborra::testing {
@@ -237,9 +238,10 @@ TEST(CustomizationInGameSceneTest, TheChoicesDressTheTankAndThePlayField) {
     SCOPED_TRACE(i);
     c.SetSkyline(i);
     const Skyline& s = *c.skylines[i];
-    EXPECT_EQ(UIManager::Instance->floorImage->sprite, s.floor);
-    EXPECT_EQ(UIManager::Instance->subLogoImage->sprite, s.replacementLogo);
-    EXPECT_EQ(UIManager::Instance->currentSkyline, &s.object());
+    EXPECT_EQ(t.scene().Find("Canvas/Floor/FloorImage")->GetComponent<engine::Image>()->sprite, s.floor);
+    EXPECT_EQ(t.scene().Find("Canvas/MainMenu/Logo2/SubLogo")->GetComponent<engine::Image>()->sprite,
+              s.replacementLogo);
+    EXPECT_EQ(UIManager::Instance->MainMenu().CurrentSkyline(), &s.object());
     for (const Skyline* other : c.skylines) EXPECT_EQ(other->object().activeSelf(), other == &s);
   }
 }
