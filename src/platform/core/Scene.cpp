@@ -1,6 +1,7 @@
 #include "platform/core/Scene.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/Engine.h"
 #include "platform/core/SceneLoader.h"
@@ -8,9 +9,20 @@
 namespace engine {
 
 Scene::Scene(Engine& engine, std::string name, int buildIndex)
-    : engine_(engine), name_(std::move(name)), buildIndex_(buildIndex) {
+    : engine_(engine),
+      name_(std::move(name)),
+      buildIndex_(buildIndex),
+      settings_(std::make_unique<nlohmann::json>(nlohmann::json::object())) {
   pendingStart_.reserve(256);
   started_.reserve(256);
+}
+
+const nlohmann::json& Scene::Settings() const {
+  return *settings_;
+}
+
+void Scene::SetSettings(nlohmann::json settings) {
+  *settings_ = std::move(settings);
 }
 
 Scene::~Scene() {

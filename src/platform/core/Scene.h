@@ -2,7 +2,7 @@
 
 #include <cstdint>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,8 +56,8 @@ class Scene {
   const std::vector<std::string>& Layers() const { return layers_; }
 
   // Top-level authored settings of the scene file (physics matrix, camera, ...).
-  const nlohmann::json& Settings() const { return settings_; }
-  void SetSettings(nlohmann::json settings) { settings_ = std::move(settings); }
+  const nlohmann::json& Settings() const;
+  void SetSettings(nlohmann::json settings);
 
   template <typename T>
   T& Extension() {
@@ -97,7 +97,8 @@ class Scene {
   std::vector<Component*> toAwake_;
   std::vector<SceneObject*> toDestroy_;
   std::vector<std::string> layers_{"Default"};
-  nlohmann::json settings_ = nlohmann::json::object();
+  // Held by pointer so that this header needs only the JSON library's declarations.
+  std::unique_ptr<nlohmann::json> settings_;
   std::uint64_t seq_ = 0;
   int building_ = 0;
   bool tearingDown_ = false;
