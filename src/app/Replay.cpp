@@ -6,6 +6,9 @@
 #include <fstream>
 #include <utility>
 
+#include "platform/input/Gamepads.h"
+#include "platform/input/Keyboard.h"
+
 namespace zamborra {
 
 namespace {
@@ -23,7 +26,24 @@ const std::pair<const char*, Kind> kKinds[] = {
     {"ads", Kind::Ads},
     {"autoplay", Kind::Autoplay},
     {"dump", Kind::Dump},
+    {"key_down", Kind::KeyDown},
+    {"key_up", Kind::KeyUp},
+    {"pad_connect", Kind::PadConnect},
+    {"pad_disconnect", Kind::PadDisconnect},
+    {"pad_down", Kind::PadDown},
+    {"pad_up", Kind::PadUp},
+    {"pad_stick", Kind::PadStick},
 };
+
+// A name the input layer knows ("key" or "button"), checked with `known`.
+template <typename Known>
+std::string InputName(const nlohmann::json& j, const char* key, const std::string& where, Known known,
+                      const char* choices) {
+  auto it = j.find(key);
+  if (it == j.end() || !it->is_string() || !known(it->get<std::string>()))
+    throw ReplayError(fmt::format("{}: \"{}\" must be one of {}", where, key, choices));
+  return it->get<std::string>();
+}
 
 double FiniteNumber(const nlohmann::json& j, const char* key, const std::string& where) {
   auto it = j.find(key);
@@ -113,8 +133,29 @@ Replay Replay::Parse(std::istream& in, const std::string& source) {
         }
         break;
       }
+      case Kind::KeyDown:
+      case Kind::KeyUp:
+        a.name = InputName(
+            j, "key", where, [](const std::string& n) { return engine::Keyboard::FromName(n).has_value(); },
+            "left, right, a, d, space, p, escape, enter");
+        break;
+      case Kind::PadDown:
+      case Kind::PadUp:
+        a.name = InputName(
+            j, "button", where,
+            [](const std::string& n) { return engine::Gamepads::FromName(n).has_value(); },
+            "a, b, start, left, right");
+        break;
+      case Kind::PadStick:
+        a.x = static_cast<float>(FiniteNumber(j, "x", where));
+        if (a.x < -1.0f || a.x > 1.0f) throw ReplayError(where + ": \"x\" of the stick goes from -1 to 1");
+        break;
       default:
         break;
+    }
+    if (auto pad = j.find("pad"); pad != j.end()) {
+      if (!pad->is_number_integer()) throw ReplayError(where + ": \"pad\" must be a whole number");
+      a.pad = pad->get<int>();
     }
     a.args = std::move(j);
     replay.actions_.push_back(std::move(a));

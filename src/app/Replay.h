@@ -28,7 +28,14 @@ struct ReplayAction {
     ClockAdvance,
     Ads,
     Autoplay,
-    Dump
+    Dump,
+    KeyDown,
+    KeyUp,
+    PadConnect,
+    PadDisconnect,
+    PadDown,
+    PadUp,
+    PadStick
   };
   double t = 0.0;  // unscaled game seconds since start
   Kind kind = Kind::Dump;
@@ -36,6 +43,8 @@ struct ReplayAction {
   std::string path;          // tap: the UI element
   double seconds = 0.0;      // clock_advance
   bool on = false;           // autoplay
+  std::string name;          // key_down / key_up: the key; pad_down / pad_up: the button
+  int pad = 0;               // pad_*: which controller
   nlohmann::json args;       // the whole line (ads: the stand-in reads its answer from it)
   int line = 0;              // in the file, from 1
 };

@@ -16,6 +16,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneError.h"
+#include "platform/input/Gamepads.h"
+#include "platform/input/Keyboard.h"
 #include "platform/render/Display.h"
 #include "platform/sdk/AnalyticsSdk.h"
 #include "platform/sdk/PublisherSdk.h"
@@ -230,6 +232,27 @@ void Runner::Apply(const ReplayAction& a) {
       break;
     case Kind::Dump:
       PrintSnapshot();
+      break;
+    case Kind::KeyDown:
+    case Kind::KeyUp: {
+      auto& keys = engine::Keyboard::Of(*engine_);
+      const engine::Key key = *engine::Keyboard::FromName(a.name);
+      a.kind == Kind::KeyDown ? keys.Press(key) : keys.Release(key);
+      break;
+    }
+    case Kind::PadConnect:
+      engine::Gamepads::Of(*engine_).Connect(a.pad);
+      break;
+    case Kind::PadDisconnect:
+      engine::Gamepads::Of(*engine_).Disconnect(a.pad);
+      break;
+    case Kind::PadDown:
+    case Kind::PadUp:
+      engine::Gamepads::Of(*engine_).Button(a.pad, *engine::Gamepads::FromName(a.name),
+                                            a.kind == Kind::PadDown);
+      break;
+    case Kind::PadStick:
+      engine::Gamepads::Of(*engine_).Stick(a.pad, a.x);
       break;
   }
 }

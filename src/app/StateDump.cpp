@@ -1,5 +1,6 @@
 #include "app/StateDump.h"
 
+#include <cmath>
 #include <string>
 #include <variant>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "field/BulletManager.h"
 #include "field/CoinManager.h"
 #include "field/LabelManager.h"
+#include "field/Player.h"
 #include "field/Skyline.h"
 #include "field/TargetManager.h"
 #include "game/GameManager.h"
@@ -16,6 +18,8 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
+#include "platform/input/DesktopControls.h"
+#include "platform/input/Gamepads.h"
 #include "platform/sdk/AnalyticsSdk.h"
 #include "platform/sdk/Haptics.h"
 #include "platform/sdk/PublisherSdk.h"
@@ -50,7 +54,21 @@ nlohmann::ordered_json StateDump::Snapshot(engine::Engine& engine) {
   s["audio"] = Audio(engine);
   s["haptics"] = Haptics(engine);
   s["analytics"] = Analytics(engine);
+  s["controls"] = Controls(engine);
   return s;
+}
+
+nlohmann::ordered_json StateDump::Controls(engine::Engine& engine) {
+  const engine::DesktopControls controls(engine);
+  nlohmann::ordered_json c;
+  c["pads"] = engine::Gamepads::Of(engine).Connected();
+  c["steer"] = controls.Steer();
+  c["fire"] = controls.FireHeld();
+  if (const Player* player = Player::Instance) {
+    c["tankX"] = std::round(static_cast<double>(player->transform().Position().x) * 100.0) / 100.0;
+    c["canFire"] = player->canFire;
+  }
+  return c;
 }
 
 nlohmann::ordered_json StateDump::Prefs(engine::Engine& engine) {

@@ -31,6 +31,8 @@ class StateDump {
   static nlohmann::ordered_json Haptics(engine::Engine& engine);
   // The analytics SDK: whether it records, its queue, the last events in order with all their fields.
   static nlohmann::ordered_json Analytics(engine::Engine& engine);
+  // The keyboard and controllers as the game reads them, and where the tank is.
+  static nlohmann::ordered_json Controls(engine::Engine& engine);
 };
 
 }  // namespace zamborra

@@ -4,6 +4,7 @@
 #include "game/GameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/input/DesktopControls.h"
 #include "platform/input/Pointer.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/UiRaycaster.h"
@@ -49,19 +50,32 @@ void InputManager::OnDestroy() {
 void InputManager::Update() {
   auto* game = GameManager::Instance;
   if (game == nullptr) return;
-  const bool down = engine::Pointer::Of(engine()).Held();
-  // Only ask the user interface when a finger is down.
-  const bool overUI = down && IsPointerOverUIObject();
+  const engine::DesktopControls controls(engine());
+  const bool finger = engine::Pointer::Of(engine()).Held();
+  // Held Space (or the pad's A) is a finger on the tank; the finger wins when both are there.
+  const bool down = finger || controls.FireHeld();
+  // Only ask the user interface when a finger is down; keys never press on it.
+  const bool overUI = finger && IsPointerOverUIObject();
   last_ = Decide(down, game->currentState, MainMenuShowing(), overUI, game->finished);
-  Apply(last_);
+  // A finger cannot steer without firing; the arrow keys and the stick can.
+  const float steer = finger ? 0.0f : controls.Steer();
+  if (!down && steer != 0.0f && game->currentState == GameState::Playing) last_.setFire = last_.steer = true;
+  Apply(last_, finger, steer);
 }
 
-void InputManager::Apply(const Decision& d) {
+void InputManager::Apply(const Decision& d, bool finger, float steer) {
   if (d.play) GameManager::Instance->Play();
   Player* player = Player::Instance;
   if (player == nullptr) return;
   if (d.setFire) player->canFire = d.canFire;
   if (!d.steer) return;
+  if (!finger) {
+    // Keys move the point the tank glides to; the tank keeps to the walls as it does for a finger.
+    engine::Vector3 at = player->targetPos;
+    at.x += steer * kKeySteerSpeed * time().deltaTime;
+    player->SetPosition(at);
+    return;
+  }
   const engine::Camera* camera = engine::Camera::Main(scene());
   if (camera == nullptr) return;
   const engine::Vector2 screen = engine::Pointer::Of(engine()).ScreenPosition();

@@ -5,10 +5,13 @@
 
 namespace zamborra {
 
-// Turns the finger into the start of a level, the tank's steering and the permission to fire.
+// Turns the finger (or the keyboard and controller) into the start of a level, the tank's steering and
+// the permission to fire.
 class InputManager : public engine::Component {
  public:
   static inline InputManager* Instance = nullptr;
+  // World units a second that a held arrow key (or a full stick) moves the tank's goal.
+  static constexpr float kKeySteerSpeed = 14.0f;
 
   // What one frame of touch does.
   struct Decision {
@@ -32,7 +35,7 @@ class InputManager : public engine::Component {
 
  private:
   bool MainMenuShowing() const;
-  void Apply(const Decision& d);
+  void Apply(const Decision& d, bool finger, float steer);
   Decision last_;
 };
 

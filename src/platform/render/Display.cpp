@@ -5,11 +5,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/input/Gamepads.h"
+#include "platform/input/Keyboard.h"
 #include "platform/input/Pointer.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DrawContext.h"
@@ -45,6 +48,11 @@ Display::Display(Engine& engine, Options options) : engine_(engine), options_(st
       throw std::runtime_error(std::string("no display available (") + SDL_GetError() +
                                "); run with --headless");
     videoStarted_ = true;
+    // Controllers are optional: without the subsystem the game plays with the mouse and keyboard.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
+      controllersStarted_ = true;
+    else
+      Log::Warningf("Controller: no game-controller support ({})", SDL_GetError());
     window_ =
         SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                          options_.width, options_.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -97,8 +105,55 @@ Display::~Display() {
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
   if (surface_) SDL_FreeSurface(surface_);
+  if (controllersStarted_) {
+    if (auto* pads = engine_.FindExtension<Gamepads>()) pads->CloseAll();
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  }
   if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
+
+namespace {
+std::optional<Key> KeyOf(SDL_Keycode code) {
+  switch (code) {
+    case SDLK_LEFT:
+      return Key::Left;
+    case SDLK_RIGHT:
+      return Key::Right;
+    case SDLK_a:
+      return Key::A;
+    case SDLK_d:
+      return Key::D;
+    case SDLK_SPACE:
+      return Key::Space;
+    case SDLK_p:
+      return Key::P;
+    case SDLK_ESCAPE:
+      return Key::Escape;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return Key::Enter;
+    default:
+      return std::nullopt;
+  }
+}
+
+std::optional<PadButton> PadButtonOf(Uint8 button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A:
+      return PadButton::A;
+    case SDL_CONTROLLER_BUTTON_B:
+      return PadButton::B;
+    case SDL_CONTROLLER_BUTTON_START:
+      return PadButton::Start;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return PadButton::Left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return PadButton::Right;
+    default:
+      return std::nullopt;
+  }
+}
+}  // namespace
 
 void Display::SetWindowIcon(const std::filesystem::path& svg) {
   std::vector<std::uint32_t> pixels;
@@ -166,6 +221,7 @@ void Display::HandleEvent(const SDL_Event& e) {
     if (paused == paused_) return;
     paused_ = paused;
     if (paused && pointer.Held()) pointer.Cancel();
+    if (paused) Keyboard::Of(engine_).ReleaseAll();
     engine_.SendApplicationPause(paused);
   };
   switch (e.type) {
@@ -193,6 +249,25 @@ void Display::HandleEvent(const SDL_Event& e) {
       break;
     case SDL_KEYDOWN:
       if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) ToggleFullScreen();
+      if (auto key = KeyOf(e.key.keysym.sym)) Keyboard::Of(engine_).Press(*key);
+      break;
+    case SDL_KEYUP:
+      if (auto key = KeyOf(e.key.keysym.sym)) Keyboard::Of(engine_).Release(*key);
+      break;
+    case SDL_CONTROLLERDEVICEADDED:
+      Gamepads::Of(engine_).OpenDevice(e.cdevice.which);
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      Gamepads::Of(engine_).CloseDevice(e.cdevice.which);
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      if (auto button = PadButtonOf(e.cbutton.button))
+        Gamepads::Of(engine_).Button(e.cbutton.which, *button, e.type == SDL_CONTROLLERBUTTONDOWN);
+      break;
+    case SDL_CONTROLLERAXISMOTION:
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+        Gamepads::Of(engine_).Stick(e.caxis.which, static_cast<float>(e.caxis.value) / 32767.0f);
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)

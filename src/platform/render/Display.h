@@ -106,6 +106,7 @@ class Display final : public System {
   std::int64_t activeFinger_ = kNoFinger;  // the touch that is the pointer
   bool vsyncActive_ = false;
   bool videoStarted_ = false;
+  bool controllersStarted_ = false;
   bool fullScreen_ = false;
   bool paused_ = false;
   static constexpr double kPreloadBudgetMs = 3.0;

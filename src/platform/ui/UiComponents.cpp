@@ -2,6 +2,7 @@
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/KeyShortcuts.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/CanvasScaler.h"
@@ -22,6 +23,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
   registry.Add<CanvasScaler>("CanvasScaler");
   registry.Add<CanvasGroup>("CanvasGroup");
   registry.Add<Button>("Button");
+  registry.Add<KeyShortcuts>("KeyShortcuts");
   registry.Add<Mask>("Mask");
   registry.Add<Image>("Image");
   registry.Add<Text>("Text");

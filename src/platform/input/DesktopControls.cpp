@@ -1,0 +1,40 @@
+#include "platform/input/DesktopControls.h"
+
+#include <algorithm>
+
+#include "platform/input/Gamepads.h"
+#include "platform/input/Keyboard.h"
+
+namespace engine {
+
+float DesktopControls::Steer() const {
+  const Keyboard& keys = Keyboard::Of(engine_);
+  const Gamepads& pads = Gamepads::Of(engine_);
+  float axis = 0.0f;
+  if (keys.Held(Key::Left) || keys.Held(Key::A) || pads.Held(PadButton::Left)) axis -= 1.0f;
+  if (keys.Held(Key::Right) || keys.Held(Key::D) || pads.Held(PadButton::Right)) axis += 1.0f;
+  return std::clamp(axis + pads.StickX(), -1.0f, 1.0f);
+}
+
+bool DesktopControls::FireHeld() const {
+  return Keyboard::Of(engine_).Held(Key::Space) || Gamepads::Of(engine_).Held(PadButton::A);
+}
+
+bool DesktopControls::PausePressed() const {
+  return Keyboard::Of(engine_).Pressed(Key::P) || Gamepads::Of(engine_).Pressed(PadButton::Start);
+}
+
+bool DesktopControls::BackPressed() const {
+  return Gamepads::Of(engine_).Pressed(PadButton::B);
+}
+
+bool DesktopControls::EscapePressed() const {
+  return Keyboard::Of(engine_).Pressed(Key::Escape);
+}
+
+bool DesktopControls::ConfirmPressed() const {
+  const Keyboard& keys = Keyboard::Of(engine_);
+  return keys.Pressed(Key::Enter) || keys.Pressed(Key::Space) || Gamepads::Of(engine_).Pressed(PadButton::A);
+}
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+#pragma once
+
+namespace engine {
+
+class Engine;
+
+// What the keyboard and game controllers mean to a finger game:
+//   steer   left / right arrows, A / D, the d-pad or the left stick
+//   fire    held Space or the pad's A, as a held finger
+//   pause   P or Start                  back   the pad's B (closes a panel)
+//   escape  closes a panel, else pauses  confirm Enter, Space or the pad's A (leaves a waiting screen)
+class DesktopControls {
+ public:
+  explicit DesktopControls(Engine& engine) : engine_(engine) {}
+
+  float Steer() const;  // -1 (left) .. 1 (right)
+  bool FireHeld() const;
+  bool PausePressed() const;
+  bool BackPressed() const;
+  bool ConfirmPressed() const;
+  // Escape: a panel's close control if one is showing, else the pause.
+  bool EscapePressed() const;
+
+ private:
+  Engine& engine_;
+};
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Extension.h"
+#include "platform/core/System.h"
+
+namespace engine {
+
+class Engine;
+
+// The keys the game listens to (letters by their place on a QWERTY board).
+enum class Key : std::uint8_t { Left, Right, A, D, Space, P, Escape, Enter, Count };
+
+// The keyboard: keys pressed in the window, a replay or a test are queued and applied at the start of
+// the next frame, as the pointer's events are, so Pressed holds for exactly one frame.
+class Keyboard final : public Extension, public System {
+ public:
+  explicit Keyboard(Engine& engine);
+  ~Keyboard() override;
+  static Keyboard& Of(Engine& engine);
+
+  bool Held(Key key) const { return held_[Index(key)]; }
+  bool Pressed(Key key) const { return pressed_[Index(key)]; }  // went down this frame
+
+  void Press(Key key) { queue_.push_back({key, true}); }
+  void Release(Key key) { queue_.push_back({key, false}); }
+  // Lets go of every key (the window lost the focus).
+  void ReleaseAll();
+
+  // "left", "right", "a", "d", "space", "p", "escape", "enter".
+  static std::optional<Key> FromName(std::string_view name);
+
+  int Order() const override { return 100; }
+  void Poll(Engine&) override;
+
+ private:
+  struct Event {
+    Key key;
+    bool down;
+  };
+  static std::size_t Index(Key key) { return static_cast<std::size_t>(key); }
+
+  Engine& engine_;
+  std::vector<Event> queue_;
+  std::vector<Event> applying_;
+  std::array<bool, static_cast<std::size_t>(Key::Count)> held_{};
+  std::array<bool, static_cast<std::size_t>(Key::Count)> pressed_{};
+};
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#include "platform/ui/KeyShortcuts.h"
+
+#include "platform/core/Fields.h"
+#include "platform/input/DesktopControls.h"
+#include "platform/ui/Button.h"
+
+namespace engine {
+
+void KeyShortcuts::Deserialize(const Fields& f) {
+  f.Refs("pause", pause);
+  f.Refs("back", back);
+  f.Refs("confirm", confirm);
+}
+
+bool KeyShortcuts::ClickFirst(const std::vector<Button*>& buttons) {
+  for (Button* b : buttons)
+    if (b->Click()) return true;
+  return false;
+}
+
+void KeyShortcuts::Update() {
+  const DesktopControls controls(engine());
+  // One shortcut a frame: a key that closed a panel does not also pause the game behind it.
+  if (controls.EscapePressed() && (ClickFirst(back) || ClickFirst(pause))) return;
+  if (controls.BackPressed() && ClickFirst(back)) return;
+  if (controls.PausePressed() && ClickFirst(pause)) return;
+  if (controls.ConfirmPressed()) ClickFirst(confirm);
+}
+
+}  // namespace engine

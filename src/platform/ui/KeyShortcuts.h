@@ -1,0 +1,31 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Component.h"
+
+namespace engine {
+
+class Button;
+
+// Keyboard and controller shortcuts for a screen's controls: each list names the controls one key
+// stands for, and the first of them that can be used now is clicked, as a tap on it would be.
+//
+// Authored: {"type": "KeyShortcuts", "pause": ["Canvas/HUD/PauseButton", ...],
+//            "back": ["Canvas/Drawer/TabBar/Tab0/Close", ...], "confirm": [...]}
+// P and Start take "pause"; the pad's B takes "back"; Escape takes "back", else "pause"; Enter, Space
+// and the pad's A take "confirm".
+class KeyShortcuts : public Component {
+ public:
+  std::vector<Button*> pause;
+  std::vector<Button*> back;
+  std::vector<Button*> confirm;
+
+  void Deserialize(const Fields& f) override;
+  void Update() override;
+
+  // Clicks the first usable control of `buttons`; false when none could be used.
+  static bool ClickFirst(const std::vector<Button*>& buttons);
+};
+
+}  // namespace engine
