@@ -36,9 +36,8 @@ constexpr float kHorizon = 0.35f;
 // Room kept between a ball and the tank, and how long a shot takes to reach a ball.
 constexpr float kClearance = 0.3f;
 constexpr float kShotTime = 0.15f;
-// The tank's glide (1 - 1/6 per frame at 60 frames a second) and how long a landed ball stays low.
+// The tank's glide (1 - 1/6 per frame at 60 frames a second).
 constexpr float kTankRate = 10.9f;
-constexpr float kLowTime = 0.15f;
 constexpr float kStep = 0.05f;
 // Where the finger rests on the screen, as a share of the view's height: in the field, clear of the HUD.
 constexpr float kFingerHeight = 0.3f;
@@ -187,6 +186,7 @@ void AutoPlayer::ReadField(engine::Scene& scene) {
     field_.tankHalfWidth = box->Size().x * 0.5f;
   }
   field_.gravity = engine::PhysicsWorld::Of(scene).Gravity().y * Target::kGravityScale;
+  field_.floor = tank.y;  // the tank stands on the floor
 
   field_.balls.clear();
   field_.coins.clear();
@@ -202,11 +202,34 @@ void AutoPlayer::ReadField(engine::Scene& scene) {
         radius = circle->Radius() * std::max(std::fabs(s.x), std::fabs(s.y));
       }
       // Still sliding in above the field: it will fall from where it stops.
-      field_.balls.push_back({o->transform().Position().xy(), target->myRigidbody2D->Velocity(), radius});
+      field_.balls.push_back({o->transform().Position().xy(), target->myRigidbody2D->Velocity(), radius,
+                              Target::ValuesFor(target->size).bounceSpeed});
     }
   if (CoinManager::Instance)
     for (const engine::SceneObject* coin : CoinManager::Instance->activeCoins)
       field_.coins.push_back(coin->transform().Position().xy());
+}
+
+float AutoPlayer::BallY(const Field& f, const Ball& b, float t) {
+  const float a = 0.5f * f.gravity;
+  const float rest = f.floor + b.radius;
+  float y = b.position.y, vy = b.velocity.y;
+  for (int bounce = 0; bounce < 4; ++bounce) {
+    // When it next reaches the floor: the later root of y + vy s + a s^2 = rest (a < 0).
+    float contact = t;
+    if (b.bounceSpeed > 0.0f && a < 0.0f) {
+      const float disc = vy * vy - 4.0f * a * (y - rest);
+      if (y <= rest && vy <= 0.0f)
+        contact = 0.0f;
+      else if (disc >= 0.0f)
+        contact = (-vy - std::sqrt(disc)) / (2.0f * a);
+    }
+    if (contact >= t) break;
+    t -= contact;
+    y = rest;
+    vy = b.bounceSpeed;
+  }
+  return y + vy * t + a * t * t;
 }
 
 float AutoPlayer::ChooseX(const Field& f) {
@@ -226,12 +249,11 @@ float AutoPlayer::ChooseX(const Field& f) {
     float attack = 0.0f;
     for (const Ball& b : f.balls) {
       // Where the tank will be on its way to x (it covers a sixth of the rest per frame) against where
-      // the ball comes down: a goal behind a falling ball is no good if the way passes under it.
-      float downFor = 0.0f;
-      for (float t = 0.0f; t <= kHorizon && downFor <= kLowTime; t += kStep) {
-        const float by = b.position.y + b.velocity.y * t + 0.5f * f.gravity * t * t;
+      // the ball is low, bounces included: a goal behind a falling ball is no good if the way passes
+      // under it. Now is the same for every goal, so the look starts a step ahead.
+      for (float t = kStep; t <= kHorizon; t += kStep) {
+        const float by = BallY(f, b, t);
         if (by - b.radius > f.tankTop + kClearance) continue;
-        downFor += kStep;
         const float tank = x + (f.tankX - x) * std::exp(-kTankRate * t);
         const float reach = b.radius + f.tankHalfWidth + kClearance;
         const float dx = std::fabs(tank - xAt(b, t));

@@ -34,16 +34,20 @@ class AutoPlayer {
     engine::Vector2 position;
     engine::Vector2 velocity;
     float radius;
+    float bounceSpeed = 0.0f;  // upwards from the floor; 0: it is not followed past the floor
   };
   struct Field {
     float left = -5.0f, right = 5.0f;  // the tank's reach
     float tankX = 0.0f, tankTop = -6.0f, tankHalfWidth = 1.0f;
     float gravity = -9.81f;  // of the balls, their own scale included
+    float floor = -6.0f;     // the floor's top, where balls bounce
     std::vector<Ball> balls;
     std::vector<engine::Vector2> coins;
   };
   // Where the tank should go now.
   static float ChooseX(const Field& field);
+  // The height of a ball's centre `t` seconds from now, bounces on the floor included.
+  static float BallY(const Field& field, const Ball& ball, float t);
 
  private:
   void Steer(engine::Scene& scene);
