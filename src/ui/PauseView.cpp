@@ -1,5 +1,7 @@
 #include "ui/PauseView.h"
 
+#include "audio/SoundManager.h"
+#include "audio/Sounds.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Log.h"
@@ -39,7 +41,10 @@ void PauseView::Hide(bool holdTime) {
   ClosePanel();
   ViewTools::SetState(GameState::Playing);
   if (!holdTime) SetTimeScaleToOne(0.0f);
-  // SoundManager: ResumeSources(); Play("Resume").
+  if (SoundManager* sound = SoundManager::Instance) {
+    sound->ResumeSources();
+    sound->Play(Sounds::Resume);
+  }
 }
 
 void PauseView::ClosePanel() {

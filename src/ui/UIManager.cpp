@@ -1,5 +1,7 @@
 #include "ui/UIManager.h"
 
+#include "audio/SoundManager.h"
+#include "audio/Sounds.h"
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
 #include "platform/core/Engine.h"
@@ -61,7 +63,10 @@ void UIManager::OnDestroy() {
 
 void UIManager::ShowMainMenu() {
   if (!ViewTools::StateIs(GameState::Menu)) return;
-  // SoundManager: Stop("GameplaySong"); Play("IntroSong", true).
+  if (SoundManager* sound = SoundManager::Instance) {
+    sound->Stop(Sounds::GameplaySong);
+    sound->Play(Sounds::IntroSong, true);
+  }
   drawer_->SetBlocking(true);
   hud_->SetShown(false);
   if (GetTimesPLayed() >= 1) mainMenu_->ShowContent();

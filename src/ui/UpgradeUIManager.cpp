@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "audio/SoundManager.h"
+#include "audio/Sounds.h"
 #include "field/AspectRatioCheck.h"
 #include "game/GameManager.h"
 #include "game/StringUtils.h"
@@ -137,7 +139,7 @@ void UpgradeUIManager::BuyWithDiamonds(UpgradeType type) {
 }
 
 void UpgradeUIManager::PlayBuySound() {
-  // SoundManager: Play("BuyUpgrade").
+  if (SoundManager::Instance) SoundManager::Instance->Play(Sounds::BuyUpgrade);
 }
 
 }  // namespace zamborra
