@@ -37,4 +37,14 @@ bool DesktopControls::ConfirmPressed() const {
   return keys.Pressed(Key::Enter) || keys.Pressed(Key::Space) || Gamepads::Of(engine_).Pressed(PadButton::A);
 }
 
+bool DesktopControls::LeftPressed() const {
+  const Keyboard& keys = Keyboard::Of(engine_);
+  return keys.Pressed(Key::Left) || keys.Pressed(Key::A) || Gamepads::Of(engine_).Pressed(PadButton::Left);
+}
+
+bool DesktopControls::RightPressed() const {
+  const Keyboard& keys = Keyboard::Of(engine_);
+  return keys.Pressed(Key::Right) || keys.Pressed(Key::D) || Gamepads::Of(engine_).Pressed(PadButton::Right);
+}
+
 }  // namespace engine

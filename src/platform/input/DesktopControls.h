@@ -18,6 +18,9 @@ class DesktopControls {
   bool PausePressed() const;
   bool BackPressed() const;
   bool ConfirmPressed() const;
+  // One step left or right (a number or a page): arrows, A / D or the d-pad.
+  bool LeftPressed() const;
+  bool RightPressed() const;
   // Escape: a panel's close control if one is showing, else the pause.
   bool EscapePressed() const;
 

@@ -8,6 +8,7 @@
 #include "platform/sdk/SdkUi.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/KeyShortcuts.h"
 #include "platform/ui/Text.h"
 
 namespace engine {
@@ -58,6 +59,12 @@ void SdkConsentDialog::Build(Scene& scene) {
   auto& confirm = SdkUi::AddButton(SdkUi::Element(*ageCheck_, "Confirm", {0, -380}, {560, 170}),
                                    "button_green", "CONFIRM", 64);
   onConfirm_ = confirm.onClick.Subscribe([this] { Confirm(); });
+
+  // Keyboard and controller players answer with Enter / A and step the age with the arrows.
+  auto& keys = root.AddComponent<KeyShortcuts>();
+  keys.confirm = {&accept, &confirm};
+  keys.left = {&minus};
+  keys.right = {&plus};
 }
 
 void SdkConsentDialog::ShowStep() {

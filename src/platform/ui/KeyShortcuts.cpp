@@ -10,6 +10,8 @@ void KeyShortcuts::Deserialize(const Fields& f) {
   f.Refs("pause", pause);
   f.Refs("back", back);
   f.Refs("confirm", confirm);
+  f.Refs("left", left);
+  f.Refs("right", right);
 }
 
 bool KeyShortcuts::ClickFirst(const std::vector<Button*>& buttons) {
@@ -24,7 +26,9 @@ void KeyShortcuts::Update() {
   if (controls.EscapePressed() && (ClickFirst(back) || ClickFirst(pause))) return;
   if (controls.BackPressed() && ClickFirst(back)) return;
   if (controls.PausePressed() && ClickFirst(pause)) return;
-  if (controls.ConfirmPressed()) ClickFirst(confirm);
+  if (controls.ConfirmPressed() && ClickFirst(confirm)) return;
+  if (controls.LeftPressed() && ClickFirst(left)) return;
+  if (controls.RightPressed()) ClickFirst(right);
 }
 
 }  // namespace engine

@@ -12,14 +12,18 @@ class Button;
 // stands for, and the first of them that can be used now is clicked, as a tap on it would be.
 //
 // Authored: {"type": "KeyShortcuts", "pause": ["Canvas/HUD/PauseButton", ...],
-//            "back": ["Canvas/Drawer/TabBar/Tab0/Close", ...], "confirm": [...]}
+//            "back": ["Canvas/Drawer/TabBar/Tab0/Close", ...], "confirm": [...], "left": [...], "right":
+//            [...]}
 // P and Start take "pause"; the pad's B takes "back"; Escape takes "back", else "pause"; Enter, Space
-// and the pad's A take "confirm".
+// and the pad's A take "confirm"; single presses of the arrows, A / D and the d-pad take "left" and
+// "right" (steps such as a number's minus and plus).
 class KeyShortcuts : public Component {
  public:
   std::vector<Button*> pause;
   std::vector<Button*> back;
   std::vector<Button*> confirm;
+  std::vector<Button*> left;
+  std::vector<Button*> right;
 
   void Deserialize(const Fields& f) override;
   void Update() override;

@@ -6,6 +6,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/input/Keyboard.h"
 #include "platform/input/Pointer.h"
 #include "platform/render/Screen.h"
 #include "platform/sdk/PublisherSdk.h"
@@ -134,6 +135,26 @@ TEST(PublisherSdkTest, FirstStartAsksForConsentAndAgeBeforeStartingAndStoresTheA
   EXPECT_FALSE(f.Has("initialized"));
   f.Seconds(PublisherSdk::kInitSeconds);
   EXPECT_TRUE(f.Has("initialized"));
+}
+
+TEST(PublisherSdkTest, TheKeyboardAnswersTheFirstStartQuestions) {
+  SdkFixture f(false);
+  f.sdk().SetAutoConsent(false);
+  f.Seconds(1);
+  auto& keys = Keyboard::Of(f.engine);
+  auto tap = [&](Key key) {
+    keys.Press(key);
+    keys.Release(key);
+    f.engine.Advance(2);
+  };
+  tap(Key::Enter);
+  EXPECT_EQ(f.prefs().GetInt(PublisherSdk::kPrivacyKey), 1);
+  tap(Key::Right);
+  tap(Key::Right);
+  tap(Key::Left);
+  tap(Key::Enter);
+  EXPECT_EQ(f.prefs().GetInt(PublisherSdk::kAgeKey), SdkConsentDialog::kStartAge + 1);
+  EXPECT_EQ(f.sdk().ConsentDialog(), nullptr);
 }
 
 TEST(PublisherSdkTest, AgeStaysWithinItsRange) {
