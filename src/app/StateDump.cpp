@@ -15,6 +15,7 @@
 #include "field/TargetManager.h"
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
+#include "game/PrefKeys.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
@@ -234,10 +235,7 @@ nlohmann::ordered_json StateDump::Customization(engine::Engine& engine) {
   c["currTankTop"] = custom->currTankTop;
   c["currTankBottom"] = custom->currTankBottom;
   c["currSkyline"] = custom->currSkyline;
-  const Skyline* skyline =
-      custom->currSkyline >= 0 && custom->currSkyline < static_cast<int>(custom->skylines.size())
-          ? custom->skylines[custom->currSkyline]
-          : nullptr;
+  const Skyline* skyline = custom->CurrentSkyline();
   c["skylineName"] = skyline ? nlohmann::ordered_json(skyline->displayName) : nlohmann::ordered_json();
   c["unlockedBodies"] = custom->GetAvailableParts(true);
   c["unlockedWheels"] = custom->GetAvailableParts(false);
@@ -246,8 +244,8 @@ nlohmann::ordered_json StateDump::Customization(engine::Engine& engine) {
   std::vector<int> skylines = custom->GetUnlockedSkylines();
   if (skylines.empty() || skylines.front() != 0) skylines.insert(skylines.begin(), 0);
   c["unlockedSkylines"] = skylines;
-  c["shuffleTank"] = prefs.GetInt("shuffleTank", 0) == 1;
-  c["shuffleSkyline"] = prefs.GetInt("shuffleSkyline", 0) == 1;
+  c["shuffleTank"] = PrefKeys::kShuffleTank.Get(prefs) == 1;
+  c["shuffleSkyline"] = PrefKeys::kShuffleSkyline.Get(prefs) == 1;
   return c;
 }
 

@@ -15,8 +15,13 @@
 #include "platform/skeleton/SkeletonAnimation.h"
 #include "platform/storage/PreferenceStore.h"
 #include "ui/UIManager.h"
+#include "ui/collection/CustomizationUIManager.h"
 
 namespace zamborra {
+
+Skyline* CustomizationManager::CurrentSkyline() const {
+  return ValidSkyline(currSkyline) ? skylines[currSkyline] : nullptr;
+}
 
 std::string CustomizationManager::TankPartKey(int n, bool isTop) {
   return isTop ? PrefKeys::TankBodyKey(n) : PrefKeys::TankWheelsKey(n);
@@ -104,7 +109,7 @@ bool CustomizationManager::CanBuyTankPartWithCoins() const {
 void CustomizationManager::UnlockTankPart(int index, bool isTop) {
   if (index == -1) return;
   engine::PreferenceStore::Of(engine()).SetInt(TankPartKey(index, isTop), 1);
-  // CustomizationUIManager: SetTankPartsUnlockedText().
+  if (CustomizationUIManager* screen = CustomizationUIManager::Instance) screen->SetTankPartsUnlockedText();
   if (SoundManager::Instance) SoundManager::Instance->Play(Sounds::BuyUpgrade);
   CurrentPart(isTop) = index;
   ApplyTankSkin();
@@ -128,7 +133,7 @@ void CustomizationManager::ShuffleTank() {
       ApplyTankSkin();
     }
   }
-  // CustomizationUIManager: ForceOrderOfTankParts().
+  if (CustomizationUIManager* screen = CustomizationUIManager::Instance) screen->ForceOrderOfTankParts();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -191,7 +196,7 @@ Skyline* CustomizationManager::UnlockSkyline() {
     currSkyline = won->index;
     ApplySkyline();
   }
-  // CustomizationUIManager: UpdateSkylinePrices().
+  if (CustomizationUIManager* screen = CustomizationUIManager::Instance) screen->UpdateSkylinePrices();
   if (SoundManager::Instance) SoundManager::Instance->Play(Sounds::BuyUpgrade);
   return won;
 }

@@ -15,6 +15,8 @@ class Skyline;
 class CustomizationManager : public engine::Component {
  public:
   static inline CustomizationManager* Instance = nullptr;
+  // After the screens, which open the main menu on the skyline the scene starts with.
+  static constexpr int kExecutionOrder = 100;
   static constexpr int kPrice = 5000;
 
   // Bodies, and as many wheel sets.
@@ -43,6 +45,8 @@ class CustomizationManager : public engine::Component {
   void ShuffleTank();
 
   void ApplySkyline();
+  // The skyline in use; null only for an empty list.
+  Skyline* CurrentSkyline() const;
   void SetSkyline(int newSkyline);
   bool CheckIfSkylineIsLocked(const std::string& name) const;
   bool CanBuySkylineWithCoins() const;

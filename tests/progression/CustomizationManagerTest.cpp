@@ -242,6 +242,7 @@ TEST(CustomizationInGameSceneTest, TheChoicesDressTheTankAndThePlayField) {
     EXPECT_EQ(t.scene().Find("Canvas/MainMenu/Logo2/SubLogo")->GetComponent<engine::Image>()->sprite,
               s.replacementLogo);
     EXPECT_EQ(UIManager::Instance->MainMenu().CurrentSkyline(), &s.object());
+    EXPECT_EQ(c.CurrentSkyline(), &s);
     for (const Skyline* other : c.skylines) EXPECT_EQ(other->object().activeSelf(), other == &s);
   }
 }

@@ -116,6 +116,10 @@ std::vector<std::string> RequiredNames() {
     names.push_back("tank_body_" + std::to_string(i));
     names.push_back("tank_wheels_" + std::to_string(i));
   }
+  names.push_back("silhouette_body");
+  names.push_back("silhouette_wheels");
+  names.push_back("part_shadow");
+  names.push_back("icon_arrow");
   for (int i = 0; i <= 6; ++i) {
     const std::string s = "skyline_" + std::to_string(i);
     for (const char* suffix : {"", "_floor", "_logo", "_thumb"}) names.push_back(s + suffix);

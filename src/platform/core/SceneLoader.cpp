@@ -12,17 +12,33 @@ namespace engine {
 namespace {
 using nlohmann::json;
 
-void ResolveIncludes(json& node, const std::filesystem::path& dir, int depth) {
-  if (depth > 16) throw SceneError((dir / "").string() + ": includes nest too deeply");
+json ParseJsonFile(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  if (!in) throw SceneError(file.string() + ": cannot open the file");
+  std::stringstream text;
+  text << in.rdbuf();
+  try {
+    return json::parse(text.str());
+  } catch (const json::parse_error& e) {
+    throw SceneError(file.string() + ": not valid JSON (" + e.what() + ")");
+  }
+}
+
+// `includes` counts the files included on the way here, so a file that includes itself stops loading
+// instead of recursing without end; how deeply one file nests its own objects does not count.
+void ResolveIncludes(json& node, const std::filesystem::path& dir, int includes) {
   if (node.is_object()) {
     if (node.size() == 1 && node.contains("$include")) {
       if (!node["$include"].is_string()) throw SceneError(dir.string() + ": \"$include\" needs a file name");
-      node = SceneLoader::ReadJsonFile(dir / node["$include"].get<std::string>());
+      if (includes >= 16) throw SceneError((dir / "").string() + ": includes nest too deeply");
+      const std::filesystem::path file = dir / node["$include"].get<std::string>();
+      node = ParseJsonFile(file);
+      ResolveIncludes(node, file.parent_path(), includes + 1);
       return;
     }
-    for (auto& [key, value] : node.items()) ResolveIncludes(value, dir, depth + 1);
+    for (auto& [key, value] : node.items()) ResolveIncludes(value, dir, includes);
   } else if (node.is_array()) {
-    for (auto& value : node) ResolveIncludes(value, dir, depth + 1);
+    for (auto& value : node) ResolveIncludes(value, dir, includes);
   }
 }
 
@@ -35,16 +51,7 @@ struct BuildGuard {
 }  // namespace
 
 json SceneLoader::ReadJsonFile(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  if (!in) throw SceneError(file.string() + ": cannot open the file");
-  std::stringstream text;
-  text << in.rdbuf();
-  json doc;
-  try {
-    doc = json::parse(text.str());
-  } catch (const json::parse_error& e) {
-    throw SceneError(file.string() + ": not valid JSON (" + e.what() + ")");
-  }
+  json doc = ParseJsonFile(file);
   ResolveIncludes(doc, file.parent_path(), 0);
   return doc;
 }

@@ -11,6 +11,7 @@
 #include "platform/ui/Mask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/SkeletonGraphic.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/VerticalLayoutGroup.h"
@@ -27,6 +28,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
   registry.Add<Mask>("Mask");
   registry.Add<Image>("Image");
   registry.Add<Text>("Text");
+  registry.Add<SkeletonGraphic>("SkeletonGraphic");
   registry.Add<Slider>("Slider");
   registry.Add<ScrollView>("ScrollView");
   registry.Add<HorizontalLayoutGroup>("HorizontalLayoutGroup");

@@ -5,13 +5,16 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/render/DrawContext.h"
+#include "platform/render/SkeletonRenderer.h"
 #include "platform/render/SpriteAtlas.h"
+#include "platform/skeleton/SkeletonAnimation.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutRebuilder.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/SkeletonGraphic.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRegistry.h"
 
@@ -108,6 +111,35 @@ struct Pass {
     ctx.DrawText(text.text(), dst, style);
   }
 
+  // Each part about the element's pivot, in the element's frame.
+  void DrawSkeleton(const SkeletonGraphic& graphic, const Frame& f, float alpha) const {
+    const SkeletonAnimation* skeleton = graphic.Skeleton();
+    if (!skeleton || !skeleton->enabled()) return;
+    Color tint = graphic.color * graphic.tint;
+    tint.a *= alpha;
+    if (tint.a <= 0.0f) return;
+    for (const SkeletonPart& part : skeleton->Parts()) {
+      if (part.sprite.empty()) continue;
+      Color c = part.color * tint;
+      if (c.a <= 0.0f) continue;
+      const Sprite* info = ctx.Atlas().Find(part.sprite);
+      if (!info) continue;
+      const float k = graphic.unitSize / SkeletonRenderer::kReferencePixelsPerUnit;
+      const float w = info->size.x * k * part.scale.x * f.scale.x * unitsToPixels;
+      const float h = info->size.y * k * part.scale.y * f.scale.y * unitsToPixels;
+      if (w == 0.0f || h == 0.0f) continue;
+      const Vector2 at = ToScreen(f.Map(part.position * graphic.unitSize));
+      const float aw = std::fabs(w), ah = std::fabs(h);
+      SpriteStyle style;
+      style.color = c;
+      style.rotation = f.rotation + part.rotation;
+      style.pivot = info->pivot;
+      style.flipX = w < 0.0f;
+      style.flipY = h < 0.0f;
+      ctx.DrawSprite(part.sprite, {at.x - info->pivot.x * aw, at.y - info->pivot.y * ah, aw, ah}, style);
+    }
+  }
+
   void Visit(const SceneObject& o, const Frame& parent, float alpha, bool isRoot) const {
     if (!o.activeSelf()) return;
     const RectTransform* rt = o.GetComponent<RectTransform>();
@@ -138,6 +170,8 @@ struct Pass {
           DrawImage(*image, f, alpha);
         else if (auto* text = dynamic_cast<const Text*>(g))
           DrawText(*text, f, alpha);
+        else if (auto* skeleton = dynamic_cast<const SkeletonGraphic*>(g))
+          DrawSkeleton(*skeleton, f, alpha);
       }
     bool clipped = false;
     if (mask && rt) {

@@ -163,5 +163,29 @@ TEST_F(SceneLoaderTest, MalformedFileIsReportedWithItsPath) {
   std::filesystem::remove(path);
 }
 
+// An included file may nest its objects as deeply as a screen needs; only a chain of includes that
+// never ends (a file including itself) stops loading.
+TEST_F(SceneLoaderTest, IncludesCountFilesNotNesting) {
+  const auto dir = std::filesystem::temp_directory_path() / "zamborra_include_test";
+  std::filesystem::create_directories(dir);
+  std::string deep = R"({"name": "Leaf"})";
+  for (int i = 0; i < 20; ++i)
+    deep = R"({"name": "N)" + std::to_string(i) + R"(", "children": [)" + deep + "]}";
+  { std::ofstream(dir / "deep.json") << deep; }
+  { std::ofstream(dir / "scene.json") << R"({"objects": [{"$include": "deep.json"}]})"; }
+  { std::ofstream(dir / "loop.json") << R"({"objects": [{"$include": "loop.json"}]})"; }
+  auto scene = SceneLoader::LoadFile(engine, dir / "scene.json", 1, registry);
+  std::string path = "N19";
+  for (int i = 18; i >= 0; --i) path += "/N" + std::to_string(i);
+  EXPECT_NE(scene->Find(path + "/Leaf"), nullptr);
+  try {
+    SceneLoader::LoadFile(engine, dir / "loop.json", 1, registry);
+    FAIL() << "expected an error";
+  } catch (const SceneError& e) {
+    EXPECT_NE(std::string(e.what()).find("includes nest too deeply"), std::string::npos) << e.what();
+  }
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace engine

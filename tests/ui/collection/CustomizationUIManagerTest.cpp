@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include "CustomizationScreen.h"
+#include "platform/skeleton/SkeletonAnimation.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/SkeletonGraphic.h"
+#include "ui/collection/TankSkinUIContainer.h"
+
+namespace zamborra::testing {
+namespace {
+
+class CustomizationUIManagerTest : public ::testing::Test, public CustomizationScreen {
+ protected:
+  float HandleX() { return screen().shuffleHandle->anchoredPosition().x; }
+  std::string Mode() { return screen().selectButtonText->text(); }
+};
+
+TEST_F(CustomizationUIManagerTest, AFirstStartOpensOnTheTankTabInSelectMode) {
+  Load();
+  Open();
+  EXPECT_TRUE(Shown("Tank"));
+  EXPECT_FALSE(Shown("Skylines"));
+  EXPECT_EQ(Mode(), "SELECT");
+  EXPECT_FLOAT_EQ(HandleX(), -45.0f);
+  EXPECT_EQ(screen().shuffleBackground->color, (engine::Color{0.0f, 0.0f, 0.0f, 0.3f}));
+  EXPECT_EQ(screen().partsUnlockedText->text(), "2/16");
+  EXPECT_EQ(bodies().Centre()->currId, 1);
+  EXPECT_EQ(wheels().Centre()->currId, 1);
+  EXPECT_FALSE(screen().tankFakeTop->object().activeSelf()) << "the preview hands over to the carousels";
+  EXPECT_FLOAT_EQ(bodies().Centre()->graphic->color.a, 1.0f);
+  EXPECT_EQ(t.prefs().GetInt("shuffleTank", -1), 0);
+  EXPECT_EQ(t.prefs().GetInt("shuffleSkyline", -1), 0);
+}
+
+TEST_F(CustomizationUIManagerTest, TheRememberedTabOpensWithItsOwnMode) {
+  t.prefs().SetInt("lastOpenedTab", 1);
+  t.prefs().SetInt("shuffleSkyline", 1);
+  Load();
+  Open();
+  EXPECT_TRUE(Shown("Skylines"));
+  EXPECT_FALSE(Shown("Tank"));
+  EXPECT_EQ(Mode(), "SHUFFLE");
+  EXPECT_FLOAT_EQ(HandleX(), 45.0f);
+  EXPECT_EQ(screen().shuffleBackground->color, screen().shuffleOnColor);
+  EXPECT_EQ(Label(), "CITY");
+}
+
+TEST_F(CustomizationUIManagerTest, TheSwitchFlipsOnlyTheOpenTabsModeAndTabsKeepTheirs) {
+  Load();
+  Open();
+  screen().SetShuffleOnOff();
+  EXPECT_TRUE(screen().shuffleTank);
+  EXPECT_EQ(Mode(), "SHUFFLE");
+  screen().SwitchTab();
+  t.Seconds(0.5);
+  EXPECT_TRUE(Shown("Skylines"));
+  EXPECT_EQ(t.prefs().GetInt("lastOpenedTab"), 1);
+  EXPECT_EQ(Mode(), "SELECT") << "the skyline tab's own mode";
+  EXPECT_TRUE(screen().shuffleTank) << "switching tabs changes no flag";
+  screen().SetShuffleOnOff();
+  screen().SetShuffleOnOff();
+  screen().SetShuffleOnOff();
+  EXPECT_TRUE(screen().shuffleSkyline);
+  EXPECT_EQ(t.prefs().GetInt("shuffleTank"), 1);
+  EXPECT_EQ(t.prefs().GetInt("shuffleSkyline"), 1);
+  screen().SwitchTab();
+  t.Seconds(0.5);
+  EXPECT_EQ(t.prefs().GetInt("lastOpenedTab"), 0);
+  screen().SetShuffleOnOff();
+  EXPECT_FALSE(screen().shuffleTank);
+  EXPECT_TRUE(screen().shuffleSkyline);
+  EXPECT_EQ(t.prefs().GetInt("shuffleTank"), 0);
+}
+
+TEST_F(CustomizationUIManagerTest, ClosingFromTheSkylineTabIsImmediate) {
+  Load();
+  OpenSkylines();
+  int called = 0;
+  screen().HideCustomizationMenu(false, [&] { ++called; });
+  EXPECT_FALSE(screen().IsOpen());
+  EXPECT_EQ(called, 1);
+}
+
+TEST_F(CustomizationUIManagerTest, ClosingFromTheTankTabPutsTheTankTogetherAndHidesASecondLater) {
+  Load();
+  Open();
+  int called = 0;
+  screen().HideCustomizationMenu(false, [&] {
+    EXPECT_FALSE(screen().IsOpen()) << "the screen is hidden before the callback";
+    ++called;
+  });
+  t.Seconds(0.3);
+  EXPECT_TRUE(screen().tankFakeTop->object().activeSelf());
+  EXPECT_EQ(screen().tankExpl1->Skeleton()->CurrentAnimationName(0), "active_1");
+  EXPECT_EQ(screen().tankExpl2->Skeleton()->CurrentAnimationName(0), "bounce_1");
+  t.Seconds(0.6);
+  EXPECT_TRUE(screen().IsOpen());
+  EXPECT_EQ(called, 0);
+  t.Seconds(0.2);
+  EXPECT_EQ(called, 1);
+  EXPECT_FALSE(screen().IsOpen());
+}
+
+TEST_F(CustomizationUIManagerTest, ReopeningDuringTheCloseCancelsIt) {
+  Load();
+  Open();
+  int called = 0;
+  screen().HideCustomizationMenu(false, [&] { ++called; });
+  t.Seconds(0.5);
+  screen().ShowCustomizationMenu();
+  t.Seconds(2.0);
+  EXPECT_TRUE(screen().IsOpen());
+  EXPECT_EQ(called, 0);
+  EXPECT_FLOAT_EQ(bodies().Centre()->graphic->color.a, 1.0f) << "the carousels are back";
+}
+
+TEST_F(CustomizationUIManagerTest, AShuffleOfTheTankReordersTheCarousels) {
+  t.prefs().SetInt("tank_body_4", 1);
+  Load();
+  Open();
+  custom().ShuffleTank();
+  EXPECT_EQ(bodies().Centre()->currId, custom().currTankTop);
+  EXPECT_EQ(bodies().Numbers()[3], custom().currTankTop % 8 + 1);
+}
+
+}  // namespace
+}  // namespace zamborra::testing
