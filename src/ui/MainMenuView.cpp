@@ -1,6 +1,7 @@
 #include "ui/MainMenuView.h"
 
 #include "field/Player.h"
+#include "field/Skyline.h"
 #include "platform/core/Fields.h"
 #include "platform/core/SceneObject.h"
 #include "platform/tween/Tweens.h"
@@ -16,6 +17,10 @@ namespace zamborra {
 namespace {
 using engine::Ease;
 using engine::UiTweens;
+
+Skyline* CurrentSkylineOf(engine::SceneObject* skyline) {
+  return skyline ? skyline->GetComponent<Skyline>() : nullptr;
+}
 
 // Moves the tank along one world axis (0 x, 1 y). Its steering target moves with it, so the tank's own
 // glide after the finger never pulls against the tween.
@@ -86,7 +91,7 @@ void MainMenuView::Show() {
   });
 
   ViewTools::SetYNow(*floor_, -200.0f);
-  // Skyline: MoveDown().
+  if (Skyline* skyline = CurrentSkylineOf(currentSkyline_)) skyline->MoveDown();
 
   UiTweens::Fade(*levelAndBest_, 1.0f, 0.2f).SetDelay(0.55f);
   tweens.Scale(logo1_->transform(), 1.0f, 0.33f).SetEase(Ease::OutBack).SetDelay(0.33f);
@@ -114,7 +119,7 @@ void MainMenuView::Hide() {
 
   tweens.KillObject(floor_->object());
   UiTweens::AnchorPosY(*floor_, 0.0f, 0.33f).SetEase(Ease::OutBack);
-  // Skyline: MoveUp().
+  if (Skyline* skyline = CurrentSkylineOf(currentSkyline_)) skyline->MoveUp();
 
   UiTweens::Fade(*levelAndBest_, 0.0f, 0.1f).SetDelay(0.33f);
   tweens.Scale(logo1_->transform(), 0.0f, 0.33f).SetEase(Ease::InBack);

@@ -11,6 +11,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/storage/PreferenceStore.h"
+#include "progression/CustomizationManager.h"
 #include "ui/ContinueOfferView.h"
 #include "ui/DrawerView.h"
 #include "ui/HudView.h"
@@ -21,6 +22,7 @@
 #include "ui/PauseView.h"
 #include "ui/ScreenEffects.h"
 #include "ui/ViewTools.h"
+#include "ui/collection/CustomizationUIManager.h"
 
 namespace zamborra {
 
@@ -269,8 +271,11 @@ void UIManager::Retry() {
 }
 
 void UIManager::ReturnToMainMenu() {
-  // CustomizationUIManager: if shuffleTank, CustomizationManager.ShuffleTank(); if shuffleSkyline,
-  //   CustomizationManager.ShuffleSkyline().
+  if (const CustomizationUIManager* screen = CustomizationUIManager::Instance)
+    if (CustomizationManager* custom = CustomizationManager::Instance) {
+      if (screen->shuffleTank) custom->ShuffleTank();
+      if (screen->shuffleSkyline) custom->ShuffleSkyline();
+    }
   ViewTools::SetState(GameState::Menu);
   HideHUD();
   ShowMainMenu();

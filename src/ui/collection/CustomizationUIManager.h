@@ -8,6 +8,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Prefab.h"
 #include "platform/core/Routines.h"
+#include "ui/DrawerMenu.h"
 
 namespace engine {
 class CanvasGroup;
@@ -28,7 +29,7 @@ class SkylineShopItem;
 // the skyline tab with its paged shop, the tab switch, and one SELECT / SHUFFLE switch that shows and
 // flips the mode of the open tab. Opening the tank tab splits a preview tank into the carousels;
 // closing from it puts the tank back together with two explosions before the screen goes.
-class CustomizationUIManager : public engine::Component {
+class CustomizationUIManager : public engine::Component, public DrawerMenu {
  public:
   static inline CustomizationUIManager* Instance = nullptr;
   // After the catalogue, whose skylines it pages through.
@@ -70,6 +71,11 @@ class CustomizationUIManager : public engine::Component {
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
+
+  // The drawer's second tab: opened, taken away at once, or closed by its own control.
+  void ShowMenu() override { ShowCustomizationMenu(); }
+  void HideMenu() override { HideCustomizationMenu(true, nullptr); }
+  void CloseMenu(std::function<void()> closed) override { HideCustomizationMenu(false, std::move(closed)); }
 
   void ShowCustomizationMenu();
   void HideCustomizationMenu(bool instant, std::function<void()> callback);
