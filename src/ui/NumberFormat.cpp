@@ -2,25 +2,11 @@
 
 #include <climits>
 #include <cmath>
-#include <stdexcept>
 
 namespace zamborra {
 
-namespace {
-const std::locale& RunningLocale() {
-  static const std::locale locale = [] {
-    try {
-      return std::locale("");
-    } catch (const std::runtime_error&) {  // an unknown LANG: the classic locale
-      return std::locale::classic();
-    }
-  }();
-  return locale;
-}
-}  // namespace
-
 std::string NumberFormat::Grouped(long long value) {
-  return Grouped(value, RunningLocale());
+  return Grouped(value, std::locale());  // the player's, set at start
 }
 
 std::string NumberFormat::Grouped(long long value, const std::locale& locale) {

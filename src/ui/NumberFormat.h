@@ -5,7 +5,7 @@
 
 namespace zamborra {
 
-// Scores on screen: whole numbers with digit grouping in the running locale's separator (12,345 or
+// Scores on screen: whole numbers with digit grouping in the program's locale's separator (12,345 or
 // 12.345). A locale that groups nothing (the bare "C" locale of a build machine) falls back to commas
 // in threes, so a score never shows as one long run of digits.
 class NumberFormat {

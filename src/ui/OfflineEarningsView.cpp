@@ -32,6 +32,16 @@ void OfflineEarningsView::Awake() {
   doubled_ = false;
 }
 
+void OfflineEarningsView::Update() {
+  // A video that becomes ready while the offer is open is offered too: the first one arrives a moment
+  // after the start that opened the panel.
+  if (!AdManager::rewardedAvailable || doubled_ || !Open() || !collect_->IsInteractable() ||
+      double_->object().activeSelf())
+    return;
+  double_->object().SetActive(true);
+  double_->SetInteractable(true);
+}
+
 void OfflineEarningsView::OnDestroy() {
   if (Instance == this) Instance = nullptr;
 }

@@ -21,6 +21,7 @@ class OfflineEarningsView : public engine::Component {
 
   void Deserialize(const engine::Fields& f) override;
   void Awake() override;
+  void Update() override;
   void OnDestroy() override;
 
   // Opens with `earnedCoins` (a second call while it is shown does nothing).

@@ -8,6 +8,7 @@
 #include "game/StringUtils.h"
 #include "platform/core/ProgramLocale.h"
 #include "support/ZamborraBinary.h"
+#include "ui/NumberFormat.h"
 
 namespace zamborra {
 namespace {
@@ -41,9 +42,10 @@ TEST(StringUtilsTest, CompactFormatCutsToOneDecimal) {
   for (const auto& c : cases) EXPECT_EQ(StringUtils::GetFormattedIntToString(c.value), c.text) << c.value;
 }
 
-// The locale comes from the environment at start; a German player sees "1,5K" beside a score of "2.510".
+// The locale comes from the environment at start and serves both formats: a German player sees "1,5K"
+// coins beside a score of "2.510".
 // de_DE.UTF-8 is compiled into a private folder for the test, since build machines often carry only C.
-TEST(StringUtilsTest, TheCompactFormatWritesThePlayersDecimalMark) {
+TEST(StringUtilsTest, BothNumberFormatsFollowThePlayersLocale) {
   testing::TempDir dir;
   const std::string compile = "localedef -c -i de_DE -f UTF-8 '" + (dir / "de_DE.UTF-8").string() + "'";
   ASSERT_EQ(std::system(compile.c_str()), 0) << "could not compile de_DE.UTF-8 (package locales)";
@@ -52,16 +54,18 @@ TEST(StringUtilsTest, TheCompactFormatWritesThePlayersDecimalMark) {
     const char* lcAll;
     const char* name;
     const char* compact;
+    const char* score;
   } cases[] = {
-      {"de_DE.UTF-8", "de_DE.UTF-8", "1,5K"},
-      {"C", "C", "1.5K"},
-      {"xx_NOWHERE.UTF-8", "C", "1.5K"},  // not installed: the C conventions
+      {"de_DE.UTF-8", "de_DE.UTF-8", "1,5K", "2.510"},
+      {"C", "C", "1.5K", "2,510"},  // C groups nothing: commas, so a score is never one run of digits
+      {"xx_NOWHERE.UTF-8", "C", "1.5K", "2,510"},  // not installed: the C conventions
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lcAll);
     setenv("LC_ALL", c.lcAll, 1);
     EXPECT_EQ(engine::ProgramLocale::SetFromEnvironment(), c.name);
     EXPECT_EQ(StringUtils::GetFormattedIntToString(1500), c.compact);
+    EXPECT_EQ(NumberFormat::Grouped(2510), c.score);
     EXPECT_EQ(StringUtils::GetFormattedIntToString(12'300'000), std::string("12") + c.compact[1] + "3M");
     EXPECT_EQ(std::strtod("2.5", nullptr), 2.5) << "data parsing keeps the C decimal mark";
   }

@@ -9,6 +9,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
 #include "platform/sdk/PublisherSdk.h"
+#include "platform/storage/DateTimeText.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
@@ -23,6 +24,7 @@
 #include "ui/OfflineEarningsView.h"
 #include "ui/PauseView.h"
 #include "ui/UIManager.h"
+#include "ui/UpgradeUIManager.h"
 
 namespace zamborra {
 namespace {
@@ -424,6 +426,39 @@ TEST_F(UIManagerTest, TheOfflinePanelKeepsItsFirstAmountAndOffersDoublingOnlyWit
   EXPECT_EQ(OfflineAmount(), "50");
   EXPECT_EQ(game->totalCoins, before + 25) << "the extra share; collecting pays the rest";
   EXPECT_FALSE(Active(DoubleOffline()));
+}
+
+// The offer at start opens before the SDK has its first video; the double control joins it once the
+// video is ready.
+TEST_F(UIManagerTest, TheOfflinePanelOffersDoublingOnceAVideoArrivesWhileItIsOpen) {
+  t.prefs().SetInt("Level", 7);
+  t.prefs().SetString(
+      "EndTime", engine::DateTimeText::Format(t.engine().clock().Now() - engine::TimeSpan::FromHours(3)));
+  Load(1);
+  ASSERT_TRUE(ui->OfflineCoinsPanelOpen());
+  EXPECT_FALSE(Active(DoubleOffline())) << "no video yet";
+  engine::PublisherSdk::Of(t.engine()).SetFill(true);
+  t.Seconds(engine::PublisherSdk::kInitSeconds + engine::PublisherSdk::kAdsInitSeconds +
+            engine::PublisherSdk::kFetchMaxSeconds);
+  ASSERT_TRUE(AdManager::rewardedAvailable);
+  EXPECT_TRUE(Active(DoubleOffline()));
+  EXPECT_TRUE(DoubleOffline()->IsInteractable());
+}
+
+// The upgrade tab's mark is judged on the coins the collect just paid, not on the count-up still
+// running on screen.
+TEST_F(UIManagerTest, CollectingOfflineCoinsThatMakeAnUpgradeAffordableMarksTheUpgradeTabAtOnce) {
+  t.prefs().SetInt("Level", 7);
+  t.prefs().SetString("EndTime", engine::DateTimeText::Format(t.engine().clock().Now() -
+                                                              engine::TimeSpan::FromHours(3)));
+  Load(1);
+  ASSERT_TRUE(ui->OfflineCoinsPanelOpen());
+  ASSERT_EQ(game->totalCoins, 0);
+  ASSERT_FALSE(UpgradeUIManager::Instance->ExclamationMarkShown());
+  EXPECT_TRUE(At<engine::Button>("Canvas/OfflineCoins/Panel/Collect")->Click());
+  EXPECT_EQ(game->totalCoins, 30);
+  EXPECT_LT(game->ShownCoins(), 30) << "still counting up";
+  EXPECT_TRUE(UpgradeUIManager::Instance->ExclamationMarkShown());
 }
 
 }  // namespace
