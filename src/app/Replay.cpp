@@ -24,6 +24,7 @@ const std::pair<const char*, Kind> kKinds[] = {
     {"app_quit", Kind::AppQuit},
     {"clock_advance", Kind::ClockAdvance},
     {"ads", Kind::Ads},
+    {"services", Kind::Services},
     {"autoplay", Kind::Autoplay},
     {"dump", Kind::Dump},
     {"key_down", Kind::KeyDown},
@@ -118,6 +119,13 @@ Replay Replay::Parse(std::istream& in, const std::string& source) {
         if (on == j.end() || !on->is_boolean())
           throw ReplayError(where + ": \"autoplay\" needs \"on\": true or false");
         a.on = on->get<bool>();
+        break;
+      }
+      case Kind::Services: {
+        auto signin = j.find("signin");
+        if (signin == j.end() || !signin->is_boolean())
+          throw ReplayError(where + ": \"services\" needs \"signin\": true or false");
+        a.on = signin->get<bool>();
         break;
       }
       case Kind::Ads: {

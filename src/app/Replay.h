@@ -27,6 +27,7 @@ struct ReplayAction {
     AppQuit,
     ClockAdvance,
     Ads,
+    Services,
     Autoplay,
     Dump,
     KeyDown,
@@ -42,7 +43,7 @@ struct ReplayAction {
   float x = 0.0f, y = 0.0f;  // canvas units of the 1080 x 1920 reference, origin top left
   std::string path;          // tap: the UI element
   double seconds = 0.0;      // clock_advance
-  bool on = false;           // autoplay
+  bool on = false;           // autoplay; services: the answer to the sign-in dialog
   std::string name;          // key_down / key_up: the key; pad_down / pad_up: the button
   int pad = 0;               // pad_*: which controller
   nlohmann::json args;       // the whole line (ads: the stand-in reads its answer from it)

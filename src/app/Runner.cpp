@@ -20,6 +20,7 @@
 #include "platform/input/Keyboard.h"
 #include "platform/render/Display.h"
 #include "platform/sdk/AnalyticsSdk.h"
+#include "platform/sdk/GameServices.h"
 #include "platform/sdk/PublisherSdk.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/ui/RectTransform.h"
@@ -38,6 +39,7 @@ extern "C" void OnStopSignal(int) {
 constexpr const char* kStoreFile = "preferences.sqlite";
 constexpr const char* kAnalyticsQueueFile = "analytics.sqlite";
 constexpr const char* kAnalyticsExportFile = "analytics.jsonl";
+constexpr const char* kGameServicesFile = "game-services.sqlite";
 }  // namespace
 
 Runner::Runner(Options options, std::ostream& out, std::ostream& err)
@@ -122,6 +124,11 @@ void Runner::Setup() {
   settings.LoadEnvironment();
   engine::AnalyticsSdk::Of(*engine_).Open(options_.dataDir / kAnalyticsQueueFile,
                                           options_.dataDir / kAnalyticsExportFile);
+  auto& services = engine::GameServices::Of(*engine_);
+  services.Open(options_.dataDir / kGameServicesFile);
+  // Nobody is there to answer the sign-in dialog in a headless run or a replay unless it says.
+  if (options_.headless || replay_ || options_.autoplay)
+    services.SetAnswer(engine::GameServices::Answer::NotNow);
   if (options_.clockOffsetSeconds != 0.0)
     engine_->clock().SetOffset(engine::TimeSpan::FromSeconds(options_.clockOffsetSeconds));
   engine::AudioDevice::Of(*engine_).SetClipFolder(AssetsFolder::ClipFolder(options_.assetsDir));
@@ -226,6 +233,10 @@ void Runner::Apply(const ReplayAction& a) {
       break;
     case Kind::Ads:
       ApplyAds(a.args);
+      break;
+    case Kind::Services:
+      engine::GameServices::Of(*engine_).SetAnswer(a.on ? engine::GameServices::Answer::SignIn
+                                                        : engine::GameServices::Answer::NotNow);
       break;
     case Kind::Autoplay:
       autoPlayer_->SetOn(a.on);

@@ -22,15 +22,19 @@
 #include "platform/input/DesktopControls.h"
 #include "platform/input/Gamepads.h"
 #include "platform/sdk/AnalyticsSdk.h"
+#include "platform/sdk/GameServices.h"
+#include "platform/sdk/GamesLeaderboardPanel.h"
 #include "platform/sdk/Haptics.h"
 #include "platform/sdk/PublisherSdk.h"
 #include "platform/storage/DateTimeText.h"
 #include "platform/storage/PreferenceStore.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "progression/CustomizationManager.h"
 #include "progression/OfflineCoins.h"
 #include "progression/UpgradeManager.h"
 #include "services/AdManager.h"
+#include "social/GameServicesManager.h"
 #include "ui/ContinueOfferView.h"
 #include "ui/HudView.h"
 #include "ui/MainMenuView.h"
@@ -56,6 +60,7 @@ nlohmann::ordered_json StateDump::Snapshot(engine::Engine& engine) {
   s["haptics"] = Haptics(engine);
   s["analytics"] = Analytics(engine);
   s["controls"] = Controls(engine);
+  s["services"] = Services(engine);
   return s;
 }
 
@@ -312,6 +317,37 @@ nlohmann::ordered_json StateDump::Analytics(engine::Engine& engine) {
     events.push_back(nlohmann::ordered_json::parse(engine::AnalyticsSdk::ToJsonLine(e)));
   a["events"] = std::move(events);
   return a;
+}
+
+}  // namespace zamborra
+
+namespace zamborra {
+
+nlohmann::ordered_json StateDump::Services(engine::Engine& engine) {
+  const auto* services = engine.FindExtension<engine::GameServices>();
+  if (services == nullptr) return nullptr;
+  nlohmann::ordered_json s;
+  s["signedIn"] = services->IsAuthenticated();
+  s["signInDialog"] = services->SignInDialog() != nullptr;
+  static constexpr const char* kPeriods[] = {"today", "week", "allTime"};
+  const auto* board = services->LeaderboardPanel();
+  s["leaderboard"] = board ? nlohmann::ordered_json(kPeriods[static_cast<int>(board->Selected())])
+                           : nlohmann::ordered_json();
+  s["achievements"] = services->AchievementsPanel() != nullptr;
+  const GameServicesManager* front = GameServicesManager::Instance;
+  auto alpha = [](const engine::Image* image) {
+    return image ? nlohmann::ordered_json(image->color.a) : nlohmann::ordered_json();
+  };
+  s["signInButtonActive"] = front && front->signInButton
+                                ? nlohmann::ordered_json(front->signInButton->object().activeSelf())
+                                : nlohmann::ordered_json();
+  s["signInButtonAlpha"] = front ? alpha(front->signInButton) : nlohmann::ordered_json();
+  s["leaderBoardButtonAlpha"] = front ? alpha(front->leaderBoardButton) : nlohmann::ordered_json();
+  nlohmann::ordered_json submitted = nlohmann::ordered_json::array();
+  for (const auto& r : services->Reports())
+    submitted.push_back({{"score", r.score}, {"leaderboard", r.leaderboard}, {"accepted", r.accepted}});
+  s["submitted"] = std::move(submitted);
+  return s;
 }
 
 }  // namespace zamborra

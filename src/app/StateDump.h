@@ -33,6 +33,9 @@ class StateDump {
   static nlohmann::ordered_json Analytics(engine::Engine& engine);
   // The keyboard and controllers as the game reads them, and where the tank is.
   static nlohmann::ordered_json Controls(engine::Engine& engine);
+  // The game services: signed in or not, their dialog and views, the main-menu controls' look, the
+  // scores submitted in this run.
+  static nlohmann::ordered_json Services(engine::Engine& engine);
 };
 
 }  // namespace zamborra

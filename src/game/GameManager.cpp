@@ -22,6 +22,7 @@
 #include "progression/UpgradeManager.h"
 #include "services/AdManager.h"
 #include "services/AnalyticsManager.h"
+#include "social/GameServicesManager.h"
 #include "ui/UIManager.h"
 #include "ui/UpgradeUIManager.h"
 
@@ -171,7 +172,7 @@ void GameManager::Retry() {
   if (UIManager::Instance) UIManager::Instance->Retry();    // the fade back to the main menu
   if (CoinManager::Instance) CoinManager::Instance->Retry();
   if (TargetManager::Instance) TargetManager::Instance->Retry();
-  // GameServicesManager: SubmitToLeaderboard(score).
+  if (GameServicesManager::Instance) GameServicesManager::Instance->SubmitToLeaderboard(score);
   if (gameOver) score = 0;
   gameOver = false;
 }

@@ -36,6 +36,9 @@
 #include "services/AdManager.h"
 #include "services/AnalyticsManager.h"
 #include "services/SdkInitializer.h"
+#include "social/GCManager.h"
+#include "social/GPGSManager.h"
+#include "social/GameServicesManager.h"
 #include "ui/UiComponents.h"
 
 namespace zamborra {
@@ -97,6 +100,11 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   // Sound and haptics.
   registry.Add<SoundManager>("SoundManager");
   registry.Add<VibrationsManager>("VibrationsManager");
+
+  // Social: the game services front and its two platforms.
+  registry.Add<GameServicesManager>("GameServicesManager");
+  registry.Add<GPGSManager>("GPGSManager");
+  registry.Add<GCManager>("GCManager");
 }
 
 void RegisterGameComponents() {

@@ -1,0 +1,40 @@
+#include "platform/sdk/GamesSignInDialog.h"
+
+#include "platform/core/Scene.h"
+#include "platform/sdk/SdkUi.h"
+#include "platform/ui/Button.h"
+
+namespace engine {
+
+namespace {
+constexpr Color kTitle{0.13f, 0.16f, 0.25f, 1.0f};
+constexpr Color kBody{0.28f, 0.31f, 0.40f, 1.0f};
+}  // namespace
+
+GamesSignInDialog::GamesSignInDialog(Scene& scene) {
+  SceneObject& root = SdkUi::Overlay(scene, "GamesSignIn", Color{0.0f, 0.0f, 0.0f, 0.72f});
+  root_ = &root;
+  SceneObject& panel = SdkUi::Element(root, "Panel", {0, 0}, {920, 1040});
+  SdkUi::AddImage(panel, "panel");
+  SdkUi::AddImage(SdkUi::Element(panel, "Icon", {0, 330}, {220, 220}), "icon_leaderboard");
+  SdkUi::AddText(SdkUi::Element(panel, "Title", {0, 160}, {820, 110}), "Game services", 72, kTitle);
+  SdkUi::AddText(SdkUi::Element(panel, "Body", {0, 10}, {780, 200}),
+                 "Sign in to keep your best scores on the leaderboard and see how you do each day and week.",
+                 44, kBody);
+  auto& signIn =
+      SdkUi::AddButton(SdkUi::Element(panel, "SignIn", {0, -200}, {560, 160}), "button_green", "SIGN IN", 64);
+  onSignIn_ = signIn.onClick.Subscribe([this] { Answer(true); });
+  auto& notNow =
+      SdkUi::AddButton(SdkUi::Element(panel, "NotNow", {0, -380}, {560, 140}), "button_grey", "NOT NOW", 56);
+  onNotNow_ = notNow.onClick.Subscribe([this] { Answer(false); });
+}
+
+GamesSignInDialog::~GamesSignInDialog() {
+  if (SceneObject* root = root_.Get()) root->scene().Destroy(root);
+}
+
+void GamesSignInDialog::Answer(bool signIn) {
+  if (!result_) result_ = signIn;
+}
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#include "social/GCManager.h"
+
+#include "platform/core/Log.h"
+#include "platform/sdk/GameServices.h"
+
+namespace zamborra {
+
+void GCManager::Start() {
+  SignIn(nullptr);
+}
+
+void GCManager::SignIn(Callback callback) {
+  engine::GameServices::Of(engine()).Authenticate([callback = std::move(callback)](bool success) {
+    engine::Log::Infof("{}", success ? "Logged in to GC" : "Failed to log in to GC");
+    if (callback) callback(success);
+  });
+}
+
+void GCManager::ToggleSignInOut(Callback callback) {
+  if (!engine::GameServices::Of(engine()).IsAuthenticated()) SignIn(std::move(callback));
+}
+
+void GCManager::SignOut(Callback) {}
+
+void GCManager::ShowLeaderboard() {
+  engine::GameServices::Of(engine()).ShowLeaderboardUI(leaderboardID);
+}
+
+void GCManager::SubmitToLeaderboard(int score) {
+  engine::GameServices::Of(engine()).ReportScore(score, leaderboardID, LogSubmitted);
+}
+
+void GCManager::ShowAchievements() {
+  engine::GameServices::Of(engine()).ShowAchievementsUI();
+}
+
+}  // namespace zamborra

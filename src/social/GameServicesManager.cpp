@@ -1,0 +1,65 @@
+#include "social/GameServicesManager.h"
+
+#include "platform/core/Fields.h"
+#include "platform/core/Lifetime.h"
+#include "platform/core/Log.h"
+#include "platform/ui/Image.h"
+#include "social/GPGSManager.h"
+#include "social/GameService.h"
+
+namespace zamborra {
+
+void GameServicesManager::Deserialize(const engine::Fields& f) {
+  f.Ref("signInButton", signInButton);
+  f.Ref("leaderBoardButton", leaderBoardButton);
+  f.Get("gameCenterIcon", gameCenterIcon);
+}
+
+void GameServicesManager::Start() {
+  gameService = GPGSManager::Instance;
+  SignIn();
+}
+
+std::function<void(bool)> GameServicesManager::StatusCallback() {
+  return [self = engine::Weak<GameServicesManager>(this)](bool success) {
+    if (GameServicesManager* front = self.Get()) front->CheckSignInStatus(success);
+  };
+}
+
+void GameServicesManager::SignIn() {
+  if (gameService) gameService->SignIn(StatusCallback());
+}
+
+void GameServicesManager::ToggleSignInOut() {
+  if (gameService) gameService->ToggleSignInOut(StatusCallback());
+}
+
+void GameServicesManager::SignOut() {
+  if (gameService) gameService->SignOut(StatusCallback());
+}
+
+void GameServicesManager::ShowLeaderboard() {
+  if (gameService) gameService->ShowLeaderboard();
+}
+
+void GameServicesManager::ShowAchievements() {
+  if (gameService) gameService->ShowAchievements();
+}
+
+void GameServicesManager::SubmitToLeaderboard(int score) {
+  if (gameService) gameService->SubmitToLeaderboard(score);
+}
+
+void GameServicesManager::CheckSignInStatus(bool success) {
+  engine::Color color = engine::Color::White();
+  if (success) {
+    if (signInButton) signInButton->object().SetActive(false);
+  } else {
+    color.a = kSignedOutAlpha;
+  }
+  if (signInButton) signInButton->color = color;
+  if (leaderBoardButton) leaderBoardButton->color = color;
+  engine::Log::Infof("Alpha is {}", color.a);
+}
+
+}  // namespace zamborra
