@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "app/AssetsFolder.h"
+#include "platform/core/Clock.h"
 
 namespace zamborra {
 
@@ -73,6 +74,9 @@ Options Options::Parse(const std::vector<std::string>& args) {
       o.replay = value();
     } else if (a == "--clock-offset") {
       o.clockOffsetSeconds = Number<double>(a, value());
+      if (!engine::Clock::OffsetAllowed(o.clockOffsetSeconds))
+        throw OptionsError(fmt::format("--clock-offset must be within {:.0f} seconds (100 years) either way",
+                                       engine::Clock::kMaxOffsetSeconds));
     } else if (a == "--screenshot") {
       o.screenshot = value();
     } else if (a == "--width" || a == "--height") {

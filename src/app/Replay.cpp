@@ -8,6 +8,7 @@
 
 #include "platform/input/Gamepads.h"
 #include "platform/input/Keyboard.h"
+#include "platform/core/JsonText.h"
 
 namespace zamborra {
 
@@ -46,6 +47,25 @@ std::string InputName(const nlohmann::json& j, const char* key, const std::strin
   return it->get<std::string>();
 }
 
+// Actions are flat objects; "ads" carries one more level at most.
+constexpr int kMaxDepth = 8;
+// A line longer than this is not a replay line (and /dev/zero has no line end at all).
+constexpr std::size_t kMaxLineBytes = 64 * 1024;
+// Ten days: a replay's timeline is a play session, not an age.
+constexpr double kMaxT = 10.0 * 24 * 60 * 60;
+
+enum class LineRead { Line, End, TooLong };
+
+LineRead ReadLine(std::istream& in, std::string& line) {
+  line.clear();
+  for (int c; (c = in.get()) != std::char_traits<char>::eof();) {
+    if (c == '\n') return LineRead::Line;
+    if (line.size() == kMaxLineBytes) return LineRead::TooLong;
+    line.push_back(static_cast<char>(c));
+  }
+  return line.empty() ? LineRead::End : LineRead::Line;
+}
+
 double FiniteNumber(const nlohmann::json& j, const char* key, const std::string& where) {
   auto it = j.find(key);
   if (it == j.end()) throw ReplayError(fmt::format("{}: \"{}\" is missing", where, key));
@@ -56,6 +76,9 @@ double FiniteNumber(const nlohmann::json& j, const char* key, const std::string&
 }  // namespace
 
 Replay Replay::Load(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec))
+    throw ReplayError(file.string() + ": is a folder, not a replay file");
   std::ifstream in(file);
   if (!in) throw ReplayError(file.string() + ": cannot open the replay file");
   return Parse(in, file.string());
@@ -70,11 +93,16 @@ Replay Replay::Parse(std::istream& in, const std::string& source) {
   replay.source_ = source;
   int lineNumber = 0;
   double lastT = 0.0;
-  for (std::string line; std::getline(in, line);) {
+  std::string line;
+  for (LineRead read; (read = ReadLine(in, line)) != LineRead::End;) {
     ++lineNumber;
+    if (read == LineRead::TooLong)
+      throw ReplayError(fmt::format("{}:line {}: longer than {} bytes", source, lineNumber, kMaxLineBytes));
     const auto first = line.find_first_not_of(" \t\r");
     if (first == std::string::npos || line[first] == '#') continue;
     const std::string where = fmt::format("{}:line {}", source, lineNumber);
+    if (engine::JsonText::Depth(line) > kMaxDepth)
+      throw ReplayError(fmt::format("{}: nests deeper than {} levels", where, kMaxDepth));
     auto j = nlohmann::json::parse(line, nullptr, false);
     if (j.is_discarded()) throw ReplayError(where + ": not a JSON object");
     if (!j.is_object()) throw ReplayError(where + ": each line holds one JSON object");
@@ -83,6 +111,8 @@ Replay Replay::Parse(std::istream& in, const std::string& source) {
     a.line = lineNumber;
     a.t = FiniteNumber(j, "t", where);
     if (a.t < 0.0) throw ReplayError(where + ": \"t\" cannot be negative");
+    if (a.t > kMaxT)
+      throw ReplayError(fmt::format("{}: \"t\" is {}, beyond 10 days ({} s)", where, a.t, kMaxT));
     if (a.t < lastT)
       throw ReplayError(fmt::format("{}: \"t\" goes back in time ({} after {})", where, a.t, lastT));
     lastT = a.t;

@@ -176,9 +176,11 @@ bool Runner::Finished() const {
   if (quit_ || engine_->QuitRequested() || gStopRequested) return true;
   if (options_.frames) return framesRun_ >= *options_.frames;
   // A replay without --frames ends one frame after its last action.
-  if (replay_)
-    return nextAction_ >= replay_->Actions().size() && framesRun_ > 0 &&
-           engine_->time().unscaledTime >= replay_->Actions().back().t;
+  if (replay_) {
+    const auto& actions = replay_->Actions();
+    return nextAction_ >= actions.size() && framesRun_ > 0 &&
+           (actions.empty() || engine_->time().unscaledTime >= actions.back().t);
+  }
   return false;
 }
 
@@ -196,7 +198,7 @@ void Runner::ApplyDueActions() {
 void Runner::Apply(const ReplayAction& a) {
   using Kind = ReplayAction::Kind;
   const std::string where = replay_->Where(a);
-  engine::Log::Infof("{}: {}", where, a.args.dump());
+  if (engine::Log::Enabled(engine::Log::Level::Info)) engine::Log::Infof("{}: {}", where, a.args.dump());
   switch (a.kind) {
     case Kind::PointerDown:
       pointer_->Down(a.x, a.y);
@@ -229,6 +231,9 @@ void Runner::Apply(const ReplayAction& a) {
       quit_ = true;
       break;
     case Kind::ClockAdvance:
+      if (!engine::Clock::OffsetAllowed(engine_->clock().Offset().TotalSeconds() + a.seconds))
+        throw ReplayError(
+            fmt::format("{}: clock_advance: the clock would stand more than 100 years off", where));
       engine_->clock().Advance(engine::TimeSpan::FromSeconds(a.seconds));
       break;
     case Kind::Ads:

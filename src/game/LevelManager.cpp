@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "field/CoinManager.h"
@@ -140,7 +143,8 @@ void LevelManager::Update() {
 }
 
 int LevelManager::GetLevel() const {
-  return PrefKeys::kLevel.Get(engine::PreferenceStore::Of(engine()));
+  // Whatever the file holds: a negative index would select no level, a huge one overflow the number.
+  return Clamp(PrefKeys::kLevel.Get(engine::PreferenceStore::Of(engine())), 0, kMaxLevelIndex);
 }
 
 void LevelManager::LoadLevel(bool onStart) {
@@ -152,7 +156,13 @@ void LevelManager::LoadLevel(bool onStart) {
     currentLevel = &levels[stored];
   } else if (onStart) {
     currentLevel = &levels[count - 1];
-    for (int k = currLvlIndex + 1 - count; k > 0; --k) ScaleCurrentLevel();
+    for (int k = currLvlIndex + 1 - count; k > 0; --k) {
+      ScaleCurrentLevel();
+      // Once both have stopped growing a further step only redraws maxTargets: the last draw is as good.
+      if (k > 1 && currentLevel->maxHPForTarget == kMaxHPCap &&
+          currentLevel->scoreForLevel == std::numeric_limits<int>::max())
+        k = 2;
+    }
   } else {
     ScaleCurrentLevel();
   }
@@ -162,55 +172,83 @@ void LevelManager::ScaleCurrentLevel() {
   Level& level = *currentLevel;
   level.maxHPForTarget = Clamp(
       engine::Mathf::RoundToInt(static_cast<float>(level.maxHPForTarget) * kScalePerLevel), 1, kMaxHPCap);
+  // Saturates: the budget stops growing at the largest int (from level index 225 of the authored list).
   level.scoreForLevel = engine::Mathf::RoundToInt(static_cast<float>(level.scoreForLevel) * kScalePerLevel);
   level.maxTargets = engine().random().Range(3, 4);
 }
 
 void LevelManager::SetLevel() {
   if (currentLevel == nullptr) return;
-  auto& random = engine().random();
-  const int levelNumber = currLvlIndex + 1;
-  const int maxHP = currentLevel->maxHPForTarget;
-  int remaining = currentLevel->scoreForLevel;
   targetsForLevel.clear();
-
-  TargetSize allowed[4];
-  int allowedCount = 0;
+  allowedCount_ = 0;
   for (int n = 1; n <= 4; ++n) {
     bool excluded = false;
     for (auto s : currentLevel->toExclude) excluded |= static_cast<int>(s) == n;
-    if (!excluded) allowed[allowedCount++] = static_cast<TargetSize>(n);
+    if (!excluded) allowed_[allowedCount_++] = static_cast<TargetSize>(n);
   }
-  if (allowedCount == 0) return;  // refused when loaded; never loop on it
+  if (allowedCount_ == 0) return;  // refused when loaded; never loop on it
 
-  targetCount = 0;
-  int largest = 0;
-  while (remaining > 0) {
-    TargetSize size = allowed[random.Range(0, allowedCount - 1)];
-    int hp = random.Range(levelNumber, maxHP);
-    if (targetsForLevel.empty()) {
-      // Every level opens with its largest size at as many hit points as its number.
-      hp = levelNumber;
-      size = allowed[allowedCount - 1];
-    }
-    const int sizeValue = static_cast<int>(size);
-    if (levelNumber > kCappedFromLevel) {
-      const float cap = static_cast<float>(maxHP) * 0.33f + static_cast<float>(sizeValue - 1) * 1250.0f;
-      if (cap < static_cast<float>(hp)) hp = Clamp(static_cast<int>(cap), levelNumber, maxHP);
-    }
-    int points = sizeValue * hp;
-    if (points > remaining) {
-      hp = Clamp(remaining / sizeValue, levelNumber, maxHP);
-      points = sizeValue * hp;
-    }
-    if (hp > largest) largest = hp;
-    targetCount += kRemovalsForSize[sizeValue - 1];
-    targetsForLevel.emplace_back(size, hp);
-    remaining -= points;
-  }
-  currentLevel->largestHPInlevel = largest;
+  undrawn_ = currentLevel->scoreForLevel;
+  drawnRemovals_ = 0;
+  currentLevel->largestHPInlevel = 0;
+  while (undrawn_ > 0 && targetsForLevel.size() < kListedAhead) DrawTarget();
+  CountTargets();
   destroyedTargets = 0;
   if (TargetManager::Instance) TargetManager::Instance->prevSortingOrder = 0;
+}
+
+void LevelManager::DrawTarget() {
+  auto& random = engine().random();
+  const int levelNumber = currLvlIndex + 1;
+  const int maxHP = currentLevel->maxHPForTarget;
+  TargetSize size = allowed_[random.Range(0, allowedCount_ - 1)];
+  int hp = random.Range(levelNumber, maxHP);
+  if (drawnRemovals_ == 0) {
+    // Every level opens with its largest size at as many hit points as its number.
+    hp = levelNumber;
+    size = allowed_[allowedCount_ - 1];
+  }
+  const int sizeValue = static_cast<int>(size);
+  if (levelNumber > kCappedFromLevel) {
+    const float cap = static_cast<float>(maxHP) * 0.33f + static_cast<float>(sizeValue - 1) * 1250.0f;
+    if (cap < static_cast<float>(hp)) hp = Clamp(static_cast<int>(cap), levelNumber, maxHP);
+  }
+  std::int64_t points = std::int64_t{sizeValue} * hp;
+  if (points > undrawn_) {
+    hp = Clamp(static_cast<int>(undrawn_ / sizeValue), levelNumber, maxHP);
+    points = std::int64_t{sizeValue} * hp;
+  }
+  if (hp > currentLevel->largestHPInlevel) currentLevel->largestHPInlevel = hp;
+  drawnRemovals_ += kRemovalsForSize[sizeValue - 1];
+  targetsForLevel.emplace_back(size, hp);
+  undrawn_ -= points;
+}
+
+void LevelManager::CountTargets() {
+  double expected = 0.0;
+  if (undrawn_ > 0) {
+    // Each further draw: a size uniform over the allowed ones and hit points uniform over the level's
+    // range, those above the cap of the high levels lowered to it.
+    const int levelNumber = currLvlIndex + 1;
+    const int maxHP = currentLevel->maxHPForTarget;
+    const double lo = std::min(levelNumber, maxHP), hi = std::max(levelNumber, maxHP), n = hi - lo + 1;
+    double points = 0.0, removals = 0.0;
+    for (int i = 0; i < allowedCount_; ++i) {
+      const int size = static_cast<int>(allowed_[i]);
+      double meanHp = (lo + hi) / 2.0;
+      if (levelNumber > kCappedFromLevel) {
+        const float cap = static_cast<float>(maxHP) * 0.33f + static_cast<float>(size - 1) * 1250.0f;
+        const double lowered = Clamp(static_cast<int>(cap), levelNumber, maxHP);
+        const double kept = std::clamp(std::floor(static_cast<double>(cap)) - lo + 1.0, 0.0, n);
+        meanHp = (kept * (2.0 * lo + kept - 1.0) / 2.0 + (n - kept) * lowered) / n;
+      }
+      points += size * meanHp;
+      removals += kRemovalsForSize[size - 1];
+    }
+    expected = std::ceil(static_cast<double>(undrawn_) / points * removals);
+  }
+  targetCount = static_cast<int>(
+      std::min(static_cast<double>(drawnRemovals_) + expected, double{std::numeric_limits<int>::max()}));
 }
 
 void LevelManager::CheckLevel() {
@@ -226,6 +264,10 @@ void LevelManager::CheckLevel() {
   ++targetSpawned;
   SpawnTarget(pair);
   targetsForLevel.erase(targetsForLevel.begin() + static_cast<std::ptrdiff_t>(at));
+  if (undrawn_ > 0) {
+    DrawTarget();
+    CountTargets();
+  }
 }
 
 void LevelManager::Play() {
@@ -246,7 +288,7 @@ void LevelManager::TargetDestroyed() {
 
 void LevelManager::NextLevel() {
   destroyedTargets = 0;
-  ++currLvlIndex;
+  if (currLvlIndex < kMaxLevelIndex) ++currLvlIndex;
   targetSpawned = 0;
   if (GetLevel() < currLvlIndex) PrefKeys::kLevel.Set(engine::PreferenceStore::Of(engine()), currLvlIndex);
   LoadLevel(false);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
@@ -13,6 +14,8 @@ namespace zamborra {
 
 // Breaks each level's points budget into a random target list, feeds it into the field at the level's
 // pace and detects the won level. Past the authored list the last level grows harder without end.
+// The list holds at most kListedAhead targets: a larger budget keeps its rest undrawn and draws a new
+// target for every one released, so a level of millions of targets starts as fast as a small one.
 class LevelManager : public engine::Component {
  public:
   static inline LevelManager* Instance = nullptr;
@@ -29,6 +32,9 @@ class LevelManager : public engine::Component {
 
   // Removals a listed target causes, itself and every target its splits produce, by size - 1.
   static constexpr int kRemovalsForSize[4] = {1, 3, 7, 15};
+  static constexpr std::size_t kListedAhead = 1024;
+  // Far past any level a player reaches; keeps the level number and its arithmetic within an int.
+  static constexpr int kMaxLevelIndex = 1'000'000'000;
 
   void Deserialize(const engine::Fields& f) override;
   void Awake() override;
@@ -59,6 +65,17 @@ class LevelManager : public engine::Component {
 
  private:
   void ScaleCurrentLevel();
+  // Appends one target drawn from the budget not yet listed.
+  void DrawTarget();
+  // targetCount: the removals of the targets drawn so far and, while budget is left undrawn, the
+  // removals it is expected to give.
+  void CountTargets();
+
+  // The budget not yet drawn into targetsForLevel, and what drawing needs.
+  std::int64_t undrawn_ = 0;
+  std::int64_t drawnRemovals_ = 0;
+  TargetSize allowed_[4] = {};
+  int allowedCount_ = 0;
 };
 
 }  // namespace zamborra

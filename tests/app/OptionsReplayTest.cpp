@@ -29,6 +29,9 @@ TEST(OptionsTest, RefusesWhatItCannotUse) {
   const std::vector<std::vector<std::string>> bad = {{"--frames"},       {"--frames", "ten"},
                                                      {"--frames", "-1"}, {"--seed", "1x"},
                                                      {"--fullscreen"},   {"--clock-offset", ""}};
+  const std::vector<std::vector<std::string>> tooFar = {{"--clock-offset", "9.3e11"},
+                                                        {"--clock-offset", "-4e9"}};
+  for (const auto& args : tooFar) EXPECT_THROW(Options::Parse(args), OptionsError) << args[1];
   for (const auto& args : bad) EXPECT_THROW(Options::Parse(args), OptionsError) << args[0];
 }
 
@@ -100,6 +103,8 @@ TEST(ReplayTest, MalformedLineStopsWithItsLineNumber) {
       {R"({"t": 2, "do": "tap"})", "\"path\""},
       {R"({"t": 2, "do": "clock_advance"})", "\"seconds\""},
       {R"({"t": 2, "do": "autoplay", "on": "yes"})", "\"on\""},
+      {R"({"t": 1e7, "do": "dump"})", "beyond 10 days"},
+      {R"({"t": 1e300, "do": "dump"})", "beyond 10 days"},
   };
   for (const auto& c : cases) {
     try {
@@ -111,6 +116,23 @@ TEST(ReplayTest, MalformedLineStopsWithItsLineNumber) {
       EXPECT_NE(what.find(c.fault), std::string::npos) << what;
     }
   }
+}
+
+TEST(ReplayTest, HostileLinesStopWithTheirLineNumberInsteadOfExhaustingTheStack) {
+  const std::string deep =
+      R"({"t": 1, "do": "ads", "x": )" + std::string(30'000, '[') + std::string(30'000, ']') + "}";
+  const std::string endless(100'000, 'x');  // no line end, as /dev/zero gives
+  for (const auto& [text, fault] : {std::pair{deep, "nests deeper"}, std::pair{endless, "longer than"}}) {
+    try {
+      ParseText("\n\n" + text);
+      ADD_FAILURE() << fault;
+    } catch (const ReplayError& e) {
+      EXPECT_NE(std::string(e.what()).find(std::string("bug.jsonl:line 3: ") + fault), std::string::npos)
+          << e.what();
+    }
+  }
+  EXPECT_TRUE(ParseText("").Actions().empty());
+  EXPECT_TRUE(ParseText("\n  \n\t\n# only a comment").Actions().empty());
 }
 
 }  // namespace

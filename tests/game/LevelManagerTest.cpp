@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "GameFlowFixture.h"
@@ -125,6 +128,88 @@ TEST_F(LevelManagerTest, BuiltListsSpendTheBudgetWithinTheLevelsLimits) {
     EXPECT_EQ(lm.targetCount, removals);
     EXPECT_EQ(lm.currentLevel->largestHPInlevel, largest);
   }
+}
+
+TEST_F(LevelManagerTest, BudgetsBeyondTheListStayWithinRangeAtStartUpAndWhileScaling) {
+  std::ifstream in(GameTestScene::Assets() / "levels.json");
+  const std::string authored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  constexpr int kMaxInt = std::numeric_limits<int>::max();
+  auto check = [](const char* how, int index) {
+    const LevelManager& lm = *LevelManager::Instance;
+    const int budget = lm.currentLevel->scoreForLevel;
+    EXPECT_EQ(lm.currLvlIndex, index) << how;
+    EXPECT_GT(budget, 0) << how << " index " << index;
+    EXPECT_FALSE(lm.targetsForLevel.empty()) << how << " index " << index;
+    EXPECT_LE(lm.targetsForLevel.size(), LevelManager::kListedAhead) << how << " index " << index;
+    EXPECT_EQ(lm.targetsForLevel[0].hp, index + 1) << how << " index " << index;
+    return budget;
+  };
+  int before = 0;
+  for (const int index : {224, 225, 226, 10'000}) {
+    GameTestScene fresh;
+    fresh.registry().Add<FieldLevelManager>("LevelManager");
+    fresh.prefs().SetInt("Level", index);
+    fresh.LoadJson(R"({"objects": [{"name": "G", "components": [{"type": "GameManager"}]},
+        {"name": "L", "components": [{"type": "LevelManager", "levels": )" +
+                   authored + "}]}]}");
+    fresh.Frames(1);
+    const int budget = check("start-up", index);
+    EXPECT_GE(budget, before) << index;
+    if (index >= 226) {
+      EXPECT_EQ(budget, kMaxInt) << index;
+    }
+    before = budget;
+  }
+  // The same levels reached by winning one after another from index 223.
+  t.prefs().SetInt("Level", 223);
+  Load(authored);
+  int previous = levels().currentLevel->scoreForLevel;
+  for (const int index : {224, 225, 226, 227}) {
+    levels().NextLevel();
+    game().Play();
+    const int budget = check("scaled", index);
+    EXPECT_GE(budget, previous) << index;
+    previous = budget;
+  }
+  EXPECT_EQ(previous, kMaxInt);
+}
+
+TEST_F(LevelManagerTest, ALargeBudgetIsHandedOutAsItIsNeededAndTheLevelCanBeWon) {
+  // About 3000 targets: more than the list holds ahead, so most are drawn as others leave.
+  Load(R"([{"scoreForLevel": 200000, "maxHPForTarget": 50, "maxTargets": 3}])");
+  game().Play();
+  const int expected = levels().targetCount;
+  EXPECT_EQ(levels().targetsForLevel.size(), LevelManager::kListedAhead);
+  EXPECT_EQ(levels().targetsForLevel[0], TargetSizeHPPair(TargetSize::ExtraLarge, 1));
+  std::int64_t points = 0;
+  int removals = 0;
+  while (!game().finished && levels().spawned.size() < 100'000) {
+    levels().CheckLevel();
+    ASSERT_LE(levels().targetsForLevel.size(), LevelManager::kListedAhead);
+    const TargetSizeHPPair& p = levels().spawned.back();
+    ASSERT_GE(p.hp, 1);
+    ASSERT_LE(p.hp, 50);
+    points += static_cast<int>(p.size) * p.hp;
+    removals += LevelManager::kRemovalsForSize[static_cast<int>(p.size) - 1];
+    for (int k = LevelManager::kRemovalsForSize[static_cast<int>(p.size) - 1]; k > 0; --k) {
+      if (k > 1) ++levels().onField;  // the halves of a split stay on the field
+      levels().Remove();
+    }
+  }
+  ASSERT_TRUE(game().finished) << "the level was won";
+  EXPECT_GE(points, 200000);
+  EXPECT_LT(points - 200000, 4 * 50) << "only the last target overshoots";
+  EXPECT_GT(levels().spawned.size(), LevelManager::kListedAhead);
+  EXPECT_NEAR(expected, removals, removals * 0.05) << "the count shown at the start was near the real one";
+}
+
+TEST_F(LevelManagerTest, TheLargestBudgetStartsWithABoundedList) {
+  t.prefs().SetInt("Level", -7);  // a negative index in the file reads as the first level
+  Load(R"([{"scoreForLevel": 2147483647, "maxHPForTarget": 1}])");
+  game().Play();
+  EXPECT_EQ(levels().currLvlIndex, 0);
+  EXPECT_EQ(levels().targetsForLevel.size(), LevelManager::kListedAhead);
+  EXPECT_EQ(levels().targetCount, std::numeric_limits<int>::max()) << "millions of removals, saturated";
 }
 
 TEST_F(LevelManagerTest, OvershootWhenTooFewPointsAreLeftForTheDrawnSize) {

@@ -1,5 +1,7 @@
 #include "platform/core/Fields.h"
 
+#include <fmt/format.h>
+
 #include "platform/core/SceneLoader.h"
 
 namespace engine {
@@ -15,6 +17,44 @@ void Fields::Require(const char* key) const {
   auto it = values_.find(key);
   if (it == values_.end()) Fail(key, "missing: this component needs it");
   if (it->is_null()) Fail(key, "cannot be null: this component needs it");
+}
+
+namespace {
+void CheckRange(const Fields& f, const char* key, float value, float lo, float hi) {
+  if (!(value >= lo && value <= hi)) f.Fail(key, fmt::format("{} is outside {} to {}", value, lo, hi));
+}
+}  // namespace
+
+// The field keeps its value unless the new one is in range: a failed load still wakes what it built.
+void Fields::Get(const char* key, float& out, float lo, float hi) const {
+  float value = out;
+  Get(key, value);
+  CheckRange(*this, key, value, lo, hi);
+  out = value;
+}
+
+void Fields::Get(const char* key, Vector2& out, float lo, float hi) const {
+  Vector2 value = out;
+  Get(key, value);
+  CheckRange(*this, key, value.x, lo, hi);
+  CheckRange(*this, key, value.y, lo, hi);
+  out = value;
+}
+
+void Fields::Get(const char* key, const char* member, float& out, float lo, float hi) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return;
+  if (!it->is_object()) Fail(key, fmt::format("expected an object with \"{}\"", member));
+  auto m = it->find(member);
+  if (m == it->end()) return;
+  float value = out;
+  try {
+    value = FloatFromJson(*m);
+  } catch (const nlohmann::json::exception& e) {
+    Fail(key, fmt::format("\"{}\": {}", member, e.what()));
+  }
+  CheckRange(*this, key, value, lo, hi);
+  out = value;
 }
 
 void Fields::Ref(const char* key, SceneObject*& out) const {

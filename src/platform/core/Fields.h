@@ -28,11 +28,20 @@ class Fields {
     auto it = values_.find(key);
     if (it == values_.end()) return;
     try {
-      out = it->template get<T>();
+      if constexpr (std::is_same_v<T, float>)
+        out = FloatFromJson(*it);
+      else
+        out = it->template get<T>();
     } catch (const nlohmann::json::exception& e) {
       Fail(key, e.what());
     }
   }
+
+  // Numbers that must lie within [lo, hi] (physics values: Box2D asserts on anything else).
+  void Get(const char* key, float& out, float lo, float hi) const;
+  void Get(const char* key, Vector2& out, float lo, float hi) const;
+  // A member of an object-valued key, within [lo, hi] ("material": {"friction": ...}).
+  void Get(const char* key, const char* member, float& out, float lo, float hi) const;
 
   // A reference to another object by path ("Canvas/HUD/Score"; "./Child" is relative to the root of
   // the object tree being built). Resolved once the whole tree exists; an unknown path stops loading.

@@ -1,5 +1,8 @@
 #include "platform/core/JsonTypes.h"
 
+#include <cmath>
+#include <limits>
+
 namespace engine {
 
 namespace {
@@ -8,14 +11,22 @@ void Expect(bool ok, const char* what) {
 }
 }  // namespace
 
+float FloatFromJson(const nlohmann::json& j) {
+  Expect(j.is_number(), "expected a number");
+  const double d = j.get<double>();
+  Expect(std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max(),
+         "a number beyond the range of a float");
+  return static_cast<float>(d);
+}
+
 void from_json(const nlohmann::json& j, Vector2& v) {
   Expect(j.is_array() && j.size() >= 2, "a vector is [x, y]");
-  v = {j[0].get<float>(), j[1].get<float>()};
+  v = {FloatFromJson(j[0]), FloatFromJson(j[1])};
 }
 
 void from_json(const nlohmann::json& j, Vector3& v) {
   Expect(j.is_array() && j.size() >= 2, "a vector is [x, y] or [x, y, z]");
-  v = {j[0].get<float>(), j[1].get<float>(), j.size() > 2 ? j[2].get<float>() : 0.0f};
+  v = {FloatFromJson(j[0]), FloatFromJson(j[1]), j.size() > 2 ? FloatFromJson(j[2]) : 0.0f};
 }
 
 void from_json(const nlohmann::json& j, Color& c) {
@@ -27,7 +38,8 @@ void from_json(const nlohmann::json& j, Color& c) {
     return;
   }
   Expect(j.is_array() && j.size() >= 3, "a colour is \"#RRGGBB\" or [r, g, b, a]");
-  c = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() > 3 ? j[3].get<float>() : 1.0f};
+  c = {FloatFromJson(j[0]), FloatFromJson(j[1]), FloatFromJson(j[2]),
+       j.size() > 3 ? FloatFromJson(j[3]) : 1.0f};
 }
 
 void to_json(nlohmann::json& j, const Vector2& v) {

@@ -25,6 +25,10 @@ void Log::Write(Level level, std::string_view line) {
   std::fprintf(stderr, "%s%.*s\n", tag, static_cast<int>(line.size()), line.data());
 }
 
+bool Log::Enabled(Level level) {
+  return level != Level::Info || Verbose() || CurrentSink();
+}
+
 Log::Sink Log::SetSink(Sink sink) {
   Sink old = std::move(CurrentSink());
   CurrentSink() = std::move(sink);

@@ -34,6 +34,8 @@ class Log {
 
   // Replaces the output (stderr by default); returns the previous sink. An empty sink restores stderr.
   static Sink SetSink(Sink sink);
+  // Whether a line of that level goes anywhere, so a caller can skip building an expensive text.
+  static bool Enabled(Level level);
   // Info lines are dropped unless verbose (warnings and errors always go out).
   static void SetVerbose(bool verbose);
 };

@@ -25,15 +25,23 @@ inline float MoveTowards(float current, float target, float maxDelta) {
   if (std::fabs(target - current) <= maxDelta) return target;
   return current + (target > current ? maxDelta : -maxDelta);
 }
+// A whole float as an int, saturating at the int range (NaN gives 0): a plain cast of a float beyond
+// the range is undefined.
+inline int SaturatedInt(float whole) {
+  if (!(whole == whole)) return 0;
+  if (whole >= 2147483648.0f) return 2147483647;
+  if (whole < -2147483648.0f) return -2147483647 - 1;
+  return static_cast<int>(whole);
+}
 // Nearest integer, a half going to the even integer.
 inline int RoundToInt(float v) {
-  return static_cast<int>(std::nearbyint(v));
+  return SaturatedInt(std::nearbyint(v));
 }
 inline int FloorToInt(float v) {
-  return static_cast<int>(std::floor(v));
+  return SaturatedInt(std::floor(v));
 }
 inline int CeilToInt(float v) {
-  return static_cast<int>(std::ceil(v));
+  return SaturatedInt(std::ceil(v));
 }
 
 }  // namespace engine::Mathf

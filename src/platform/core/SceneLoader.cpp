@@ -1,9 +1,13 @@
 #include "platform/core/SceneLoader.h"
 
+#include <fmt/format.h>
+
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
 #include "platform/core/Fields.h"
+#include "platform/core/JsonText.h"
 #include "platform/core/JsonTypes.h"
 #include "platform/core/SceneError.h"
 
@@ -11,35 +15,67 @@ namespace engine {
 
 namespace {
 using nlohmann::json;
+namespace fs = std::filesystem;
 
-json ParseJsonFile(const std::filesystem::path& file) {
+// Nesting of one document with everything it includes: deep enough for any authored scene, shallow
+// enough that building the objects cannot overflow the stack.
+constexpr int kMaxDepth = 200;
+// Includes read for one document: a file may be included many times, but not so many that a few
+// files including each other twice over blow up into millions of copies.
+constexpr int kMaxIncludes = 1000;
+// Positions (world or canvas units), rotations (degrees) and scales of authored objects.
+constexpr float kMaxPlacement = 1e6f;
+
+// The files being read, outermost first, so a file that includes itself (directly or through others)
+// is refused instead of recursing without end.
+struct Includes {
+  std::vector<fs::path> chain;
+  int read = 0;
+};
+
+json ReadIncluding(const fs::path& file, Includes& includes, int depth);
+
+void ResolveIncludes(json& node, const fs::path& file, Includes& includes, int depth) {
+  if (node.is_object()) {
+    if (node.size() == 1 && node.contains("$include")) {
+      if (!node["$include"].is_string()) throw SceneError(file.string() + ": \"$include\" needs a file name");
+      node = ReadIncluding(file.parent_path() / node["$include"].get<std::string>(), includes, depth);
+      return;
+    }
+    for (auto& [key, value] : node.items()) ResolveIncludes(value, file, includes, depth + 1);
+  } else if (node.is_array()) {
+    for (auto& value : node) ResolveIncludes(value, file, includes, depth + 1);
+  }
+}
+
+json ReadIncluding(const fs::path& file, Includes& includes, int depth) {
+  std::error_code ec;
+  fs::path key = fs::weakly_canonical(file, ec);
+  if (ec) key = file;
+  for (const auto& open : includes.chain)
+    if (open == key) {
+      std::string through;
+      for (const auto& f : includes.chain) through += f.filename().string() + " -> ";
+      throw SceneError(
+          fmt::format("{}: includes itself ({}{})", file.string(), through, file.filename().string()));
+    }
+  if (++includes.read > kMaxIncludes)
+    throw SceneError(fmt::format("{}: more than {} includes in one document", file.string(), kMaxIncludes));
+  if (fs::is_directory(file, ec)) throw SceneError(file.string() + ": is a folder, not a file");
   std::ifstream in(file);
   if (!in) throw SceneError(file.string() + ": cannot open the file");
   std::stringstream text;
   text << in.rdbuf();
+  json doc;
   try {
-    return json::parse(text.str());
-  } catch (const json::parse_error& e) {
-    throw SceneError(file.string() + ": not valid JSON (" + e.what() + ")");
+    doc = JsonText::Parse(text.str(), kMaxDepth - depth);
+  } catch (const JsonText::Error& e) {
+    throw SceneError(fmt::format("{}: not valid JSON ({})", file.string(), e.what()));
   }
-}
-
-// `includes` counts the files included on the way here, so a file that includes itself stops loading
-// instead of recursing without end; how deeply one file nests its own objects does not count.
-void ResolveIncludes(json& node, const std::filesystem::path& dir, int includes) {
-  if (node.is_object()) {
-    if (node.size() == 1 && node.contains("$include")) {
-      if (!node["$include"].is_string()) throw SceneError(dir.string() + ": \"$include\" needs a file name");
-      if (includes >= 16) throw SceneError((dir / "").string() + ": includes nest too deeply");
-      const std::filesystem::path file = dir / node["$include"].get<std::string>();
-      node = ParseJsonFile(file);
-      ResolveIncludes(node, file.parent_path(), includes + 1);
-      return;
-    }
-    for (auto& [key, value] : node.items()) ResolveIncludes(value, dir, includes);
-  } else if (node.is_array()) {
-    for (auto& value : node) ResolveIncludes(value, dir, includes);
-  }
+  includes.chain.push_back(key);
+  ResolveIncludes(doc, file, includes, depth);
+  includes.chain.pop_back();
+  return doc;
 }
 
 // Ends a build batch even when loading fails half way.
@@ -51,9 +87,8 @@ struct BuildGuard {
 }  // namespace
 
 json SceneLoader::ReadJsonFile(const std::filesystem::path& file) {
-  json doc = ParseJsonFile(file);
-  ResolveIncludes(doc, file.parent_path(), 0);
-  return doc;
+  Includes includes;
+  return ReadIncluding(file, includes, 0);
 }
 
 SceneLoader::SceneLoader(Scene& scene, const ComponentRegistry& registry, std::string source)
@@ -123,22 +158,37 @@ SceneObject& SceneLoader::BuildObject(const json& node, SceneObject* parent, con
   const std::string name = node["name"].get<std::string>();
   SceneObject& obj = scene_.CreateObject(name, parent);
   const std::string here = source_ + ": object \"" + obj.Path() + "\"";
-  try {
-    if (node.contains("active")) obj.SetActive(node["active"].get<bool>());
-    if (node.contains("layer")) {
-      const int layer = scene_.LayerIndex(node["layer"].get<std::string>());
-      if (layer < 0) throw SceneError(here + ": unknown layer \"" + node["layer"].get<std::string>() + "\"");
-      obj.layer = layer;
+  // Each member names itself in the message when its value is of the wrong form.
+  auto read = [&](const char* key, auto apply) {
+    if (!node.contains(key)) return;
+    try {
+      apply(node[key]);
+    } catch (const json::exception& e) {
+      throw SceneError(fmt::format("{}: \"{}\": {}", here, key, e.what()));
     }
-    if (node.contains("position")) obj.transform().localPosition = node["position"].get<Vector3>();
-    if (node.contains("rotation")) obj.transform().localRotation = node["rotation"].get<float>();
-    if (node.contains("scale")) {
-      const Vector3 s = node["scale"].get<Vector3>();
-      obj.transform().localScale = {s.x, s.y, node["scale"].size() > 2 ? s.z : 1.0f};
-    }
-  } catch (const json::exception& e) {
-    throw SceneError(here + ": " + e.what());
-  }
+  };
+  // Bounded so that a body made from the object gets numbers physics can work with.
+  auto placed = [&](const char* key, Vector3 v) {
+    for (const float c : {v.x, v.y, v.z})
+      if (std::fabs(c) > kMaxPlacement)
+        throw SceneError(fmt::format("{}: \"{}\" holds {}, beyond {:g}", here, key, c, kMaxPlacement));
+    return v;
+  };
+  read("active", [&](const json& v) { obj.SetActive(v.get<bool>()); });
+  read("layer", [&](const json& v) {
+    const int layer = scene_.LayerIndex(v.get<std::string>());
+    if (layer < 0) throw SceneError(here + ": unknown layer \"" + v.get<std::string>() + "\"");
+    obj.layer = layer;
+  });
+  read("position",
+       [&](const json& v) { obj.transform().localPosition = placed("position", v.get<Vector3>()); });
+  read("rotation", [&](const json& v) {
+    obj.transform().localRotation = placed("rotation", {FloatFromJson(v), 0.0f, 0.0f}).x;
+  });
+  read("scale", [&](const json& v) {
+    const Vector3 s = placed("scale", v.get<Vector3>());
+    obj.transform().localScale = {s.x, s.y, v.size() > 2 ? s.z : 1.0f};
+  });
   if (node.contains("components")) {
     if (!node["components"].is_array()) throw SceneError(here + ": \"components\" must be a list");
     for (const auto& cj : node["components"]) {

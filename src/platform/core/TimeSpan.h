@@ -14,9 +14,17 @@ struct TimeSpan {
 
   std::int64_t ticks = 0;
 
-  static constexpr TimeSpan FromSeconds(double s) { return {static_cast<std::int64_t>(s * kTicksPerSecond)}; }
-  static constexpr TimeSpan FromHours(double h) { return {static_cast<std::int64_t>(h * kTicksPerHour)}; }
-  static constexpr TimeSpan FromDays(double d) { return {static_cast<std::int64_t>(d * kTicksPerDay)}; }
+  // Saturating: a span beyond the tick range (or NaN, taken as 0) would be undefined as an integer.
+  static constexpr TimeSpan FromTicks(double t) {
+    constexpr double kLimit = 9.2e18;  // just inside the int64 range
+    return {t != t         ? 0
+            : t >= kLimit  ? static_cast<std::int64_t>(kLimit)
+            : t <= -kLimit ? -static_cast<std::int64_t>(kLimit)
+                           : static_cast<std::int64_t>(t)};
+  }
+  static constexpr TimeSpan FromSeconds(double s) { return FromTicks(s * kTicksPerSecond); }
+  static constexpr TimeSpan FromHours(double h) { return FromTicks(h * kTicksPerHour); }
+  static constexpr TimeSpan FromDays(double d) { return FromTicks(d * kTicksPerDay); }
 
   constexpr double TotalSeconds() const { return static_cast<double>(ticks) / kTicksPerSecond; }
   constexpr double TotalMinutes() const { return static_cast<double>(ticks) / kTicksPerMinute; }

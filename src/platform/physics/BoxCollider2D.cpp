@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/core/Fields.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace engine {
 
@@ -20,8 +21,7 @@ void SetBox(b2PolygonShape& shape, Vector2 size, const Collider2D::Placement& at
 
 void BoxCollider2D::Deserialize(const Fields& f) {
   Collider2D::Deserialize(f);
-  f.Get("size", size_);
-  if (size_.x <= 0.0f || size_.y <= 0.0f) f.Fail("size", "both sides must be above 0");
+  f.Get("size", size_, kMinPhysicsSize, kMaxShapeSize);
 }
 
 void BoxCollider2D::SetSize(Vector2 size) {

@@ -6,13 +6,13 @@
 #include <cmath>
 
 #include "platform/core/Fields.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace engine {
 
 void CircleCollider2D::Deserialize(const Fields& f) {
   Collider2D::Deserialize(f);
-  f.Get("radius", radius_);
-  if (radius_ <= 0.0f) f.Fail("radius", "must be above 0");
+  f.Get("radius", radius_, kMinPhysicsSize, kMaxShapeSize);
 }
 
 void CircleCollider2D::SetRadius(float radius) {

@@ -18,16 +18,12 @@ Collider2D::~Collider2D() {
 }
 
 void Collider2D::Deserialize(const Fields& f) {
-  f.Get("offset", offset_);
+  f.Get("offset", offset_, -kMaxPhysicsValue, kMaxPhysicsValue);
   f.Get("isTrigger", isTrigger_);
-  f.Get("friction", material_.friction);
-  f.Get("bounciness", material_.bounciness);
-  if (f.Has("material")) {
-    const auto& m = f.Json()["material"];
-    if (!m.is_object()) f.Fail("material", "expected {\"friction\": f, \"bounciness\": b}");
-    material_.friction = m.value("friction", material_.friction);
-    material_.bounciness = m.value("bounciness", material_.bounciness);
-  }
+  f.Get("friction", material_.friction, 0.0f, kMaxPhysicsValue);
+  f.Get("bounciness", material_.bounciness, 0.0f, kMaxPhysicsValue);
+  f.Get("material", "friction", material_.friction, 0.0f, kMaxPhysicsValue);
+  f.Get("material", "bounciness", material_.bounciness, 0.0f, kMaxPhysicsValue);
 }
 
 void Collider2D::OnEnable() {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/Engine.h"
+#include "platform/core/JsonTypes.h"
 #include "platform/core/Log.h"
 #include "platform/core/Mathf.h"
 #include "platform/core/Scene.h"
@@ -117,7 +118,10 @@ void PhysicsWorld::Configure(const nlohmann::json& physics) {
   try {
     if (physics.contains("gravity")) {
       const auto& g = physics["gravity"];
-      SetGravity({g.at(0).get<float>(), g.at(1).get<float>()});
+      const Vector2 gravity = g.get<Vector2>();
+      if (std::fabs(gravity.x) > kMaxPhysicsValue || std::fabs(gravity.y) > kMaxPhysicsValue)
+        throw nlohmann::json::other_error::create(501, "gravity beyond 1e6", nullptr);
+      SetGravity(gravity);
     }
     if (physics.contains("ignore")) {
       for (const auto& pair : physics["ignore"]) {
@@ -130,9 +134,18 @@ void PhysicsWorld::Configure(const nlohmann::json& physics) {
         IgnoreLayerCollision(a, b, true);
       }
     }
-    SetMaxStepsPerFrame(physics.value("maxStepsPerFrame", maxStepsPerFrame_));
-    velocityIterations_ = physics.value("velocityIterations", velocityIterations_);
-    positionIterations_ = physics.value("positionIterations", positionIterations_);
+    // Counts of work per frame: whole numbers in a range that cannot stall a frame.
+    auto count = [&](const char* key, int current) {
+      if (!physics.contains(key)) return current;
+      const auto& v = physics[key];
+      if (!v.is_number_integer() || v.get<std::int64_t>() < 1 || v.get<std::int64_t>() > 100)
+        throw nlohmann::json::other_error::create(
+            501, std::string(key) + " must be a whole number from 1 to 100", nullptr);
+      return v.get<int>();
+    };
+    SetMaxStepsPerFrame(count("maxStepsPerFrame", maxStepsPerFrame_));
+    velocityIterations_ = count("velocityIterations", velocityIterations_);
+    positionIterations_ = count("positionIterations", positionIterations_);
     queriesHitTriggers_ = physics.value("queriesHitTriggers", queriesHitTriggers_);
   } catch (const nlohmann::json::exception& e) {
     Log::Errorf("{}: physics settings: {}", scene_.name(), e.what());

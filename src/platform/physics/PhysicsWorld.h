@@ -20,6 +20,13 @@ namespace engine {
 
 class Scene;
 class Collider2D;
+
+// The bound of authored physics numbers (masses, drags, positions, offsets) and of shape sizes: far
+// beyond any play field, well inside what Box2D computes with in single precision.
+inline constexpr float kMaxPhysicsValue = 1e6f;
+inline constexpr float kMaxShapeSize = 1e5f;
+// The least mass, radius or side: zero or less has no body to simulate.
+inline constexpr float kMinPhysicsSize = 1e-6f;
 class RigidBody2D;
 
 // The physics of one scene: a Box2D world stepped in the frame's physics phase in fixed steps of

@@ -43,11 +43,10 @@ void RigidBody2D::Deserialize(const Fields& f) {
     else
       f.Fail("bodyType", "expected \"Dynamic\", \"Kinematic\" or \"Static\"");
   }
-  f.Get("mass", mass_);
-  if (mass_ <= 0.0f) f.Fail("mass", "must be above 0");
-  f.Get("gravityScale", gravityScale_);
-  f.Get("linearDrag", linearDrag_);
-  f.Get("angularDrag", angularDrag_);
+  f.Get("mass", mass_, kMinPhysicsSize, kMaxPhysicsValue);
+  f.Get("gravityScale", gravityScale_, -kMaxPhysicsValue, kMaxPhysicsValue);
+  f.Get("linearDrag", linearDrag_, 0.0f, kMaxPhysicsValue);
+  f.Get("angularDrag", angularDrag_, 0.0f, kMaxPhysicsValue);
   f.Get("freezeRotation", freezeRotation_);
   f.Get("simulated", simulated_);
   f.Get("bullet", bullet_);

@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -182,8 +183,49 @@ TEST_F(SceneLoaderTest, IncludesCountFilesNotNesting) {
     SceneLoader::LoadFile(engine, dir / "loop.json", 1, registry);
     FAIL() << "expected an error";
   } catch (const SceneError& e) {
-    EXPECT_NE(std::string(e.what()).find("includes nest too deeply"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("includes itself"), std::string::npos) << e.what();
   }
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(SceneLoaderTest, IncludeCyclesAndRunawayNestingAreRefusedNamingTheFile) {
+  const auto dir = std::filesystem::temp_directory_path() / "zamborra_includes";
+  std::filesystem::create_directories(dir);
+  auto write = [&](const char* name, const std::string& text) { std::ofstream(dir / name) << text; };
+  write("self.json", R"({"$include": "self.json"})");
+  write("ping.json", R"({"objects": [{"$include": "pong.json"}]})");
+  write("pong.json", R"({"name": "P", "children": [{"$include": "ping.json"}]})");
+  // 150 levels here and 150 in the included file: each fine alone, too deep together.
+  write("deep-inner.json", std::string(150, '[') + std::string(150, ']'));
+  write("deep.json", std::string(150, '[') + R"({"$include": "deep-inner.json"})" + std::string(150, ']'));
+  write("flat.json", "[" + std::string(100'000, '[') + std::string(100'000, ']') + "]");
+  // Ten files each including the next twice: 1024 copies of the last one.
+  for (int i = 0; i < 10; ++i)
+    write(fmt::format("twice{}.json", i).c_str(),
+          fmt::format(R"([{{"$include": "twice{0}.json"}}, {{"$include": "twice{0}.json"}}])", i + 1));
+  write("twice10.json", "1");
+  const struct {
+    const char* file;
+    const char* expected;
+  } cases[] = {
+      {"self.json", "includes itself (self.json -> self.json)"},
+      {"ping.json", "includes itself (ping.json -> pong.json -> ping.json)"},
+      {"deep.json", "nests"},
+      {"flat.json", "nests 100001 levels deep"},
+      {"twice0.json", "more than 1000 includes"},
+  };
+  for (const auto& c : cases) {
+    try {
+      SceneLoader::ReadJsonFile(dir / c.file);
+      ADD_FAILURE() << "read " << c.file;
+    } catch (const SceneError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(dir.string()), std::string::npos) << e.what();
+    }
+  }
+  // The same file included side by side is no cycle.
+  write("twice9.json", R"([{"$include": "twice10.json"}, {"$include": "twice10.json"}])");
+  EXPECT_EQ(SceneLoader::ReadJsonFile(dir / "twice9.json"), json::parse("[1, 1]"));
   std::filesystem::remove_all(dir);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneError.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
@@ -157,6 +158,50 @@ TEST_F(PhysicsTest, SceneFileSetsLayersGravityAndIgnoredPairs) {
   EXPECT_NEAR(body.Velocity().y, -40.0f * 1.5f / 60.0f, 1e-3f);
   engine.AdvanceSeconds(1.0);
   EXPECT_EQ(scene->Find("Ball")->GetComponent<Recorder>()->collisions.size(), 1u);
+}
+
+TEST_F(PhysicsTest, NumbersBox2DCannotTakeAreRefusedAtLoadNamingTheField) {
+  ComponentRegistry registry;
+  RegisterPhysicsComponents(registry);
+  const struct {
+    const char* object;  // members of the one object, its body and its circle
+    const char* field;
+  } cases[] = {
+      {R"("position": [1e39, 0], "components": [{"type": "RigidBody2D"}])", "position"},
+      {R"("rotation": 1e39, "components": [{"type": "RigidBody2D"}])", "rotation"},
+      {R"("scale": [1e7, 1], "components": [{"type": "RigidBody2D"}])", "scale"},
+      {R"("components": [{"type": "RigidBody2D", "mass": 1e39}])", "mass"},
+      {R"("components": [{"type": "RigidBody2D", "linearDrag": -1}])", "linearDrag"},
+      {R"("components": [{"type": "RigidBody2D", "angularDrag": 1e30}])", "angularDrag"},
+      {R"("components": [{"type": "RigidBody2D", "gravityScale": 1e300}])", "gravityScale"},
+      {R"("components": [{"type": "CircleCollider2D", "radius": 1e20}])", "radius"},
+      {R"("components": [{"type": "BoxCollider2D", "size": [1, 1e20]}])", "size"},
+      {R"("components": [{"type": "CircleCollider2D", "radius": 1, "offset": [1e39, 0]}])", "offset"},
+      {R"("components": [{"type": "CircleCollider2D", "radius": 1, "material": {"friction": -2}}])",
+       "material"},
+  };
+  for (const auto& c : cases) {
+    const auto doc =
+        nlohmann::json::parse(std::string(R"({"objects": [{"name": "Ball", )") + c.object + "}]}");
+    try {
+      SceneLoader::LoadJson(engine, doc, "field.json", 1, registry);
+      ADD_FAILURE() << "accepted " << c.object;
+    } catch (const SceneError& e) {
+      const std::string what = e.what();
+      EXPECT_NE(what.find("field.json: object \"Ball\""), std::string::npos) << what;
+      EXPECT_NE(what.find(c.field), std::string::npos) << what;
+    }
+  }
+  // Physics settings out of range are logged and left at their defaults.
+  std::vector<std::string> logged;
+  auto old = Log::SetSink([&](Log::Level, std::string_view line) { logged.emplace_back(line); });
+  for (const char* physics : {R"({"gravity": [0, 1e39]})", R"({"velocityIterations": 1e12})"}) {
+    const auto doc = nlohmann::json::parse(std::string(R"({"settings": {"physics": )") + physics + "}}");
+    scene = &engine.SetScene(SceneLoader::LoadJson(engine, doc, "field.json", 1, registry));
+    EXPECT_EQ(world().Gravity(), Vector2(0.0f, -9.81f)) << physics;
+  }
+  Log::SetSink(old);
+  EXPECT_EQ(logged.size(), 2u);
 }
 
 TEST_F(PhysicsTest, TriggersReportTheOtherColliderToBothAndDoNotPush) {

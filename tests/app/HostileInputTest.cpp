@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/ZamborraBinary.h"
+
+namespace zamborra::testing {
+namespace {
+
+TEST(HostileInputTest, ReplaysWithoutActionsPlayOneFrame) {
+  TempDir dir;
+  for (const char* text : {"", "\n   \n\t\n"}) {
+    const auto replay = dir.Write("empty.jsonl", text).string();
+    const auto run = RunZamborra(
+        {"--headless", "--replay", replay, "--data-dir", (dir / "data").string(), "--dump-state"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.LastSnapshot()["frame"], 1);
+  }
+}
+
+TEST(HostileInputTest, UnusableReplaysAndClockJumpsExitNonZeroNamingTheCause) {
+  TempDir dir;
+  std::filesystem::create_directories(dir / "folder.jsonl");
+  const auto farJump = dir.Write("jump.jsonl",
+                                 "{\"t\": 0, \"do\": \"clock_advance\", \"seconds\": 6e9}\n{\"t\": 1, "
+                                 "\"do\": \"clock_advance\", \"seconds\": -6e9}\n");
+  const auto twoJumps = dir.Write("jumps.jsonl", R"({"t": 0, "do": "clock_advance", "seconds": 3e9}
+{"t": 0, "do": "clock_advance", "seconds": 3e9}
+)");
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{"--replay", (dir / "folder.jsonl").string()}, "folder.jsonl: is a folder"},
+      {{"--replay", "/dev/zero"}, "/dev/zero:line 1: longer than"},
+      {{"--replay", farJump.string()}, "jump.jsonl:line 1: clock_advance"},
+      {{"--replay", twoJumps.string()}, "jumps.jsonl:line 2: clock_advance"},
+      {{"--clock-offset", "9.3e11"}, "--clock-offset"},
+  };
+  for (const auto& c : cases) {
+    auto args = c.args;
+    args.insert(args.end(), {"--headless", "--frames", "5", "--data-dir", (dir / "data").string()});
+    const auto run = RunZamborra(args);
+    EXPECT_NE(run.exitCode, 0) << c.message;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+  }
+}
+
+}  // namespace
+}  // namespace zamborra::testing
