@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 ARGS ?=
 
-.PHONY: play test build deps bench clean sanitize install package
+.PHONY: play test build deps bench clean sanitize clang-test format format-check install package
 
 deps:
 	@scripts/install-deps
@@ -40,5 +40,15 @@ sanitize: export LSAN_OPTIONS ?= suppressions=$(CURDIR)/.ci/lsan.supp:print_supp
 sanitize:
 	$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DZAMBORRA_SANITIZE=ON -DZAMBORRA_BENCH=OFF"
 
+# The same suite built with clang, as phone toolchains build it (benchmarks left out to keep it short).
+clang-test:
+	$(MAKE) test BUILD=build-clang CMAKE_FLAGS="-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DZAMBORRA_BENCH=OFF $(CMAKE_FLAGS)"
+
+format:
+	git ls-files -z -- '*.cpp' '*.h' '*.hpp' '*.cc' | xargs -0 clang-format -i
+
+format-check:
+	@scripts/check-format
+
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-clang

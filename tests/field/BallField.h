@@ -57,7 +57,7 @@ inline std::string BallFieldJson(const std::string& extraObjects = "") {
         "explosionPrefab": "Explosion", "effectSeconds": 0.5,
         "spawnPointLeftHigh": "SpawnPoints/LeftHigh", "spawnPointLeftLow": "SpawnPoints/LeftLow",
         "spawnPointRightHigh": "SpawnPoints/RightHigh", "spawnPointRightLow": "SpawnPoints/RightLow"}]})" +
-                                               extraObjects + R"(
+                                                               extraObjects + R"(
     ]})");
   scene["templates"]["Target"] = GameBallTemplate();
   return scene.dump();

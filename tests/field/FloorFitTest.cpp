@@ -94,8 +94,9 @@ TEST(FloorFitTest, TheGameScenesFloorAndSkylineFitEveryScreen) {
         tank.SetPosition({x, tank.Position().y, tank.Position().z});
         t.Frames(1);
       }
-      const engine::Rect picture =
-          s.Find("Background/Skyline0/Container/Picture")->GetComponent<engine::RectTransform>()->ScreenRect();
+      const engine::Rect picture = s.Find("Background/Skyline0/Container/Picture")
+                                       ->GetComponent<engine::RectTransform>()
+                                       ->ScreenRect();
       EXPECT_LE(picture.x, 0.0f) << "side " << side;
       EXPECT_GE(picture.xMax(), static_cast<float>(c.width)) << "side " << side;
       EXPECT_LT((picture.x + picture.width * 0.5f - c.width * 0.5f) * side, -1.0f)
