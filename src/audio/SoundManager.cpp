@@ -126,7 +126,7 @@ engine::AudioSource& SoundManager::Prepare(const Entry& entry) {
   return source;
 }
 
-void SoundManager::Start(engine::AudioSource& source, Entry& entry) {
+void SoundManager::StartSource(engine::AudioSource& source, Entry& entry) {
   source.SetMute(muted);
   source.Play();
   ++entry.played;
@@ -141,7 +141,7 @@ void SoundManager::Play(std::string_view audioName) {
   engine::AudioSource& source = Prepare(*entry);
   if (paused) return;
   source.SetLoop(false);
-  Start(source, *entry);
+  StartSource(source, *entry);
 }
 
 void SoundManager::Play(std::string_view audioName, float time) {
@@ -160,7 +160,7 @@ void SoundManager::Play(std::string_view audioName, bool loop) {
   if (loop && Looping(*entry)) return;
   engine::AudioSource& source = Prepare(*entry);
   if (loop) source.SetLoop(true);
-  Start(source, *entry);
+  StartSource(source, *entry);
 }
 
 bool SoundManager::Looping(const Entry& entry) const {

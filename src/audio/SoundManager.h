@@ -96,7 +96,7 @@ class SoundManager : public SingletonBehaviour<SoundManager> {
   engine::AudioSource& Prepare(const Entry& entry);
   bool Looping(const Entry& entry) const;
   static bool HasClip(const Entry& entry, const engine::AudioClip* clip);
-  void Start(engine::AudioSource& source, Entry& entry);
+  void StartSource(engine::AudioSource& source, Entry& entry);
   void OnAdStarted();
   void OnAdFinished(const engine::AdResponse& response);
   static bool Busy(const engine::AudioSource& source);

@@ -6,8 +6,8 @@
 
 namespace engine {
 
-Fields::Fields(const nlohmann::json& values, SceneLoader& loader, SceneObject& object, std::string where)
-    : values_(values), loader_(loader), object_(object), where_(std::move(where)) {}
+Fields::Fields(const nlohmann::json& values, SceneLoader& loader, std::string where)
+    : values_(values), loader_(loader), where_(std::move(where)) {}
 
 void Fields::Fail(const char* key, const std::string& what) const {
   throw SceneError(where_ + ", field \"" + key + "\": " + what);

@@ -18,7 +18,7 @@ class SceneLoader;
 // a value of the wrong form stops loading with a message naming the file, object, component and key.
 class Fields {
  public:
-  Fields(const nlohmann::json& values, SceneLoader& loader, SceneObject& object, std::string where);
+  Fields(const nlohmann::json& values, SceneLoader& loader, std::string where);
 
   const nlohmann::json& Json() const { return values_; }
   bool Has(const char* key) const { return values_.contains(key); }
@@ -99,7 +99,6 @@ class Fields {
   void ResolvePath(const std::string& path, const char* key, std::function<bool(SceneObject*)> set) const;
   const nlohmann::json& values_;
   SceneLoader& loader_;
-  SceneObject& object_;
   std::string where_;
 };
 

@@ -198,7 +198,7 @@ SceneObject& SceneLoader::BuildObject(const json& node, SceneObject* parent, con
       const auto* factory = registry_.Find(type);
       if (!factory) throw SceneError(here + ": unknown component type \"" + type + "\"");
       Component& c = (*factory)(obj);
-      Fields fields(cj, *this, obj, here + ", component " + type);
+      Fields fields(cj, *this, here + ", component " + type);
       c.Deserialize(fields);
     }
   }

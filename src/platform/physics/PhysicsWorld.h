@@ -78,7 +78,7 @@ class PhysicsWorld : public Extension, public System {
  private:
   friend class RigidBody2D;
   friend class Collider2D;
-  friend class Physics2D;
+  friend struct Physics2D;
   class Listener;
   struct Pending {
     Weak<Collider2D> a, b;

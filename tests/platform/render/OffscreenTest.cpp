@@ -93,7 +93,7 @@ class OffscreenTest : public ::testing::Test {
   engine::Camera* camera = nullptr;
 };
 
-const Pixel kBlue{0, 0, 255}, kRed{255, 0, 0}, kGreen{0, 255, 0}, kWhite{255, 255, 255}, kBlack{0, 0, 0},
+const Pixel kBlue{0, 0, 255}, kRed{255, 0, 0}, kGreen{0, 255, 0}, kWhite{255, 255, 255},
     kMagenta{255, 0, 255};
 
 TEST_F(OffscreenTest, DrawsSpritesInSortedOrderWithTintAndOverlayOnTop) {
