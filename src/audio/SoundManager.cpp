@@ -18,6 +18,7 @@
 #include "platform/storage/PreferenceStore.h"
 #include "scenes/GamePaths.h"
 #include "services/AdManager.h"
+#include "ui/TarvoSettings.h"
 
 namespace zamborra {
 
@@ -36,6 +37,7 @@ void SoundManager::Awake() {
   // Its own sequence, so pitches and variants never shift the game's random numbers.
   random_.Seed(engine().options().seed ^ 0x50F7D5EEDULL);
   levelStarted_ = GameManager::LevelStarted.Subscribe([this](int level) { LevelStarted(level); });
+  soundMuted_ = TarvoSettings::SoundMuted.Subscribe([this](bool mute) { SetMute(mute); });
   levelEnded_ = GameManager::LevelEnded.Subscribe([this](bool won, int level) { LevelEnded(won, level); });
   auto& sdk = engine::PublisherSdk::Of(engine());
   adStarted_ = sdk.AdStarted.Subscribe([this](engine::AdType) { OnAdStarted(); });
@@ -49,6 +51,7 @@ void SoundManager::Awake() {
 void SoundManager::OnDestroy() {
   levelStarted_.Reset();
   levelEnded_.Reset();
+  soundMuted_.Reset();
   adStarted_.Reset();
   adFinished_.Reset();
   SingletonBehaviour<SoundManager>::OnDestroy();

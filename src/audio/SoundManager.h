@@ -110,6 +110,7 @@ class SoundManager : public SingletonBehaviour<SoundManager> {
   int sourceCount_ = 0;
   engine::Subscription levelStarted_;
   engine::Subscription levelEnded_;
+  engine::Subscription soundMuted_;
   engine::Subscription adStarted_;
   engine::Subscription adFinished_;
 };

@@ -6,6 +6,7 @@
 #include "platform/core/Time.h"
 #include "platform/sdk/Haptics.h"
 #include "platform/storage/PreferenceStore.h"
+#include "ui/TarvoSettings.h"
 
 namespace zamborra {
 
@@ -31,6 +32,8 @@ void VibrationsManager::Update() {
 }
 
 bool VibrationsManager::VibrationOn() const {
+  // The panel's switch; a scene without the panel goes by the stored setting.
+  if (const TarvoSettings* settings = TarvoSettings::Instance) return settings->vibrationOnOff;
   return PrefKeys::kSettingsVibration.Get(engine::PreferenceStore::Of(engine())) == 1;
 }
 

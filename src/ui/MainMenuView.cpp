@@ -53,6 +53,7 @@ void MainMenuView::Deserialize(const engine::Fields& f) {
   f.RequiredRef("best", best_);
   f.RequiredRef("level", level_);
   f.Ref("currentSkyline", currentSkyline_);
+  f.Ref("settingsButton", settingsButton_);
   f.Get("tankMenuPosition", tankMenuPosition_);
   f.Get("tankPlayY", tankPlayY_);
 }
@@ -84,6 +85,7 @@ void MainMenuView::Show() {
   }
 
   swipeBar_->object().SetActive(true);
+  if (settingsButton_) settingsButton_->SetActive(true);
   swipeGlow_->SetAnchoredPosition({-50.0f, 0.0f});
   engine::RectTransform* glow = swipeGlow_;
   UiTweens::AnchorPosX(*glow, -290.0f, 0.4f).SetEase(Ease::InOutSine).OnComplete([glow] {
@@ -116,6 +118,7 @@ void MainMenuView::Hide() {
   }
 
   swipeBar_->object().SetActive(false);
+  if (settingsButton_) settingsButton_->SetActive(false);
 
   tweens.KillObject(floor_->object());
   UiTweens::AnchorPosY(*floor_, 0.0f, 0.33f).SetEase(Ease::OutBack);

@@ -53,6 +53,8 @@ class MainMenuView : public engine::Component {
   engine::Text* level_ = nullptr;
   // The skyline background in use (none until the customization picks one).
   engine::SceneObject* currentSkyline_ = nullptr;
+  // The control that opens the settings panel, shown with the menu.
+  engine::SceneObject* settingsButton_ = nullptr;
   // Where the tank drives on the main menu and where it stands in play, in world units of this scene.
   engine::Vector3 tankMenuPosition_{0.0f, -15.2f, 0.0f};
   float tankPlayY_ = -10.2f;

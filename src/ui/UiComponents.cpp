@@ -4,6 +4,7 @@
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/ui/UiActions.h"
+#include "ui/AlternateChildren.h"
 #include "ui/ContinueOfferView.h"
 #include "ui/DrawerView.h"
 #include "ui/HudView.h"
@@ -13,9 +14,11 @@
 #include "ui/OfflineEarningsView.h"
 #include "ui/PauseView.h"
 #include "ui/ScreenEffects.h"
+#include "ui/TarvoSettings.h"
 #include "ui/UIManager.h"
 #include "ui/UpgradeUIElement.h"
 #include "ui/UpgradeUIManager.h"
+#include "ui/VersionLabel.h"
 #include "ui/collection/CollectionComponents.h"
 
 namespace zamborra {
@@ -42,6 +45,10 @@ void RegisterActions() {
   a.Add<UIManager>("UIManager", "GameOverBonusCoins", &UIManager::GameOverBonusCoins);
   a.Add<UIManager>("UIManager", "OfflineBonusCoins", &UIManager::OfflineBonusCoins);
   a.Add<UIManager>("UIManager", "HideOfflineCoinsPanel", &UIManager::HideOfflineCoinsPanel);
+  a.Add<TarvoSettings>("TarvoSettings", "Show", &TarvoSettings::Show);
+  a.Add<TarvoSettings>("TarvoSettings", "Hide", &TarvoSettings::Hide);
+  a.Add<TarvoSettings>("TarvoSettings", "IsSoundOnOff", &TarvoSettings::SetIsSoundOnOff);
+  a.Add<TarvoSettings>("TarvoSettings", "IsVibrationOnOff", &TarvoSettings::SetIsVibrationOnOff);
   a.Add<UpgradeUIManager, void, int>(
       "UpgradeUIManager", "BuyWithCoins",
       static_cast<void (UpgradeUIManager::*)(int)>(&UpgradeUIManager::BuyWithCoins));
@@ -62,6 +69,9 @@ void RegisterGameUiComponents(engine::ComponentRegistry& registry) {
   registry.Add<LevelEndView>("LevelEndView");
   registry.Add<OfflineEarningsView>("OfflineEarningsView");
   registry.Add<ScreenEffects>("ScreenEffects");
+  registry.Add<TarvoSettings>("TarvoSettings");
+  registry.Add<AlternateChildren>("AlternateChildren");
+  registry.Add<VersionLabel>("VersionLabel");
   registry.Add<UpgradeUIManager>("UpgradeUIManager");
   registry.Add<UpgradeUIElement>("UpgradeUIElement");
   RegisterCollectionComponents(registry);

@@ -1,0 +1,119 @@
+#include "ui/TarvoSettings.h"
+
+#include <fmt/format.h>
+
+#include "game/PrefKeys.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Fields.h"
+#include "platform/core/SceneError.h"
+#include "platform/core/SceneObject.h"
+#include "platform/storage/PreferenceStore.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiTweens.h"
+
+namespace zamborra {
+
+namespace {
+using engine::Ease;
+using engine::UiTweens;
+
+// The icon image on a switch's first child.
+engine::Image* IconOf(engine::Button& button, const char* field) {
+  const auto& children = button.object().Children();
+  engine::Image* icon = children.empty() ? nullptr : children.front()->GetComponent<engine::Image>();
+  if (icon == nullptr)
+    throw engine::SceneError(
+        fmt::format("TarvoSettings: the first child of \"{}\" ({}) needs an Image for its icon", field,
+                    button.object().Path()));
+  return icon;
+}
+}  // namespace
+
+void TarvoSettings::Deserialize(const engine::Fields& f) {
+  f.Get("disableSound", disableSound);
+  f.Get("disableVibration", disableVibration);
+  f.Get("soundOnSprite", soundOnSprite);
+  f.Get("soundOffSprite", soundOffSprite);
+  f.Get("vibrationOnSprite", vibrationOnSprite);
+  f.Get("vibrationOffSprite", vibrationOffSprite);
+  f.RequiredRef("blocker", blocker_);
+  f.RequiredRef("mainContainer", mainContainer_);
+  f.RequiredRef("closeButton", closeButton_);
+  f.RequiredRef("soundButton", soundButton_);
+  f.RequiredRef("vibrationsButton", vibrationsButton_);
+}
+
+void TarvoSettings::Awake() {
+  SingletonBehaviour<TarvoSettings>::Awake();
+  if (IsDuplicate()) return;
+  soundIcon_ = IconOf(*soundButton_, "soundButton");
+  vibrationIcon_ = IconOf(*vibrationsButton_, "vibrationsButton");
+  const auto& prefs = engine::PreferenceStore::Of(engine());
+  vibrationOnOff = PrefKeys::kSettingsVibration.Get(prefs) == 1;
+  soundOnOff = PrefKeys::kSettingsSound.Get(prefs) == 1;
+  SetIcons();
+  soundButton_->SetInteractable(!disableSound);
+  vibrationsButton_->SetInteractable(!disableVibration);
+}
+
+void TarvoSettings::SetIcons() {
+  soundIcon_->SetSprite(soundOnOff ? soundOnSprite : soundOffSprite);
+  vibrationIcon_->SetSprite(vibrationOnOff ? vibrationOnSprite : vibrationOffSprite);
+}
+
+void TarvoSettings::SetIsSoundOnOff(bool) {
+  soundOnOff = !soundOnOff;
+  PrefKeys::kSettingsSound.Set(engine::PreferenceStore::Of(engine()), soundOnOff ? 1 : 0);
+  if (SoundMuted.HasSubscribers()) SoundMuted.Raise(!soundOnOff);
+  SetIcons();
+}
+
+void TarvoSettings::SetIsVibrationOnOff(bool) {
+  vibrationOnOff = !vibrationOnOff;
+  PrefKeys::kSettingsVibration.Set(engine::PreferenceStore::Of(engine()), vibrationOnOff ? 1 : 0);
+  SetIcons();
+}
+
+void TarvoSettings::StopTweens() {
+  auto& tweens = engine::Tweens::Of(engine());
+  tweens.KillObject(blocker_->object());
+  tweens.KillObject(mainContainer_->object());
+  tweens.KillObject(closeButton_->object());
+}
+
+void TarvoSettings::Show() {
+  StopTweens();
+  auto& tweens = engine::Tweens::Of(engine());
+  blocker_->object().SetActive(true);
+  mainContainer_->object().SetActive(true);
+  closeButton_->object().SetActive(true);
+  UiTweens::Fade(*blocker_, 0.75f, 0.2f);
+  engine::RectTransform* close = closeButton_;
+  tweens.Scale(mainContainer_->transform(), 1.0f, 0.33f).SetEase(Ease::OutBack).OnComplete([this, close] {
+    shown = true;
+    engine::Tweens::Of(engine()).Scale(close->transform(), 1.0f, 0.1f).SetEase(Ease::OutBack);
+  });
+}
+
+void TarvoSettings::Hide() {
+  if (!shown) return;
+  shown = false;
+  StopTweens();
+  auto& tweens = engine::Tweens::Of(engine());
+  UiTweens::Fade(*blocker_, 0.0f, 0.2f);
+  tweens.Scale(closeButton_->transform(), 0.0f, 0.2f).SetEase(Ease::InBack);
+  tweens.Scale(mainContainer_->transform(), 0.0f, 0.33f).SetEase(Ease::InBack).OnComplete([this] {
+    closeButton_->object().SetActive(false);
+    blocker_->object().SetActive(false);
+    mainContainer_->object().SetActive(false);
+  });
+}
+
+bool TarvoSettings::Open() const {
+  return mainContainer_->object().activeInHierarchy();
+}
+
+}  // namespace zamborra

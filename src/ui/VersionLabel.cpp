@@ -1,0 +1,12 @@
+#include "ui/VersionLabel.h"
+
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Text.h"
+
+namespace zamborra {
+
+void VersionLabel::Awake() {
+  if (auto* text = object().GetComponent<engine::Text>()) text->SetText(std::string("v") + ZAMBORRA_VERSION);
+}
+
+}  // namespace zamborra

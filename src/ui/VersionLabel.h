@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/core/Component.h"
+
+namespace zamborra {
+
+// Writes "v" and the program's version into the text on its object.
+class VersionLabel : public engine::Component {
+ public:
+  void Awake() override;
+};
+
+}  // namespace zamborra
