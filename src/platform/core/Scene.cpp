@@ -38,6 +38,7 @@ SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
   SceneObject& o = *objects_.back();
   o.parent_ = parent;
   (parent ? parent->children_ : roots_).push_back(&o);
+  o.RefreshActiveInHierarchy();
   return o;
 }
 

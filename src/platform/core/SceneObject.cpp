@@ -11,16 +11,19 @@ SceneObject::SceneObject(Scene& scene, std::string name)
 
 SceneObject::~SceneObject() = default;
 
-bool SceneObject::activeInHierarchy() const {
-  for (const SceneObject* o = this; o; o = o->parent_)
-    if (!o->activeSelf_) return false;
-  return true;
+void SceneObject::RefreshActiveInHierarchy() {
+  const bool now = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+  if (now == activeInHierarchy_) return;
+  activeInHierarchy_ = now;
+  for (SceneObject* child : children_) child->RefreshActiveInHierarchy();
 }
 
 void SceneObject::SetActive(bool active) {
   if (active == activeSelf_) return;
   const bool parentActive = !parent_ || parent_->activeInHierarchy();
   activeSelf_ = active;
+  // The flags first: the callbacks below see the hierarchy as it now is.
+  RefreshActiveInHierarchy();
   if (parentActive && !destroyRequested_) PropagateActive(active);
 }
 
@@ -52,6 +55,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
   std::erase(oldList, this);
   parent_ = parent;
   (parent_ ? parent_->children_ : scene_.roots_).push_back(this);
+  RefreshActiveInHierarchy();
   if (keepWorld) {
     transform_.SetPosition(world);
     transform_.SetRotation(worldRot);

@@ -30,7 +30,9 @@ class SceneObject {
 
   // Own flag; activeInHierarchy also needs every parent active.
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  // Kept up to date on every activation and reparenting, so asking costs nothing (it is asked for
+  // every component every frame).
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool active);
 
   SceneObject* Parent() const { return parent_; }
@@ -80,6 +82,8 @@ class SceneObject {
   friend class Component;
   void Attach(std::unique_ptr<Component> c, int executionOrder);
   void PropagateActive(bool nowActive);
+  // activeInHierarchy_ of this object and those below it, after its flag or its parent changed.
+  void RefreshActiveInHierarchy();
 
   Scene& scene_;
   std::string name_;
@@ -89,6 +93,7 @@ class SceneObject {
   std::vector<SceneObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
   bool destroyRequested_ = false;
 };
 
