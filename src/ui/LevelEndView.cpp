@@ -6,6 +6,8 @@
 #include "platform/core/Fields.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
@@ -28,6 +30,17 @@ using engine::UiTweens;
 using ViewTools::RectOf;
 using ViewTools::SetAlphaNow;
 using ViewTools::SetYNow;
+
+// The headline's colour for a won and a lost level, and the confetti of a win, from the game's palette.
+constexpr engine::Color kWonColor{0.549f, 1.0f, 0.416f, 1.0f};   // #8CFF6A
+constexpr engine::Color kLostColor{1.0f, 0.435f, 0.710f, 1.0f};  // #FF6FB5
+constexpr engine::Color kConfettiColors[] = {
+    {1.0f, 0.824f, 0.247f, 1.0f}, {0.31f, 0.82f, 1.0f, 1.0f},   {1.0f, 0.435f, 0.710f, 1.0f},
+    {0.549f, 1.0f, 0.416f, 1.0f}, {1.0f, 0.624f, 0.263f, 1.0f},
+};
+constexpr int kConfettiPerColor = 14;
+// The lowest the continue prompt fades to while it pulses.
+constexpr float kPromptLowAlpha = 0.45f;
 }  // namespace
 
 void LevelEndView::Deserialize(const engine::Fields& f) {
@@ -39,6 +52,8 @@ void LevelEndView::Deserialize(const engine::Fields& f) {
   f.RequiredRef("bestPanel", bestPanel_);
   f.RequiredRef("newBest", newBest_);
   f.RequiredRef("progressCompleted", progressCompleted_);
+  f.RequiredRef("headline", headline_);
+  f.RequiredRef("confetti", confetti_);
   f.RequiredRef("tapToContinue", tapToContinue_);
   f.RequiredRef("continue", continue_);
   f.RequiredRef("bonus", bonus_);
@@ -65,6 +80,12 @@ void LevelEndView::Show(bool overrideState) {
 
   const int percent = NumberFormat::Percent(progressBar_->value());
   progressCompleted_->SetText(fmt::format("{}% COMPLETED", percent));
+  const bool won = game && !game->gameOver;
+  headline_->SetText(won ? "LEVEL COMPLETE" : "LEVEL FAILED");
+  const engine::Color tint = won ? kWonColor : kLostColor;
+  headline_->color = {tint.r, tint.g, tint.b, 0.0f};
+  UiTweens::Fade(*headline_, 1.0f, 0.25f).SetEase(Ease::Linear).SetDelay(1.13f);
+  if (won) StartRoutineRealtime(1.13f, [this] { Celebrate(); });
 
   panel_->object().SetActive(true);
   SetYNow(RectOf(*progressCompleted_), 124.0f);
@@ -84,8 +105,9 @@ void LevelEndView::Show(bool overrideState) {
   UiTweens::Fade(*share_, 1.0f, 0.25f).SetEase(Ease::Linear).SetDelay(1.13f);
   UiTweens::Fade(*progressCompleted_, 1.0f, 0.2f).SetDelay(1.13f);
   engine::Text* prompt = tapToContinue_;
+  // It pulses, but never so far that it cannot be read.
   UiTweens::Fade(*prompt, 1.0f, 0.2f).SetDelay(1.13f).OnComplete([prompt] {
-    UiTweens::Fade(*prompt, 0.0f, 1.0f).SetLoops(-1, engine::LoopType::Yoyo);
+    UiTweens::Fade(*prompt, kPromptLowAlpha, 1.0f).SetLoops(-1, engine::LoopType::Yoyo);
   });
   UiTweens::Fade(*blackGlow_, 1.0f, 0.25f).SetEase(Ease::Linear).SetDelay(0.35f);
   engine::RectTransform& glow = RectOf(*blackGlow_);
@@ -118,9 +140,20 @@ void LevelEndView::NewBestCheck() {
   UiTweens::Fade(*newBest_, 1.0f, 0.25f);
 }
 
+void LevelEndView::Celebrate() {
+  const engine::Camera* camera = engine::Camera::Main(scene());
+  if (camera == nullptr || !Open()) return;
+  const engine::Vector2 at = RectOf(*headline_).ScreenRect().center();
+  engine::Vector3 world = camera->ScreenToWorldPoint({at.x, at.y, 0.0f});
+  world.z = 0.0f;
+  for (const engine::Color& c : kConfettiColors) confetti_->Emit(kConfettiPerColor, world, c);
+}
+
 void LevelEndView::Close() {
   auto& tweens = engine::Tweens::Of(engine());
   UiTweens::Fade(*blackGlow_, 0.0f, 0.25f).SetEase(Ease::Linear);
+  tweens.Kill(engine::TweenTarget(*headline_));
+  SetAlphaNow(*headline_, 0.0f);
 
   tweens.Kill(engine::TweenTarget(*tapToContinue_));
   SetAlphaNow(*tapToContinue_, 0.0f);

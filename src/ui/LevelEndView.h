@@ -8,6 +8,7 @@ namespace engine {
 class Button;
 class CanvasGroup;
 class Image;
+class ParticleSystem;
 class RectTransform;
 class SceneObject;
 class Slider;
@@ -37,6 +38,8 @@ class LevelEndView : public engine::Component {
 
  private:
   void NewBestCheck();
+  // A burst of confetti behind the headline of a won level.
+  void Celebrate();
 
   engine::SceneObject* root_ = nullptr;
   engine::RectTransform* panel_ = nullptr;
@@ -46,6 +49,8 @@ class LevelEndView : public engine::Component {
   engine::CanvasGroup* bestPanel_ = nullptr;
   engine::Text* newBest_ = nullptr;
   engine::Text* progressCompleted_ = nullptr;
+  engine::Text* headline_ = nullptr;
+  engine::ParticleSystem* confetti_ = nullptr;
   engine::Text* tapToContinue_ = nullptr;
   engine::Button* continue_ = nullptr;
   engine::Button* bonus_ = nullptr;

@@ -1,5 +1,7 @@
 #include "ui/MainMenuView.h"
 
+#include <algorithm>
+
 #include "field/Player.h"
 #include "field/Skyline.h"
 #include "platform/core/Fields.h"
@@ -126,7 +128,15 @@ void MainMenuView::Hide() {
 
   UiTweens::Fade(*levelAndBest_, 0.0f, 0.1f).SetDelay(0.33f);
   tweens.Scale(logo1_->transform(), 0.0f, 0.33f).SetEase(Ease::InBack);
-  UiTweens::AnchorPosY(*logo2_, 1000.0f, 0.33f);
+  UiTweens::AnchorPosY(*logo2_, LogoHiddenY(), 0.33f);
+}
+
+float MainMenuView::LogoHiddenY() const {
+  // 1000 clears the reference canvas (1920 tall); a taller canvas moves the top out by half its extra.
+  const engine::SceneObject* menu = logo2_->object().Parent();
+  const auto* rect = menu ? menu->GetComponent<engine::RectTransform>() : nullptr;
+  const float height = rect ? rect->rect().height : kReferenceHeight;
+  return kLogoHiddenY + std::max(0.0f, height - kReferenceHeight) * 0.5f;
 }
 
 void MainMenuView::SetLevel(int levelIndex) {

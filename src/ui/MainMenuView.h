@@ -38,6 +38,10 @@ class MainMenuView : public engine::Component {
   const std::string& LevelText() const;
 
  private:
+  // The badge's place above the screen while the menu is away: out by the canvas's real height.
+  static constexpr float kLogoHiddenY = 1000.0f;
+  static constexpr float kReferenceHeight = 1920.0f;
+  float LogoHiddenY() const;
   void StopTweens();
 
   engine::SceneObject* content_ = nullptr;

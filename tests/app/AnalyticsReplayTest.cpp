@@ -16,11 +16,11 @@ using nlohmann::json;
 TEST(AnalyticsReplayTest, AThreeLevelSessionExportsItsEventsInOrder) {
   TempDir dir;
   const std::string replay = dir.Write("three.jsonl", R"({"t": 0, "do": "autoplay", "on": true}
-{"t": 79, "do": "autoplay", "on": false}
-{"t": 81, "do": "app_quit"}
+{"t": 76, "do": "autoplay", "on": false}
+{"t": 78, "do": "app_quit"}
 )")
                                  .string();
-  const auto run = RunZamborra({"--headless", "--seed", "2", "--data-dir", (dir / "data").string(),
+  const auto run = RunZamborra({"--headless", "--seed", "5", "--data-dir", (dir / "data").string(),
                                 "--replay", replay, "--dump-state"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
 

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <locale>
 #include <string>
 
+#include "field/Player.h"
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Screen.h"
 #include "platform/sdk/PublisherSdk.h"
 #include "platform/storage/DateTimeText.h"
 #include "platform/tween/Tweens.h"
@@ -274,12 +278,16 @@ TEST_F(UIManagerTest, AShakeDuringAShakeLeavesTheFloorAloneAndEverythingSettlesB
   ASSERT_NE(camera, nullptr);
   const engine::Vector3 cameraAt = camera->transform().Position();
   const engine::Vector2 rest = floor->anchoredPosition();
+  engine::RectTransform* skyline = At<engine::RectTransform>("Background/Skyline0/Container");
+  const engine::Vector2 skylineRest = skyline->anchoredPosition();
   ui->CameraShake(0.1f);
   t.Frames(3);
+  EXPECT_NE(skyline->anchoredPosition(), skylineRest) << "the skyline shakes with the floor";
   ui->CameraShake(0.1f);
   t.Seconds(0.5);
   EXPECT_EQ(floor->anchoredPosition(), rest);
   EXPECT_EQ(camera->shakeOffset, engine::Vector3{});
+  EXPECT_EQ(At<engine::RectTransform>("Background/Skyline0/Container")->anchoredPosition(), skylineRest);
   EXPECT_EQ(camera->transform().Position(), cameraAt) << "the camera keeps its place in the scene";
 }
 
@@ -449,8 +457,8 @@ TEST_F(UIManagerTest, TheOfflinePanelOffersDoublingOnceAVideoArrivesWhileItIsOpe
 // running on screen.
 TEST_F(UIManagerTest, CollectingOfflineCoinsThatMakeAnUpgradeAffordableMarksTheUpgradeTabAtOnce) {
   t.prefs().SetInt("Level", 7);
-  t.prefs().SetString("EndTime", engine::DateTimeText::Format(t.engine().clock().Now() -
-                                                              engine::TimeSpan::FromHours(3)));
+  t.prefs().SetString(
+      "EndTime", engine::DateTimeText::Format(t.engine().clock().Now() - engine::TimeSpan::FromHours(3)));
   Load(1);
   ASSERT_TRUE(ui->OfflineCoinsPanelOpen());
   ASSERT_EQ(game->totalCoins, 0);
@@ -459,6 +467,94 @@ TEST_F(UIManagerTest, CollectingOfflineCoinsThatMakeAnUpgradeAffordableMarksTheU
   EXPECT_EQ(game->totalCoins, 30);
   EXPECT_LT(game->ShownCoins(), 30) << "still counting up";
   EXPECT_TRUE(UpgradeUIManager::Instance->ExclamationMarkShown());
+}
+
+// The level-end screen says how the level went; a win bursts into confetti behind its headline; the
+// continue prompt stays readable above the tank and the share control keeps off the tank.
+TEST_F(UIManagerTest, TheLevelEndScreenNamesAWinOrALossAndKeepsItsControlsClearOfTheTank) {
+  for (const bool won : {true, false}) {
+    SCOPED_TRACE(won ? "won" : "lost");
+    testing::GameTestScene scene;
+    engine::PublisherSdk::Of(scene.engine()).SetAutoConsent(true);
+    engine::PublisherSdk::Of(scene.engine()).SetFill(false);
+    scene.LoadGameScene();
+    scene.Seconds(1.5);
+    GameManager::Instance->Play();
+    scene.Seconds(0.5);
+    if (won) {
+      GameManager::Instance->LevelCompleted();
+      UIManager::Instance->LevelComplete();
+    } else {
+      GameManager::Instance->GameOver();
+    }
+    scene.Seconds(1.6);
+    const auto* headline = scene.scene().Find(kLevelEnd + "/Headline")->GetComponent<engine::Text>();
+    EXPECT_EQ(headline->text(), won ? "LEVEL COMPLETE" : "LEVEL FAILED");
+    EXPECT_GT(headline->alpha(), 0.99f);
+    const auto* confetti = scene.scene().Find("Confetti")->GetComponent<engine::ParticleSystem>();
+    EXPECT_EQ(confetti->ParticleCount() > 0, won);
+
+    const auto* prompt = scene.scene().Find(kLevelEnd + "/TapToContinue")->GetComponent<engine::Text>();
+    float faintest = 1.0f;
+    for (int frame = 0; frame < 150; ++frame) {
+      scene.Frames(1);
+      faintest = std::min(faintest, prompt->alpha());
+    }
+    EXPECT_GT(faintest, 0.4f) << "the pulse never fades it out";
+    // The tank's picture on screen, barrel included, against the prompt and the share control.
+    const engine::Camera& camera = *engine::Camera::Main(scene.scene());
+    const engine::Vector3 tank = Player::Instance->transform().Position();
+    const float tankTop = camera.WorldToScreenPoint({tank.x, tank.y + 3.5f, 0.0f}).y;
+    const engine::Rect promptRect = prompt->object().GetComponent<engine::RectTransform>()->ScreenRect();
+    EXPECT_GT(promptRect.y, tankTop);
+    const engine::Rect share =
+        scene.scene().Find(kLevelEnd + "/Share")->GetComponent<engine::RectTransform>()->ScreenRect();
+    EXPECT_GT(share.y, tankTop);
+  }
+}
+
+// On tall phones the menu's badge left the canvas by too little and stayed above the score in play.
+TEST(MainMenuViewTest, TheBadgeLeavesTheScreenOnEveryShapeWhenALevelStarts) {
+  const struct {
+    int width, height;
+  } shapes[] = {{1536, 2048}, {1080, 1920}, {1080, 2160}, {1080, 2280}, {540, 1200}, {1080, 2520}};
+  for (const auto& shape : shapes) {
+    SCOPED_TRACE(::testing::Message() << shape.width << "x" << shape.height);
+    testing::GameTestScene scene;
+    engine::Screen::Of(scene.engine()).width = shape.width;
+    engine::Screen::Of(scene.engine()).height = shape.height;
+    engine::PublisherSdk::Of(scene.engine()).SetAutoConsent(true);
+    scene.LoadGameScene();
+    scene.Seconds(3.0);
+    GameManager::Instance->Play();
+    scene.Seconds(1.0);
+    const engine::Rect badge = scene.scene()
+                                   .Find("Canvas/MainMenu/Logo2/SubLogo")
+                                   ->GetComponent<engine::RectTransform>()
+                                   ->ScreenRect();
+    EXPECT_GE(badge.y, static_cast<float>(shape.height));
+  }
+}
+
+// Level numbers of three digits and more shrink into the progress bar's badges.
+TEST_F(UIManagerTest, FourDigitLevelNumbersFitInsideTheProgressBadges) {
+  t.prefs().SetInt("Level", 999);
+  Load(1);
+  for (const char* badge : {"CurrBack", "NextBack"}) {
+    SCOPED_TRACE(badge);
+    const std::string path = std::string("Canvas/HUD/HUDTop/Progress/") + badge;
+    const auto* number = At<engine::Text>(path + "/Number");
+    EXPECT_EQ(number->text(), badge[0] == 'C' ? "1000" : "1001");
+    EXPECT_TRUE(number->bestFit);
+    // The number's box stays inside the circle of its badge.
+    const engine::Rect circle = At<engine::RectTransform>(path)->ScreenRect();
+    const engine::Rect box = number->object().GetComponent<engine::RectTransform>()->ScreenRect();
+    const float r = circle.width * 0.5f;
+    const float dx = box.width * 0.5f, dy = box.height * 0.5f;
+    EXPECT_LE(dx * dx + dy * dy, r * r);
+    EXPECT_GT(number->PreferredSize().x, number->object().GetComponent<engine::RectTransform>()->rect().width)
+        << "wider than its box at its own size: the fit does the work";
+  }
 }
 
 }  // namespace
