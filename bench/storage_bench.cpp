@@ -15,82 +15,17 @@
 #include "platform/core/Engine.h"
 #include "platform/storage/JsonRecord.h"
 #include "platform/storage/PreferenceStore.h"
+#include "progression/ChallengeData.h"
+#include "progression/GameData.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-struct GameData {
-  int playCount = 0, deathCount = 0;
-  bool trackPlayCount = true, trackDeathCount = true;
-  int startedLevel = 0, lastLevel = 0, lastLevelCompleted = 0;
-  bool trackNumberOfLevelsCompleted = true;
-  int numberOfLevelsCompleted = 0, totalDestroyedBalls = 0, destroyedBalls = 0;
-  bool trackBallsDestroyed = true;
-  int collectedCoins = 0;
-  bool trackCollectedCoins = true;
-  int totalCollectedCoins = 0, bulletsFired = 0;
-  bool trackBulletsFired = true;
-  int totalBulletsFired = 0;
-  bool trackBulletHitCeiling = false;
-  int bulletHitCeilingCount = 0;
-  bool boughtUpgrade = false, boughtBPSUpgrade = false, boughtFirePowerUpgrade = false,
-       boughtCoinUpgrade = false, boughtOfflineCoinUpgrade = false;
-
-  template <class V>
-  void Visit(V& v) {
-    v("playCount", playCount);
-    v("deathCount", deathCount);
-    v("trackPlayCount", trackPlayCount);
-    v("trackDeathCount", trackDeathCount);
-    v("startedLevel", startedLevel);
-    v("lastLevel", lastLevel);
-    v("lastLevelCompleted", lastLevelCompleted);
-    v("trackNumberOfLevelsCompleted", trackNumberOfLevelsCompleted);
-    v("numberOfLevelsCompleted", numberOfLevelsCompleted);
-    v("totalDestroyedBalls", totalDestroyedBalls);
-    v("destroyedBalls", destroyedBalls);
-    v("trackBallsDestroyed", trackBallsDestroyed);
-    v("collectedCoins", collectedCoins);
-    v("trackCollectedCoins", trackCollectedCoins);
-    v("totalCollectedCoins", totalCollectedCoins);
-    v("bulletsFired", bulletsFired);
-    v("trackBulletsFired", trackBulletsFired);
-    v("totalBulletsFired", totalBulletsFired);
-    v("trackBulletHitCeiling", trackBulletHitCeiling);
-    v("bulletHitCeilingCount", bulletHitCeilingCount);
-    v("boughtUpgrade", boughtUpgrade);
-    v("boughtBPSUpgrade", boughtBPSUpgrade);
-    v("boughtFirePowerUpgrade", boughtFirePowerUpgrade);
-    v("boughtCoinUpgrade", boughtCoinUpgrade);
-    v("boughtOfflineCoinUpgrade", boughtOfflineCoinUpgrade);
-  }
-};
-
-struct ChallengeData {
-  std::string name, description;
-  int reward = 0, type = 0;
-  bool completed = false, claimed = false;
-  int progressType = 2;
-  float progress = 0.0f;
-  int progressCount = 0, maxProgressCount = 0, levelTarget = 0;
-
-  template <class V>
-  void Visit(V& v) {
-    v("name", name);
-    v("description", description);
-    v("reward", reward);
-    v("type", type);
-    v("completed", completed);
-    v("claimed", claimed);
-    v("progressType", progressType);
-    v("progress", progress);
-    v("progressCount", progressCount);
-    v("maxProgressCount", maxProgressCount);
-    v("levelTarget", levelTarget);
-  }
-};
+// The game's own records, so the figures follow their real size.
+using zamborra::ChallengeData;
+using zamborra::GameData;
 
 // A store in a fresh temp folder, removed afterwards.
 class TempStore {

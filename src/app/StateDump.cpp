@@ -27,10 +27,13 @@
 #include "platform/sdk/Haptics.h"
 #include "platform/sdk/PublisherSdk.h"
 #include "platform/storage/DateTimeText.h"
+#include "platform/storage/JsonRecord.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "progression/CustomizationManager.h"
+#include "progression/DailyChallengesManager.h"
+#include "progression/DataTracker.h"
 #include "progression/OfflineCoins.h"
 #include "progression/UpgradeManager.h"
 #include "services/AdManager.h"
@@ -54,6 +57,8 @@ nlohmann::ordered_json StateDump::Snapshot(engine::Engine& engine) {
   s["ads"] = Ads(engine);
   s["upgrades"] = Upgrades(engine);
   s["offline"] = Offline(engine);
+  s["stats"] = Stats(engine);
+  s["challenges"] = Challenges(engine);
   s["ui"] = Ui(engine);
   s["customization"] = Customization(engine);
   s["audio"] = Audio(engine);
@@ -210,6 +215,36 @@ nlohmann::ordered_json StateDump::Offline(engine::Engine&) {
   o["endTime"] = offline->endTime ? nlohmann::ordered_json(engine::DateTimeText::Format(*offline->endTime))
                                   : nlohmann::ordered_json();
   return o;
+}
+
+nlohmann::ordered_json StateDump::Stats(engine::Engine&) {
+  const DataTracker* tracker = DataTracker::Instance;
+  if (tracker == nullptr) return nullptr;
+  // The record's own mapping, so the section lists every member in its stored order.
+  return nlohmann::ordered_json::parse(engine::JsonRecord::Write(tracker->data));
+}
+
+nlohmann::ordered_json StateDump::Challenges(engine::Engine&) {
+  const DailyChallengesManager* manager = DailyChallengesManager::Instance;
+  if (manager == nullptr) return nullptr;
+  nlohmann::ordered_json c;
+  nlohmann::ordered_json slots = nlohmann::ordered_json::array();
+  for (const auto& challenge : manager->currentChallenges) {
+    if (!challenge) {
+      slots.push_back(nullptr);
+      continue;
+    }
+    auto one = nlohmann::ordered_json::parse(engine::JsonRecord::Write(*challenge));
+    one["typeName"] = ChallengeTypeName(challenge->type);
+    one["progressTypeName"] = ChallengeProgressTypeName(challenge->progressType);
+    slots.push_back(std::move(one));
+  }
+  c["current"] = std::move(slots);
+  c["completed"] = manager->CompletedCount();
+  c["countDown"] = manager->GetCountDown();
+  c["rewardForCompleteAll"] = manager->rewardForCompleteAll;
+  c["rewardForCompleteAllClaimed"] = manager->rewardForCompleteAllClaimed;
+  return c;
 }
 
 nlohmann::ordered_json StateDump::Ui(engine::Engine& engine) {

@@ -22,6 +22,10 @@ class StateDump {
   static nlohmann::ordered_json Upgrades(engine::Engine& engine);
   // The last offline earnings, the day's amount, the offer and its panel.
   static nlohmann::ordered_json Offline(engine::Engine& engine);
+  // The play statistics record as it stands in memory.
+  static nlohmann::ordered_json Stats(engine::Engine& engine);
+  // The three daily challenges, the countdown, the bonus and what the challenges screen shows.
+  static nlohmann::ordered_json Challenges(engine::Engine& engine);
   // The screens: whether the main menu takes taps, which panels are open, the time scale.
   static nlohmann::ordered_json Ui(engine::Engine& engine);
   static nlohmann::ordered_json Customization(engine::Engine& engine);

@@ -52,6 +52,7 @@ json WithoutWallClock(json snapshot) {
   if (snapshot["analytics"].is_object())
     for (auto& event : snapshot["analytics"]["events"])
       for (const char* key : {"session", "time"}) event.erase(key);
+  if (snapshot["challenges"].is_object()) snapshot["challenges"].erase("countDown");
   return snapshot;
 }
 

@@ -7,16 +7,44 @@
 
 namespace engine {
 
-double JsonRecord::ShortestDouble(float value) {
-  // NaN and infinities have no JSON form; the library writes them as null, which reads back as a default.
-  if (!std::isfinite(value)) return value;
+void JsonRecord::AppendFloat(std::string& out, float value) {
+  if (!std::isfinite(value)) return void(out.append("null"));
+  if (value == 0.0f) return void(out.append(std::signbit(value) ? "-0.0" : "0.0"));
+  // The shortest digits that read back as the same float, as d.ddde±x.
   char text[32];
-  const auto written = std::to_chars(text, text + sizeof text, value);
-  if (written.ec != std::errc{}) return value;
-  // from_chars, unlike strtod, ignores the process locale's decimal mark.
-  double shortest = value;
-  std::from_chars(text, written.ptr, shortest);
-  return shortest;
+  const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific).ptr;
+  const char* p = text;
+  if (*p == '-') {
+    out.push_back('-');
+    ++p;
+  }
+  char digits[16];
+  int k = 0;
+  for (; p != end && *p != 'e'; ++p)
+    if (*p != '.') digits[k++] = *p;
+  int exponent = 0;
+  std::from_chars(p + 1 + (p[1] == '+'), end, exponent);
+  // The point's place after the digits, and the layout the library chooses from it: plain digits for
+  // points up to 15 places out, a leading "0." down to four zeros, else an exponent of two digits or more.
+  const int n = exponent + 1;
+  constexpr int kMinExp = -4, kMaxExp = 15;
+  if (k <= n && n <= kMaxExp) {
+    out.append(digits, k).append(static_cast<std::size_t>(n - k), '0').append(".0");
+  } else if (0 < n && n <= kMaxExp) {
+    out.append(digits, n).push_back('.');
+    out.append(digits + n, k - n);
+  } else if (kMinExp < n && n <= 0) {
+    out.append("0.").append(static_cast<std::size_t>(-n), '0').append(digits, k);
+  } else {
+    out.push_back(digits[0]);
+    if (k > 1) out.append(".").append(digits + 1, k - 1);
+    const int e = n - 1;
+    out.append(e < 0 ? "e-" : "e+");
+    char exp[8];
+    const auto expEnd = std::to_chars(exp, exp + sizeof exp, e < 0 ? -e : e).ptr;
+    if (expEnd - exp < 2) out.push_back('0');
+    out.append(exp, expEnd);
+  }
 }
 
 void JsonRecord::LogNotJson(std::string_view what, std::string_view text) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <charconv>
 #include <concepts>
 #include <cstdint>
 #include <nlohmann/json.hpp>
@@ -28,13 +30,20 @@ class JsonRecord {
  public:
   template <class T>
   static std::string Write(const T& record) {
-    nlohmann::ordered_json object = nlohmann::ordered_json::object();
-    Writer writer{object};
+    std::string text;
+    WriteTo(record, text);
+    return text;
+  }
+
+  // Write into `out`, replacing what it held. Numbers and flags go straight into the buffer, so a record
+  // rewritten many times a second reuses one buffer instead of building a JSON tree each time.
+  template <class T>
+  static void WriteTo(const T& record, std::string& out) {
+    out.assign(1, '{');
+    Writer writer{out};
     // Visit is one member for both directions; the writer only reads the fields.
     const_cast<T&>(record).Visit(writer);
-    // A text field holding broken UTF-8 is saved with U+FFFD in place of the bad bytes rather than
-    // throwing in the middle of play.
-    return object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    out.push_back('}');
   }
 
   // `what` names the record in log lines (for example its key).
@@ -62,24 +71,49 @@ class JsonRecord {
       typename std::conditional_t<std::is_enum_v<F>, std::underlying_type<F>, std::type_identity<F>>::type;
 
   struct Writer {
-    nlohmann::ordered_json& object;
+    std::string& out;
 
     template <class F>
     void operator()(const char* name, const F& value) {
+      if (out.size() > 1) out.push_back(',');
+      out.push_back('"');
+      out.append(name);  // field names are plain identifiers: nothing to escape
+      out.append("\":");
       if constexpr (std::is_same_v<F, bool>) {
-        object[name] = value;
+        out.append(value ? "true" : "false");
       } else if constexpr (std::is_enum_v<F>) {
-        object[name] = static_cast<Underlying<F>>(value);
+        AppendInteger(static_cast<Underlying<F>>(value));
       } else if constexpr (std::is_integral_v<F>) {
-        object[name] = value;
+        AppendInteger(value);
       } else if constexpr (std::is_same_v<F, float>) {
-        object[name] = ShortestDouble(value);
+        AppendFloat(out, value);
       } else if constexpr (std::is_floating_point_v<F>) {
-        object[name] = value;
+        AppendValue(nlohmann::json(value));
       } else {
         static_assert(std::is_same_v<F, std::string>, "record fields are numbers, flags, enums or texts");
-        object[name] = value;
+        AppendText(value);
       }
+    }
+
+    template <class I>
+    void AppendInteger(I value) {
+      char digits[24];
+      const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+      out.append(digits, end);
+    }
+    // Plain printable ASCII needs no escaping and goes straight in; anything else takes the library's way.
+    void AppendText(const std::string& text) {
+      const bool plain = std::all_of(text.begin(), text.end(),
+                                     [](char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; });
+      if (!plain) return AppendValue(nlohmann::json(text));
+      out.push_back('"');
+      out.append(text);
+      out.push_back('"');
+    }
+    // Texts and reals in the library's own form. A text holding broken UTF-8 is saved with U+FFFD in
+    // place of the bad bytes rather than throwing in the middle of play.
+    void AppendValue(const nlohmann::json& value) {
+      out.append(value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     }
   };
 
@@ -112,8 +146,9 @@ class JsonRecord {
     }
   };
 
-  // The double whose shortest text is the float's shortest text, so 0.1f is stored as 0.1.
-  static double ShortestDouble(float value);
+  // The float's shortest text in the form the JSON library gives a double ("0.1", "100.0", "1e+20",
+  // null for NaN and infinities), written without building a JSON value.
+  static void AppendFloat(std::string& out, float value);
   static void LogNotJson(std::string_view what, std::string_view text);
   static void LogNotObject(std::string_view what, std::string_view type);
   static void LogWrongType(std::string_view what, std::string_view member, std::string_view type);

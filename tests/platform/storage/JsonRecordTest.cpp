@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include "LogCapture.h"
@@ -119,6 +121,41 @@ TEST(JsonRecordTest, WritesMembersInFieldOrderWithTheirJsonKinds) {
   const Slot slot{"challenge_1", 250, Progress::Percentage, 0.1f, true};
   EXPECT_EQ(JsonRecord::Write(slot),
             R"({"name":"challenge_1","reward":250,"progressType":3,"progress":0.1,"completed":true})");
+}
+
+// Reals are written as the JSON library writes a double holding the float's shortest digits, and read
+// back to the same float.
+TEST(JsonRecordTest, RealsTakeTheirShortestTextInTheLibrarysLayout) {
+  const struct {
+    float value;
+    const char* text;
+  } cases[] = {
+      {0.0f, "0.0"},
+      {-0.0f, "-0.0"},
+      {0.1f, "0.1"},
+      {105.3f, "105.3"},
+      {100.0f, "100.0"},
+      {-2.5f, "-2.5"},
+      {33.333332f, "33.333332"},
+      {1e15f, "1e+15"},
+      {123456789.0f, "123456790.0"},
+      {1e16f, "1e+16"},
+      {3.4028235e38f, "3.4028235e+38"},
+      {0.0001f, "0.0001"},
+      {0.00001f, "1e-05"},
+      {1.5e-7f, "1.5e-07"},
+      {std::numeric_limits<float>::infinity(), "null"},
+      {std::numeric_limits<float>::quiet_NaN(), "null"},
+  };
+  for (const auto& c : cases) {
+    const Slot slot{"s", 0, Progress::Count, c.value, false};
+    const std::string text = JsonRecord::Write(slot);
+    EXPECT_NE(text.find(std::string("\"progress\":") + c.text + ","), std::string::npos) << text;
+    if (!std::isfinite(c.value)) continue;
+    const auto back = JsonRecord::Read<Slot>(text);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->progress, c.value) << c.text;
+  }
 }
 
 TEST(JsonRecordTest, RoundTripsEveryKind) {

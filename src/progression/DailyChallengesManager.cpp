@@ -1,0 +1,466 @@
+#include "progression/DailyChallengesManager.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <vector>
+
+#include "game/GameManager.h"
+#include "game/LevelManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/storage/DateTimeText.h"
+#include "platform/storage/JsonRecord.h"
+#include "platform/storage/PreferenceStore.h"
+#include "platform/storage/TimeSpanText.h"
+#include "progression/DataTracker.h"
+#include "progression/UpgradeManager.h"
+
+namespace zamborra {
+
+namespace {
+
+using Progress = ChallengeProgressType;
+
+constexpr int kMinimumReward = 50;
+
+// The multiplier of the reward for each draw of the kinds whose reward grows with the task.
+int DestroyBallsMultiplier(int r) {
+  static constexpr int k[] = {1, 1, 2, 2, 3};
+  return k[std::clamp(r, 1, 5) - 1];
+}
+int BulletsFiredMultiplier(int r) {
+  return r <= 13 ? 2 : 3;
+}
+int PlayMultiplier(int r) {
+  return r <= 3 ? 2 : 3;
+}
+int DieMultiplier(int r) {
+  return r <= 6 ? 2 : 3;
+}
+int CeilingMultiplier(int r) {
+  return r <= 3 ? 1 : r <= 6 ? 2 : 3;
+}
+
+bool KnownType(ChallengeType type) {
+  const int i = static_cast<int>(type);
+  return i >= 0 && i < kChallengeTypeCount;
+}
+
+// A stored slot the game can show and judge: it parses, has a name and a kind it knows.
+bool Usable(const std::optional<ChallengeData>& c) {
+  return c && !c->name.empty() && KnownType(c->type);
+}
+
+// The counter a counted kind is judged on; null for the others.
+const int* Counter(const GameData& d, ChallengeType type) {
+  switch (type) {
+    case ChallengeType::CompleteNumberOfLevels:
+      return &d.numberOfLevelsCompleted;
+    case ChallengeType::DestroyBallsInGame:
+      return &d.destroyedBalls;
+    case ChallengeType::DestroyTotalBalls:
+      return &d.totalDestroyedBalls;
+    case ChallengeType::CollectCoins:
+      return &d.collectedCoins;
+    case ChallengeType::BulletsFired:
+      return &d.bulletsFired;
+    case ChallengeType::PlayXTimes:
+      return &d.playCount;
+    case ChallengeType::DieXTimes:
+      return &d.deathCount;
+    case ChallengeType::BulletHitCeiling:
+      return &d.bulletHitCeilingCount;
+    default:
+      return nullptr;
+  }
+}
+
+// The flag a purchase kind is judged on; null for the others.
+const bool* PurchaseFlag(const GameData& d, ChallengeType type) {
+  switch (type) {
+    case ChallengeType::BuySingleUpgrade:
+      return &d.boughtUpgrade;
+    case ChallengeType::BuyBPSUpgrade:
+      return &d.boughtBPSUpgrade;
+    case ChallengeType::BuyFirePowerUpgrade:
+      return &d.boughtFirePowerUpgrade;
+    case ChallengeType::BuyCoinUpgrade:
+      return &d.boughtCoinUpgrade;
+    case ChallengeType::BuyOfflineCoinUpgrade:
+      return &d.boughtOfflineCoinUpgrade;
+    default:
+      return nullptr;
+  }
+}
+
+// Kinds whose completion is announced also outside a level: they complete on the way to the menu.
+bool AnnouncedOutsidePlay(ChallengeType type) {
+  return type == ChallengeType::ReachLevel || type == ChallengeType::CompleteNumberOfLevels ||
+         type == ChallengeType::PlayXTimes || type == ChallengeType::DieXTimes;
+}
+
+}  // namespace
+
+void DailyChallengesManager::Awake() {
+  if (Instance != nullptr && Instance != this) {
+    scene().Destroy(&object());
+    return;
+  }
+  Instance = this;
+  draws_.Seed(engine().options().seed);
+  for (int i = 0; i < kSlots; ++i) keys_[i] = savePrefix + std::to_string(i);
+  text_.reserve(512);
+  updatedStats_ = DataTracker::UpdatedStats.Subscribe([this] { CheckAllChallenges(); });
+}
+
+void DailyChallengesManager::Start() {
+  if (Instance != this) return;
+  ReadTimes();
+  timeUntilNewChallenges = kPeriod;
+  LoadChallenges();
+  // Every slot must hold a challenge the screen can show: a set with a lost or unreadable slot is
+  // replaced whole, not only when slot 0 is gone.
+  if (!std::all_of(currentChallenges.begin(), currentChallenges.end(), Usable)) GenerateChallenges();
+  rewardForCompleteAll = SetRewardForAllChallenges();
+  countDown = true;
+}
+
+void DailyChallengesManager::OnDestroy() {
+  if (Instance != this) return;
+  WriteChallenges();
+  updatedStats_.Reset();
+  Instance = nullptr;
+}
+
+void DailyChallengesManager::Update() {
+  if (countDown) Tick();
+}
+
+void DailyChallengesManager::LateUpdate() {
+  WriteChallenges();
+}
+
+void DailyChallengesManager::Tick() {
+  const engine::DateTime now = engine().clock().UtcNow();
+  if (now < startTime) {
+    // The wall clock was set back past the start of the set: the set's day starts over from now
+    // rather than counting down from more than a day.
+    startTime = now;
+  }
+  currentTime = now - startTime;
+  if (currentTime >= timeUntilNewChallenges) {
+    timeUntilNewChallenges = kPeriod;
+    GenerateChallenges();
+    currentTime = {};
+  }
+}
+
+void DailyChallengesManager::OnApplicationPause(bool paused) {
+  if (Instance != this) return;
+  if (paused) {
+    WriteChallenges();
+    StoreTimes();
+  } else {
+    ReadTimes();
+  }
+}
+
+void DailyChallengesManager::OnApplicationQuit() {
+  if (Instance != this) return;
+  WriteChallenges();
+  StoreTimes();
+}
+
+void DailyChallengesManager::ReadTimes() {
+  const auto& prefs = engine::PreferenceStore::Of(engine());
+  // A text that does not parse (another device's format, a damaged store) counts as absent.
+  if (auto span = engine::TimeSpanText::Parse(prefs.GetString(kCurrTimeKey, ""))) currentTime = *span;
+  const auto start =
+      engine::DateTimeText::Parse(prefs.GetString(kStartTimeKey, ""), engine::DateTime::Kind::Utc);
+  startTime = start ? *start : engine().clock().UtcNow();
+}
+
+void DailyChallengesManager::StoreTimes() {
+  auto& prefs = engine::PreferenceStore::Of(engine());
+  prefs.SetString(kStartTimeKey, engine::DateTimeText::Format(startTime));
+  prefs.SetString(kCurrTimeKey, engine::TimeSpanText::Format(currentTime));
+}
+
+void DailyChallengesManager::SeedDraws() {
+  // The same seed and the same play give the same set (replays stay exact), yet a new run does not
+  // repeat the first set of the last one: the draws also follow from the ending set and the totals.
+  std::uint64_t seed =
+      static_cast<std::uint64_t>(draws_.Range(0, 0x7FFFFFFF)) << 31 | draws_.Range(0, 0x7FFFFFFF);
+  const auto mix = [&seed](std::int64_t v) {
+    seed = (seed ^ static_cast<std::uint64_t>(v)) * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull;
+  };
+  for (const auto& c : currentChallenges)
+    if (c) {
+      mix(static_cast<int>(c->type));
+      mix(c->maxProgressCount);
+      mix(c->levelTarget);
+      mix(c->reward);
+    }
+  if (const DataTracker* tracker = DataTracker::Instance) {
+    mix(tracker->data.totalBulletsFired);
+    mix(tracker->data.totalDestroyedBalls);
+    mix(tracker->data.totalCollectedCoins);
+    mix(tracker->data.lastLevel);
+  }
+  if (const LevelManager* levels = LevelManager::Instance) mix(levels->currLvlIndex);
+  draws_.Seed(seed);
+}
+
+void DailyChallengesManager::GenerateChallenges() {
+  // AnalyticsManager: NewChallengesGenerated(currentChallenges) reports the unfinished ones.
+  SeedDraws();
+  startTime = engine().clock().UtcNow();
+  rewardForCompleteAllClaimed = false;
+  auto& prefs = engine::PreferenceStore::Of(engine());
+  prefs.SetInt(kClaimedAllKey, 0);
+  DataTracker* tracker = DataTracker::Instance;
+  if (tracker) tracker->ResetTracking();
+
+  std::vector<ChallengeType> pool;
+  pool.reserve(kChallengeTypeCount);
+  for (int i = 0; i < kChallengeTypeCount; ++i)
+    if (static_cast<ChallengeType>(i) != ChallengeType::DestroyTotalBalls)
+      pool.push_back(static_cast<ChallengeType>(i));
+
+  for (int slot = 0; slot < kSlots; ++slot) {
+    ChallengeData c("challenge_" + std::to_string(slot), "empty desc");
+    const int index = draws_.Range(0, static_cast<int>(pool.size()) - 1);
+    const ChallengeType type = pool[index];
+    pool.erase(pool.begin() + index);
+    if (IsPurchaseChallenge(type)) std::erase_if(pool, IsPurchaseChallenge);
+    FillChallenge(c, type);
+    currentChallenges[slot] = std::move(c);
+    stored_[slot].reset();
+  }
+  if (tracker)
+    for (const auto& c : currentChallenges) tracker->NewChallengeGiven(c->type);
+  SaveChallenges();
+  // The bonus belongs to the set on show, also when a set runs out during play.
+  rewardForCompleteAll = SetRewardForAllChallenges();
+  // DailyChallengesUIManager: SetRewardAllText(); UpdateChallengesUI(); UpdateChallengesCompleted(0).
+}
+
+void DailyChallengesManager::FillChallenge(ChallengeData& c, ChallengeType type) {
+  c.type = type;
+  switch (type) {
+    case ChallengeType::ReachLevel: {
+      const int r = draws_.Range(1, 2);
+      const int level = LevelManager::Instance ? LevelManager::Instance->currLvlIndex : 0;
+      c.levelTarget = level + r;
+      c.description = "reach level " + std::to_string(c.levelTarget + 2);
+      c.reward = GetReward(r);
+      c.progressType = Progress::Single;
+      break;
+    }
+    case ChallengeType::CompleteNumberOfLevels: {
+      const int r = draws_.Range(1, 4);
+      c.maxProgressCount = r;
+      c.description = "complete " + std::to_string(r) + (r == 1 ? " level" : " levels");
+      c.reward = 100 * r;
+      c.progressType = Progress::Count;
+      break;
+    }
+    case ChallengeType::DestroyBallsInGame: {
+      const int r = draws_.Range(1, 5);
+      c.maxProgressCount = 5 * r;
+      c.description = "destroy " + std::to_string(5 * r) + " balls";
+      c.reward = GetReward(DestroyBallsMultiplier(r));
+      c.progressType = Progress::Count;
+      break;
+    }
+    case ChallengeType::CollectCoins: {
+      const int r = draws_.Range(1, 3);
+      c.maxProgressCount = 100 * r;
+      c.description = "collect " + std::to_string(100 * r) + " coins";
+      c.reward = GetReward(r);
+      c.progressType = Progress::Count;
+      break;
+    }
+    case ChallengeType::BulletsFired: {
+      const int r = draws_.Range(10, 19);
+      c.maxProgressCount = 100 * r;
+      c.description = "fire " + std::to_string(100 * r) + " bullets";
+      c.reward = GetReward(BulletsFiredMultiplier(r));
+      c.progressType = Progress::Percentage;
+      break;
+    }
+    case ChallengeType::BuySingleUpgrade:
+    case ChallengeType::BuyBPSUpgrade:
+    case ChallengeType::BuyFirePowerUpgrade:
+    case ChallengeType::BuyCoinUpgrade:
+    case ChallengeType::BuyOfflineCoinUpgrade: {
+      static constexpr const char* kTexts[] = {"buy any upgrade", "upgrade your fire rate",
+                                               "upgrade your fire power", "upgrade your coin upgrade",
+                                               "upgrade your offline coins"};
+      c.description = kTexts[static_cast<int>(type) - static_cast<int>(ChallengeType::BuySingleUpgrade)];
+      c.reward = GetReward(1);
+      c.progressType = Progress::Single;
+      break;
+    }
+    case ChallengeType::PlayXTimes: {
+      const int r = draws_.Range(3, 4);
+      c.maxProgressCount = r;
+      c.description = "play " + std::to_string(r) + " times";
+      c.reward = GetReward(PlayMultiplier(r));
+      c.progressType = Progress::Count;
+      break;
+    }
+    case ChallengeType::DieXTimes: {
+      const int r = draws_.Range(5, 9);
+      c.maxProgressCount = r;
+      c.description = "die " + std::to_string(r) + " times";
+      c.reward = GetReward(DieMultiplier(r));
+      c.progressType = Progress::Count;
+      break;
+    }
+    case ChallengeType::BulletHitCeiling: {
+      const int r = draws_.Range(3, 9);
+      c.maxProgressCount = 100 * r;
+      c.description = "hit the ceiling " + std::to_string(100 * r) + " times";
+      c.reward = GetReward(CeilingMultiplier(r));
+      c.progressType = Progress::Percentage;
+      break;
+    }
+    case ChallengeType::DestroyTotalBalls:
+      break;  // never drawn
+  }
+}
+
+int DailyChallengesManager::GetReward(int random) const {
+  const long long average = UpgradeManager::Instance ? UpgradeManager::Instance->GetAverageCost() : 0;
+  const long long amount = average * random;
+  if (amount < kMinimumReward) return kMinimumReward;
+  return static_cast<int>(std::min<long long>(amount / 10 * 10, 2147483640));
+}
+
+int DailyChallengesManager::SetRewardForAllChallenges() const {
+  long long sum = 0;
+  for (const auto& c : currentChallenges)
+    if (c) sum += c->reward;
+  return static_cast<int>(std::min<long long>(sum / 20 * 10, 2147483640));
+}
+
+bool DailyChallengesManager::CheckChallengeStatus(ChallengeData& c) {
+  if (c.completed) {
+    // DailyChallengesUIManager: ShowExclamationMark(true) while unclaimed.
+    return true;
+  }
+  const DataTracker* tracker = DataTracker::Instance;
+  if (tracker == nullptr) return false;
+  const GameData& d = tracker->data;
+  if (c.type == ChallengeType::ReachLevel) {
+    c.completed = d.lastLevelCompleted >= c.levelTarget && d.lastLevelCompleted != 0;
+  } else if (const bool* bought = PurchaseFlag(d, c.type)) {
+    c.completed = *bought;
+    // DailyChallengesUIManager: ShowChallengeCompleted() once bought.
+  } else if (const int* counter = Counter(d, c.type)) {
+    c.progressCount = *counter;
+    c.progress = static_cast<float>(*counter) / static_cast<float>(c.maxProgressCount) * 100.0f;
+  }
+  if (c.progressType == Progress::Percentage && c.progress >= 100.0f) c.completed = true;
+  if (c.progressType == Progress::Count && c.progressCount >= c.maxProgressCount) {
+    c.completed = true;
+    c.progressCount = c.maxProgressCount;
+  }
+  if (!c.completed) return false;
+
+  if (DataTracker::Instance) DataTracker::Instance->ChallengeCompleted(c.type);
+  const bool playing = GameManager::Instance && GameManager::Instance->currentState == GameState::Playing;
+  if (playing || AnnouncedOutsidePlay(c.type)) {
+    // DailyChallengesUIManager: ShowChallengeCompleted().
+    // SoundManager: Play("MissionCompleted").
+  }
+  // AnalyticsManager: ChallengeCompleted(c.type).
+  return true;
+}
+
+void DailyChallengesManager::CheckAllChallenges() {
+  int completed = 0;
+  for (auto& c : currentChallenges)
+    if (c && CheckChallengeStatus(*c)) ++completed;
+  // DailyChallengesUIManager: UpdateChallengesCompleted(completed).
+  SaveChallenges();
+}
+
+int DailyChallengesManager::CompletedCount() const {
+  return static_cast<int>(std::count_if(currentChallenges.begin(), currentChallenges.end(),
+                                        [](const auto& c) { return c && c->completed; }));
+}
+
+void DailyChallengesManager::ClaimChallenge(const ChallengeData& data) {
+  // Copied first: `data` may be one of the slots, which the claim changes.
+  const std::string name = data.name;
+  for (auto& c : currentChallenges) {
+    if (!c || c->name != name || c->claimed || !c->completed) continue;
+    c->claimed = true;
+    if (GameManager::Instance) GameManager::Instance->IncreaseCoins(c->reward);
+  }
+  SaveChallenges();
+}
+
+bool DailyChallengesManager::ClaimRewardForAllChallenges() {
+  if (rewardForCompleteAllClaimed) return false;
+  for (const auto& c : currentChallenges)
+    if (!c || !c->completed) return false;
+  if (GameManager::Instance) GameManager::Instance->IncreaseCoins(rewardForCompleteAll);
+  rewardForCompleteAllClaimed = true;
+  engine::PreferenceStore::Of(engine()).SetInt(kClaimedAllKey, 1);
+  return true;
+}
+
+void DailyChallengesManager::SkipChallenge(int index) {
+  if (index < 0 || index >= kSlots || !currentChallenges[index] || currentChallenges[index]->completed)
+    return;
+  ChallengeData& c = *currentChallenges[index];
+  c.completed = true;
+  c.progress = 100.0f;
+  c.progressCount = c.maxProgressCount;
+  // AnalyticsManager: SkippedChallengeWithVideo(c.type).
+  CheckAllChallenges();
+}
+
+std::string DailyChallengesManager::GetCountDown() const {
+  engine::TimeSpan left = timeUntilNewChallenges - currentTime;
+  left = std::clamp(left, engine::TimeSpan{}, kPeriod);
+  const long long seconds = left.ticks / engine::TimeSpan::kTicksPerSecond;
+  char text[16];
+  const auto end = fmt::format_to_n(text, sizeof text, "{:02}:{:02}:{:02}", seconds / 3600, seconds / 60 % 60,
+                                    seconds % 60);
+  return std::string(text, end.out);
+}
+
+void DailyChallengesManager::LoadChallenges() {
+  const auto& prefs = engine::PreferenceStore::Of(engine());
+  for (int i = 0; i < kSlots; ++i) {
+    currentChallenges[i] = engine::JsonRecord::Read<ChallengeData>(prefs.GetString(keys_[i], ""), keys_[i]);
+    stored_[i] = currentChallenges[i];
+  }
+  rewardForCompleteAllClaimed = prefs.GetInt(kClaimedAllKey, 0) == 1;
+}
+
+void DailyChallengesManager::SaveChallenges() {
+  unsaved_ = true;
+}
+
+void DailyChallengesManager::WriteChallenges() {
+  if (!unsaved_) return;
+  unsaved_ = false;
+  auto& prefs = engine::PreferenceStore::Of(engine());
+  for (int i = 0; i < kSlots; ++i) {
+    const auto& c = currentChallenges[i];
+    if (!c || (stored_[i] && *stored_[i] == *c)) continue;
+    engine::JsonRecord::WriteTo(*c, text_);
+    prefs.SetString(keys_[i], text_);
+    stored_[i] = c;
+  }
+}
+
+}  // namespace zamborra
