@@ -7,8 +7,11 @@
 #include <iterator>
 #include <vector>
 
+#include "audio/SoundManager.h"
+#include "audio/Sounds.h"
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
+#include "game/PrefKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/storage/DateTimeText.h"
@@ -17,6 +20,7 @@
 #include "platform/storage/TimeSpanText.h"
 #include "progression/DataTracker.h"
 #include "progression/UpgradeManager.h"
+#include "services/AnalyticsManager.h"
 
 namespace zamborra {
 
@@ -111,7 +115,7 @@ void DailyChallengesManager::Awake() {
   }
   Instance = this;
   draws_.Seed(engine().options().seed);
-  for (int i = 0; i < kSlots; ++i) keys_[i] = savePrefix + std::to_string(i);
+  for (int i = 0; i < kSlots; ++i) keys_[i] = PrefKeys::ChallengeSlotKey(savePrefix, i);
   text_.reserve(512);
   updatedStats_ = DataTracker::UpdatedStats.Subscribe([this] { CheckAllChallenges(); });
 }
@@ -177,16 +181,17 @@ void DailyChallengesManager::OnApplicationQuit() {
 void DailyChallengesManager::ReadTimes() {
   const auto& prefs = engine::PreferenceStore::Of(engine());
   // A text that does not parse (another device's format, a damaged store) counts as absent.
-  if (auto span = engine::TimeSpanText::Parse(prefs.GetString(kCurrTimeKey, ""))) currentTime = *span;
-  const auto start =
-      engine::DateTimeText::Parse(prefs.GetString(kStartTimeKey, ""), engine::DateTime::Kind::Utc);
+  if (auto span = engine::TimeSpanText::Parse(prefs.GetString(PrefKeys::kChallengeCurrTime, "")))
+    currentTime = *span;
+  const auto start = engine::DateTimeText::Parse(prefs.GetString(PrefKeys::kChallengeStartTime, ""),
+                                                 engine::DateTime::Kind::Utc);
   startTime = start ? *start : engine().clock().UtcNow();
 }
 
 void DailyChallengesManager::StoreTimes() {
   auto& prefs = engine::PreferenceStore::Of(engine());
-  prefs.SetString(kStartTimeKey, engine::DateTimeText::Format(startTime));
-  prefs.SetString(kCurrTimeKey, engine::TimeSpanText::Format(currentTime));
+  prefs.SetString(PrefKeys::kChallengeStartTime, engine::DateTimeText::Format(startTime));
+  prefs.SetString(PrefKeys::kChallengeCurrTime, engine::TimeSpanText::Format(currentTime));
 }
 
 void DailyChallengesManager::SeedDraws() {
@@ -215,12 +220,12 @@ void DailyChallengesManager::SeedDraws() {
 }
 
 void DailyChallengesManager::GenerateChallenges() {
-  // AnalyticsManager: NewChallengesGenerated(currentChallenges) reports the unfinished ones.
+  if (AnalyticsManager::Instance) AnalyticsManager::Instance->NewChallengesGenerated(currentChallenges);
   SeedDraws();
   startTime = engine().clock().UtcNow();
   rewardForCompleteAllClaimed = false;
   auto& prefs = engine::PreferenceStore::Of(engine());
-  prefs.SetInt(kClaimedAllKey, 0);
+  PrefKeys::kRewardForCompleteAllClaimed.Set(prefs, 0);
   DataTracker* tracker = DataTracker::Instance;
   if (tracker) tracker->ResetTracking();
 
@@ -376,9 +381,9 @@ bool DailyChallengesManager::CheckChallengeStatus(ChallengeData& c) {
   const bool playing = GameManager::Instance && GameManager::Instance->currentState == GameState::Playing;
   if (playing || AnnouncedOutsidePlay(c.type)) {
     // DailyChallengesUIManager: ShowChallengeCompleted().
-    // SoundManager: Play("MissionCompleted").
+    if (SoundManager::Instance) SoundManager::Instance->Play(Sounds::MissionCompleted);
   }
-  // AnalyticsManager: ChallengeCompleted(c.type).
+  if (AnalyticsManager::Instance) AnalyticsManager::Instance->ChallengeCompleted(c.type);
   return true;
 }
 
@@ -412,7 +417,7 @@ bool DailyChallengesManager::ClaimRewardForAllChallenges() {
     if (!c || !c->completed) return false;
   if (GameManager::Instance) GameManager::Instance->IncreaseCoins(rewardForCompleteAll);
   rewardForCompleteAllClaimed = true;
-  engine::PreferenceStore::Of(engine()).SetInt(kClaimedAllKey, 1);
+  PrefKeys::kRewardForCompleteAllClaimed.Set(engine::PreferenceStore::Of(engine()), 1);
   return true;
 }
 
@@ -423,7 +428,7 @@ void DailyChallengesManager::SkipChallenge(int index) {
   c.completed = true;
   c.progress = 100.0f;
   c.progressCount = c.maxProgressCount;
-  // AnalyticsManager: SkippedChallengeWithVideo(c.type).
+  if (AnalyticsManager::Instance) AnalyticsManager::Instance->SkippedChallengeWithVideo(c.type);
   CheckAllChallenges();
 }
 
@@ -443,7 +448,7 @@ void DailyChallengesManager::LoadChallenges() {
     currentChallenges[i] = engine::JsonRecord::Read<ChallengeData>(prefs.GetString(keys_[i], ""), keys_[i]);
     stored_[i] = currentChallenges[i];
   }
-  rewardForCompleteAllClaimed = prefs.GetInt(kClaimedAllKey, 0) == 1;
+  rewardForCompleteAllClaimed = PrefKeys::kRewardForCompleteAllClaimed.Get(prefs) == 1;
 }
 
 void DailyChallengesManager::SaveChallenges() {

@@ -34,9 +34,6 @@ class DailyChallengesManager : public engine::Component {
   bool countDown = false;
 
   static constexpr engine::TimeSpan kPeriod{engine::TimeSpan::kTicksPerDay};
-  static constexpr const char* kStartTimeKey = "startTime";
-  static constexpr const char* kCurrTimeKey = "currTime";
-  static constexpr const char* kClaimedAllKey = "rewardForCompleteAllClaimed";
 
   void Awake() override;
   void Start() override;

@@ -4,6 +4,7 @@
 #include "field/Player.h"
 #include "field/Target.h"
 #include "game/GameManager.h"
+#include "game/PrefKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Scene.h"
@@ -229,12 +230,12 @@ void DataTracker::WriteRecord() {
   if (!unsaved_) return;
   unsaved_ = false;
   engine::JsonRecord::WriteTo(data, text_);
-  engine::PreferenceStore::Of(engine()).SetString(kKey, text_);
+  engine::PreferenceStore::Of(engine()).SetString(PrefKeys::kGameData, text_);
 }
 
 void DataTracker::LoadCurrentData() {
-  const std::string text = engine::PreferenceStore::Of(engine()).GetString(kKey, "");
-  data = engine::JsonRecord::Read<GameData>(text, kKey).value_or(GameData{});
+  const std::string text = engine::PreferenceStore::Of(engine()).GetString(PrefKeys::kGameData, "");
+  data = engine::JsonRecord::Read<GameData>(text, PrefKeys::kGameData).value_or(GameData{});
 }
 
 void DataTracker::SetCeilingActive(bool active) {

@@ -55,8 +55,6 @@ class DataTracker : public engine::Component {
   void SaveCurrentData();
   void LoadCurrentData();
 
-  static constexpr const char* kKey = "gamedata";
-
  private:
   void SetCeilingActive(bool active);
   void WriteRecord();

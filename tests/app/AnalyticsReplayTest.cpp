@@ -29,6 +29,7 @@ TEST(AnalyticsReplayTest, AThreeLevelSessionExportsItsEventsInOrder) {
   for (std::string line; std::getline(in, line);) events.push_back(json::parse(line));
 
   std::vector<std::string> shape;
+  std::vector<std::string> challenges;
   int coins = 0;
   for (const json& e : events) {
     const std::string category = e["category"];
@@ -40,6 +41,8 @@ TEST(AnalyticsReplayTest, AThreeLevelSessionExportsItsEventsInOrder) {
         EXPECT_GT(e["score"].get<int>(), 0) << e.dump();
       }
       shape.push_back(s);
+    } else if (category == "design") {
+      challenges.push_back(e["eventId"]);
     } else {
       ASSERT_EQ(category, "resource") << e.dump();
       shape.push_back("resource " + e["flow"].get<std::string>() + " " + e["currency"].get<std::string>() +
@@ -58,6 +61,8 @@ TEST(AnalyticsReplayTest, AThreeLevelSessionExportsItsEventsInOrder) {
                        "progression Fail Level 1",
                        "resource Source Coins Collect Gameplay",
                    }));
+  // Design events are the daily challenges' fates, whatever this session's set completes.
+  for (const std::string& id : challenges) EXPECT_EQ(id.rfind("challenge:", 0), 0u) << id;
   ASSERT_FALSE(events.empty());
   for (std::size_t i = 0; i < events.size(); ++i) {
     EXPECT_EQ(events[i]["session"], events[0]["session"]);
