@@ -26,6 +26,7 @@
 #include "platform/sdk/GamesLeaderboardPanel.h"
 #include "platform/sdk/Haptics.h"
 #include "platform/sdk/PublisherSdk.h"
+#include "platform/skeleton/SkeletonAnimation.h"
 #include "platform/storage/DateTimeText.h"
 #include "platform/storage/JsonRecord.h"
 #include "platform/storage/PreferenceStore.h"
@@ -44,6 +45,10 @@
 #include "ui/OfflineEarningsView.h"
 #include "ui/UIManager.h"
 #include "ui/UpgradeUIManager.h"
+#include "ui/collection/CustomizationUIManager.h"
+#include "ui/collection/HorizontalScrollSnap.h"
+#include "ui/collection/LoopingList.h"
+#include "ui/collection/SkylineShopItem.h"
 
 namespace zamborra {
 
@@ -286,6 +291,33 @@ nlohmann::ordered_json StateDump::Customization(engine::Engine& engine) {
   c["unlockedSkylines"] = skylines;
   c["shuffleTank"] = PrefKeys::kShuffleTank.Get(prefs) == 1;
   c["shuffleSkyline"] = PrefKeys::kShuffleSkyline.Get(prefs) == 1;
+  // What the play field shows: the tank's two skins and the skyline object drawn.
+  if (const Player* tank = Player::Instance; tank && tank->partAnimations.size() == 2) {
+    c["tankBody"] = tank->partAnimations[0]->Skin();
+    c["tankWheels"] = tank->partAnimations[1]->Skin();
+  }
+  std::string shown;
+  for (const Skyline* s : custom->skylines)
+    if (s->object().activeInHierarchy()) shown += (shown.empty() ? "" : ",") + s->displayName;
+  c["skylineShown"] = shown;
+  const CustomizationUIManager* screen = CustomizationUIManager::Instance;
+  if (screen == nullptr) return c;
+  c["open"] = screen->IsOpen();
+  c["tab"] = screen->lastOpenedTab == 1 ? "skylines" : "tank";
+  c["mode"] = screen->selectButtonText ? nlohmann::ordered_json(screen->selectButtonText->text()) : nullptr;
+  c["partsText"] =
+      screen->partsUnlockedText ? nlohmann::ordered_json(screen->partsUnlockedText->text()) : nullptr;
+  c["bodyCells"] = screen->tankTopLoopingList ? screen->tankTopLoopingList->Numbers() : std::vector<int>{};
+  c["wheelCells"] =
+      screen->tankBottomLoopingList ? screen->tankBottomLoopingList->Numbers() : std::vector<int>{};
+  const HorizontalScrollSnap* list = screen->skylineScrollList;
+  c["centrePage"] = list ? nlohmann::ordered_json(list->CurrentPage()) : nullptr;
+  const SkylineShopItem* page = screen->GetSelectedShopItem();
+  c["centrePageSkyline"] = page ? nlohmann::ordered_json(page->itemName) : nullptr;
+  c["centrePageLocked"] = page ? nlohmann::ordered_json(page->isLocked) : nullptr;
+  c["centreLabel"] = screen->currentSelectedSkylineLabel
+                         ? nlohmann::ordered_json(screen->currentSelectedSkylineLabel->text())
+                         : nullptr;
   return c;
 }
 

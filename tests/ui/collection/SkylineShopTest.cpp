@@ -2,6 +2,7 @@
 
 #include "CustomizationScreen.h"
 #include "field/Skyline.h"
+#include "platform/input/Pointer.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/ScrollView.h"
 
@@ -130,6 +131,30 @@ TEST_F(SkylineShopTest, OnlyThePageAtTheCentreOffersUsableBuyControls) {
   EXPECT_FLOAT_EQ(PageAt(2).buyButtonGroup->alpha, 0.0f);
   EXPECT_FALSE(PageAt(2).buyButtonGroup->interactable);
   EXPECT_FLOAT_EQ(PageAt(2).transform().localScale.x, 0.8f);
+}
+
+// A finger that drags the list one page to the left, also from the gap between two pages, and holds
+// still before letting go: the list follows it and rests on the next page.
+TEST_F(SkylineShopTest, ASwipeDragsTheListAndItRestsOnTheNearestPage) {
+  Load();
+  OpenSkylines();
+  auto& finger = engine::Pointer::Of(t.engine());
+  const engine::Vector2 centre = finger.ScreenToCanvas(list().content->LocalToScreen({0.0f, 0.0f}));
+  const engine::Vector2 start{centre.x + 200.0f, centre.y};
+  finger.InjectDown(start);
+  t.Frames(1);
+  for (int i = 1; i <= 20; ++i) {
+    finger.InjectMove({start.x - 20.0f * i, start.y});
+    t.Frames(2);
+  }
+  EXPECT_TRUE(list().dragging);
+  EXPECT_FLOAT_EQ(X(), -400.0f) << "the list follows the finger";
+  t.Frames(5);
+  finger.InjectUp({start.x - 400.0f, start.y});
+  t.Seconds(1.0);
+  EXPECT_TRUE(list().reachedPage);
+  EXPECT_FLOAT_EQ(X(), -list().pageWidth);
+  EXPECT_EQ(Label(), "LOCKED");
 }
 
 }  // namespace
