@@ -28,7 +28,14 @@ constexpr float kRandomPitchHigh = 1.3f;
 }  // namespace
 
 void SoundManager::Deserialize(const engine::Fields& f) {
-  f.Get("collection", resource_);
+  std::string resource(engine::AudioDataCollection::kResourcePath);
+  f.Get("collection", resource);
+  try {
+    collection = engine::AudioDataCollection::LoadResource(GamePaths::Of(object().scene().engine()).Assets(),
+                                                           resource);
+  } catch (const engine::SceneError& e) {
+    f.Fail("collection", e.what());
+  }
 }
 
 void SoundManager::Awake() {
@@ -42,7 +49,7 @@ void SoundManager::Awake() {
   auto& sdk = engine::PublisherSdk::Of(engine());
   adStarted_ = sdk.AdStarted.Subscribe([this](engine::AdType) { OnAdStarted(); });
   adFinished_ = sdk.AdFinished.Subscribe([this](const engine::AdResponse& r) { OnAdFinished(r); });
-  LoadTable();
+  ResolveClips();
   CheckMute();
   timer = 0.0f;
   paused = false;
@@ -57,9 +64,7 @@ void SoundManager::OnDestroy() {
   SingletonBehaviour<SoundManager>::OnDestroy();
 }
 
-void SoundManager::LoadTable() {
-  const auto file = GamePaths::Of(engine()).Assets();
-  collection = engine::AudioDataCollection::LoadResource(file, resource_);
+void SoundManager::ResolveClips() {
   auto& device = engine::AudioDevice::Of(engine());
   AudioDict.reserve(collection.GetCollection().size());
   for (const engine::AudioData& data : collection.GetCollection()) {

@@ -90,7 +90,7 @@ class SoundManager : public SingletonBehaviour<SoundManager> {
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
 
-  void LoadTable();
+  void ResolveClips();
   Entry* Find(std::string_view audioName);
   const engine::AudioClip* PickClip(const Entry& entry);
   engine::AudioSource& Prepare(const Entry& entry);
@@ -101,7 +101,6 @@ class SoundManager : public SingletonBehaviour<SoundManager> {
   void OnAdFinished(const engine::AdResponse& response);
   static bool Busy(const engine::AudioSource& source);
 
-  std::string resource_ = std::string(engine::AudioDataCollection::kResourcePath);
   std::unordered_map<std::string, Entry, NameHash, std::equal_to<>> AudioDict;
   std::set<std::string, std::less<>> unknownLogged_;
   std::array<Started, kRecent> recent_{};

@@ -12,6 +12,7 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneError.h"
 #include "platform/sdk/PublisherSdk.h"
 #include "services/AdManager.h"
 #include "support/GameTestScene.h"
@@ -212,6 +213,19 @@ TEST(SoundManagerTest, AnUnknownNamePlaysNothingAndIsLoggedOnce) {
   EXPECT_TRUE(f.sound().sources.empty());
   EXPECT_EQ(f.sound().TotalPlays(), 0);
   EXPECT_EQ(lines.size(), 1u);
+}
+
+TEST(SoundManagerTest, AMissingSoundTableStopsTheSceneNamingTheFile) {
+  GameTestScene t;
+  try {
+    t.LoadJson(R"({"objects": [{"name": "SoundManager", "components": [{"type": "SoundManager",
+                   "collection": "AudioData/NoSuchTable"}]}]})");
+    ADD_FAILURE() << "the scene loaded";
+  } catch (const engine::SceneError& e) {
+    const std::string what = e.what();
+    EXPECT_NE(what.find("NoSuchTable.json"), std::string::npos) << what;
+    EXPECT_NE(what.find("collection"), std::string::npos) << what;
+  }
 }
 
 TEST(SoundManagerTest, EverySoundTheGameNamesIsInTheTable) {
