@@ -438,7 +438,7 @@ TEST_F(UIManagerTest, TheOfflinePanelKeepsItsFirstAmountAndOffersDoublingOnlyWit
 
 // The offer at start opens before the SDK has its first video; the double control joins it once the
 // video is ready.
-TEST_F(UIManagerTest, TheOfflinePanelOffersDoublingOnceAVideoArrivesWhileItIsOpen) {
+TEST_F(UIManagerTest, TheOfflinePanelOffersDoublingOnceAVideoArrivesAndItsCoinsTwinkle) {
   t.prefs().SetInt("Level", 7);
   t.prefs().SetString(
       "EndTime", engine::DateTimeText::Format(t.engine().clock().Now() - engine::TimeSpan::FromHours(3)));
@@ -451,6 +451,17 @@ TEST_F(UIManagerTest, TheOfflinePanelOffersDoublingOnceAVideoArrivesWhileItIsOpe
   ASSERT_TRUE(AdManager::rewardedAvailable);
   EXPECT_TRUE(Active(DoubleOffline()));
   EXPECT_TRUE(DoubleOffline()->IsInteractable());
+
+  // The panel's coin stack twinkles.
+  for (const char* sparkle : {"A", "B", "C"}) {
+    const auto* image = At<engine::Image>(std::string("Canvas/OfflineCoins/Panel/Sparkles/") + sparkle);
+    float brightest = 0.0f;
+    for (int frame = 0; frame < 60; ++frame) {
+      t.Frames(1);
+      brightest = std::max(brightest, image->alpha());
+    }
+    EXPECT_GT(brightest, 0.5f) << sparkle;
+  }
 }
 
 // The upgrade tab's mark is judged on the coins the collect just paid, not on the count-up still
