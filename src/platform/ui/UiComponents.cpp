@@ -2,12 +2,12 @@
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/KeyShortcuts.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/HorizontalLayoutGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/KeyShortcuts.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollView.h"
