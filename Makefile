@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 ARGS ?=
 
-.PHONY: play test build deps bench clean sanitize clang-test format format-check install package
+.PHONY: play test build deps bench clean sanitize clang-test format format-check scene-format install package
 
 deps:
 	@scripts/install-deps
@@ -29,6 +29,11 @@ install: build
 # The Debian package, $(BUILD)/zamborra_<version>_<arch>.deb.
 package: build
 	cd $(BUILD) && cpack -G DEB
+
+# Puts every scene file in its one layout (a test fails on a file that is not).
+scene-format: $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target zamborra-scene-format
+	$(BUILD)/tools/zamborra-scene-format assets/scenes/*.json
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done

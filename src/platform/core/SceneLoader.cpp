@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -25,6 +26,8 @@ constexpr int kMaxDepth = 200;
 constexpr int kMaxIncludes = 1000;
 // Positions (world or canvas units), rotations (degrees) and scales of authored objects.
 constexpr float kMaxPlacement = 1e6f;
+// Template instances inside template instances, however they are authored.
+constexpr int kMaxInstanceDepth = 32;
 
 // The files being read, outermost first, so a file that includes itself (directly or through others)
 // is refused instead of recursing without end.
@@ -76,6 +79,71 @@ json ReadIncluding(const fs::path& file, Includes& includes, int depth) {
   ResolveIncludes(doc, file, includes, depth);
   includes.chain.pop_back();
   return doc;
+}
+
+bool IsParameterName(const std::string& s, std::size_t from, std::size_t to) {
+  if (from >= to || !(std::isalpha(static_cast<unsigned char>(s[from])) || s[from] == '_')) return false;
+  for (std::size_t i = from; i < to; ++i)
+    if (!(std::isalnum(static_cast<unsigned char>(s[i])) || s[i] == '_')) return false;
+  return true;
+}
+
+const json& Parameter(const json& with, const std::string& name, const std::string& where) {
+  auto it = with.find(name);
+  if (it == with.end()) throw SceneError(where + ": the template needs \"" + name + "\" in \"with\"");
+  return *it;
+}
+
+// Puts the instance's parameters into a copy of the template.
+void Substitute(json& node, const json& with, const std::string& where) {
+  if (node.is_object() || node.is_array()) {
+    for (auto& value : node) Substitute(value, with, where);
+    return;
+  }
+  if (!node.is_string()) return;
+  const std::string text = node.get<std::string>();
+  if (text.size() > 1 && text[0] == '$' && IsParameterName(text, 1, text.size())) {
+    node = Parameter(with, text.substr(1), where);
+    return;
+  }
+  std::string out;
+  std::size_t at = 0;
+  while (true) {
+    const std::size_t open = text.find("${", at);
+    const std::size_t close = open == std::string::npos ? open : text.find('}', open);
+    if (close == std::string::npos || !IsParameterName(text, open + 2, close)) break;
+    const json& value = Parameter(with, text.substr(open + 2, close - open - 2), where);
+    out += text.substr(at, open - at) + (value.is_string() ? value.get<std::string>() : value.dump());
+    at = close + 1;
+  }
+  if (at > 0) node = out + text.substr(at);
+}
+
+// Lays `over` onto `base`: components match by type, children by name, other keys are replaced.
+void Merge(json& base, const json& over) {
+  for (auto it = over.begin(); it != over.end(); ++it) {
+    const bool components = it.key() == "components";
+    if (!(components || it.key() == "children") || !it->is_array() || !base[it.key()].is_array()) {
+      base[it.key()] = *it;
+      continue;
+    }
+    json& list = base[it.key()];
+    const char* id = components ? "type" : "name";
+    std::vector<bool> taken(list.size(), false);
+    for (const json& item : *it) {
+      bool merged = false;
+      for (std::size_t i = 0; i < list.size() && !merged && item.is_object(); ++i) {
+        if (taken[i] || !list[i].is_object() || !item.contains(id) || list[i].value(id, json()) != item[id])
+          continue;
+        taken[i] = merged = true;
+        if (components)
+          for (auto f = item.begin(); f != item.end(); ++f) list[i][f.key()] = *f;
+        else
+          Merge(list[i], item);
+      }
+      if (!merged) list.push_back(item);
+    }
+  }
 }
 
 // Ends a build batch even when loading fails half way.
@@ -152,11 +220,63 @@ SceneObject& SceneLoader::Instantiate(Scene& scene, const Prefab& prefab, SceneO
   return *root;
 }
 
+const json* SceneLoader::FindTemplate(const std::string& name) const {
+  for (auto scope = scopes_.rbegin(); scope != scopes_.rend(); ++scope)
+    if (auto it = (*scope)->find(name); it != (*scope)->end()) return &*it;
+  if (templates_)
+    if (auto it = templates_->find(name); it != templates_->end()) return &*it;
+  return nullptr;
+}
+
+json SceneLoader::Expand(const json& instance, const std::string& where) const {
+  json node = instance;
+  // A template may itself be made from another: expand until the root is a plain object.
+  for (int depth = 0; node.is_object() && node.contains("template"); ++depth) {
+    if (depth > 16) throw SceneError(where + ": templates nest too deeply");
+    if (!node["template"].is_string()) throw SceneError(where + ": \"template\" needs a template name");
+    const std::string name = node["template"].get<std::string>();
+    const json* found = FindTemplate(name);
+    if (!found || !found->is_object()) throw SceneError(where + ": no template named \"" + name + "\"");
+    const json with = node.value("with", json::object());
+    if (!with.is_object()) throw SceneError(where + ": \"with\" must be an object of parameters");
+    json made = *found;
+    Substitute(made, with, where + ", template \"" + name + "\"");
+    node.erase("template");
+    node.erase("with");
+    Merge(made, node);
+    node = std::move(made);
+  }
+  return node;
+}
+
 SceneObject& SceneLoader::BuildObject(const json& node, SceneObject* parent, const std::string& where) {
+  const bool scoped = node.is_object() && node.contains("templates");
+  if (scoped && !node["templates"].is_object()) throw SceneError(where + ": \"templates\" must be an object");
+  if (scoped) scopes_.push_back(&node["templates"]);
+  struct ScopeGuard {
+    std::vector<const json*>& scopes;
+    bool on;
+    ~ScopeGuard() {
+      if (on) scopes.pop_back();
+    }
+  } scopeGuard{scopes_, scoped};
+  if (node.is_object() && node.contains("template"))
+    return BuildNode(Expand(node, where), parent, where, true);
+  return BuildNode(node, parent, where, false);
+}
+
+SceneObject& SceneLoader::BuildNode(const json& node, SceneObject* parent, const std::string& where,
+                                    bool instance) {
   if (!node.is_object() || !node.contains("name") || !node["name"].is_string())
     throw SceneError(where + ": every object needs a \"name\"");
   const std::string name = node["name"].get<std::string>();
   SceneObject& obj = scene_.CreateObject(name, parent);
+  struct RootGuard {
+    SceneObject*& root;
+    SceneObject* outer;
+    ~RootGuard() { root = outer; }
+  } rootGuard{instanceRoot_, instanceRoot_};
+  if (instance) instanceRoot_ = &obj;
   const std::string here = source_ + ": object \"" + obj.Path() + "\"";
   // Each member names itself in the message when its value is of the wrong form.
   auto read = [&](const char* key, auto apply) {
@@ -211,16 +331,17 @@ SceneObject& SceneLoader::BuildObject(const json& node, SceneObject* parent, con
 
 void SceneLoader::Defer(std::string path, std::string where, const char* key,
                         std::function<bool(SceneObject*)> set) {
-  pending_.push_back({std::move(path), std::move(where), key, std::move(set)});
+  pending_.push_back({std::move(path), std::move(where), key, std::move(set), instanceRoot_});
 }
 
 void SceneLoader::ResolveAll() {
   for (auto& ref : pending_) {
     SceneObject* target = nullptr;
+    SceneObject* base = ref.base ? ref.base : treeRoot_;
     if (ref.path == ".") {
-      target = treeRoot_;
+      target = base;
     } else if (ref.path.rfind("./", 0) == 0) {
-      target = treeRoot_ ? treeRoot_->FindChild(ref.path.substr(2)) : scene_.Find(ref.path.substr(2));
+      target = base ? base->FindChild(ref.path.substr(2)) : scene_.Find(ref.path.substr(2));
     } else {
       target = scene_.Find(ref.path);
     }

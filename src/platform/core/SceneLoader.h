@@ -20,6 +20,16 @@ namespace engine {
 //                    "rotation": 0, "scale": [1, 1], "components": [ { "type": "X", ...fields } ],
 //                    "children": [ ... ] } ] }
 // { "$include": "file.json" } anywhere is replaced by that file (relative to the including file).
+//
+// An object may be made from a template, with parameters and overrides:
+//   { "name": "FirePower", "template": "UpgradeRow", "with": {"index": 1, "icon": "icon_firepower"},
+//     "components": [{"type": "RectTransform", "anchoredPosition": [0, -307]}],
+//     "children": [{"name": "Badge", "active": false}] }
+// In the template a string "$index" becomes the parameter's value (any JSON value) and "${icon}" inside
+// a longer string its text. The instance's keys then override the template's: a component by its type
+// (its fields replace the template's), a child by its name (merged the same way), others added. An
+// object's own "templates" serve its subtree, besides the file's. Inside an instance, a reference
+// "./Path" starts at the instance's root.
 class SceneLoader {
  public:
   static std::unique_ptr<Scene> LoadFile(Engine& engine, const std::filesystem::path& file, int buildIndex,
@@ -37,6 +47,11 @@ class SceneLoader {
   friend class Fields;
   SceneLoader(Scene& scene, const ComponentRegistry& registry, std::string source);
   SceneObject& BuildObject(const nlohmann::json& node, SceneObject* parent, const std::string& where);
+  SceneObject& BuildNode(const nlohmann::json& node, SceneObject* parent, const std::string& where,
+                         bool instance);
+  // The object an instance node stands for: its template with the parameters put in and its overrides.
+  nlohmann::json Expand(const nlohmann::json& instance, const std::string& where) const;
+  const nlohmann::json* FindTemplate(const std::string& name) const;
   void ResolveAll();
   void Defer(std::string path, std::string where, const char* key, std::function<bool(SceneObject*)> set);
 
@@ -45,12 +60,18 @@ class SceneLoader {
     std::string where;
     std::string key;
     std::function<bool(SceneObject*)> set;
+    // Where "./" paths start: the template instance being built, else the tree root or the scene.
+    SceneObject* base = nullptr;
   };
   Scene& scene_;
   const ComponentRegistry& registry_;
   std::string source_;
   SceneObject* treeRoot_ = nullptr;
   std::shared_ptr<const nlohmann::json> templates_;
+  // The "templates" of the objects being built, innermost last.
+  std::vector<const nlohmann::json*> scopes_;
+  SceneObject* instanceRoot_ = nullptr;
+  int instanceDepth_ = 0;
   std::vector<PendingRef> pending_;
 };
 

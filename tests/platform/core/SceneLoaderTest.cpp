@@ -151,6 +151,55 @@ TEST_F(SceneLoaderTest, ARequiredPartLeftOutNullOrMistypedStopsTheLoadNamingObje
   }
 }
 
+TEST_F(SceneLoaderTest, ObjectsMadeFromTemplatesTakeParametersOverridesAndTheirOwnReferences) {
+  auto scene = Load(R"({"objects": [{"name": "Menu", "templates": {
+      "Row": {"name": "Row", "position": [0, "$y"], "components": [{"type": "Holder", "speed": "$speed",
+        "other": "./Label", "peer": "./Label"}], "children": [
+        {"name": "Label", "components": [{"type": "Holder", "speed": 1}]},
+        {"name": "Icon", "components": [{"type": "Holder", "tint": "${tint}80", "other": "."}]}]}},
+    "children": [
+      {"name": "A", "template": "Row", "with": {"y": -10, "speed": 3, "tint": "#FF0000"}},
+      {"name": "B", "template": "Row", "with": {"y": -20, "speed": 4, "tint": "#00FF00"}, "scale": [2, 2],
+       "components": [{"type": "Holder", "spawn": [5, 6]}],
+       "children": [{"name": "Label", "active": false}, {"name": "Extra"}]}]}]})");
+  SceneObject* a = scene->Find("Menu/A");
+  SceneObject* b = scene->Find("Menu/B");
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(a->transform().localPosition.y, -10.0f);
+  EXPECT_EQ(a->GetComponent<Holder>()->speed, 3.0f);
+  // "./" starts at each instance's root, "." is the instance itself.
+  EXPECT_EQ(a->GetComponent<Holder>()->peer, scene->Find("Menu/A/Label")->GetComponent<Holder>());
+  EXPECT_EQ(b->GetComponent<Holder>()->other, scene->Find("Menu/B/Label"));
+  EXPECT_EQ(scene->Find("Menu/B/Icon")->GetComponent<Holder>()->other, b);
+  EXPECT_EQ(scene->Find("Menu/B/Icon")->GetComponent<Holder>()->tint, Color::FromHex("#00FF0080"));
+  // Overrides: a component's fields by its type, a child by its name, new children added.
+  EXPECT_EQ(b->GetComponent<Holder>()->spawn, (Vector2{5, 6}));
+  EXPECT_EQ(b->GetComponent<Holder>()->speed, 4.0f) << "fields not overridden stay";
+  EXPECT_EQ(b->Components().size(), 1u);
+  EXPECT_EQ(b->transform().localScale.x, 2.0f);
+  EXPECT_FALSE(scene->Find("Menu/B/Label")->activeSelf());
+  EXPECT_TRUE(scene->Find("Menu/A/Label")->activeSelf());
+  EXPECT_NE(scene->Find("Menu/B/Extra"), nullptr);
+  EXPECT_EQ(scene->Find("Menu/A/Extra"), nullptr);
+
+  const struct {
+    const char* text;
+    const char* expected;
+  } errors[] = {
+      {R"({"objects": [{"name": "A", "template": "Nope"}]})", "no template named \"Nope\""},
+      {R"({"templates": {"T": {"name": "T", "position": [0, "$y"]}},
+          "objects": [{"name": "A", "template": "T", "with": {"x": 1}}]})",
+       "the template needs \"y\" in \"with\""},
+      // A template's scope is its object's subtree.
+      {R"({"objects": [{"name": "A", "templates": {"T": {"name": "T"}}}, {"name": "B", "template": "T"}]})",
+       "no template named \"T\""},
+  };
+  for (const auto& e : errors) {
+    const std::string message = ErrorOf(e.text);
+    EXPECT_NE(message.find(e.expected), std::string::npos) << e.text << " -> " << message;
+  }
+}
+
 TEST_F(SceneLoaderTest, MalformedFileIsReportedWithItsPath) {
   const auto path = std::filesystem::temp_directory_path() / "zamborra_bad_scene.json";
   { std::ofstream(path) << "{ \"objects\": [ }"; }
