@@ -260,9 +260,15 @@ SceneObject& SceneLoader::BuildObject(const json& node, SceneObject* parent, con
       if (on) scopes.pop_back();
     }
   } scopeGuard{scopes_, scoped};
-  if (node.is_object() && node.contains("template"))
-    return BuildNode(Expand(node, where), parent, where, true);
-  return BuildNode(node, parent, where, false);
+  if (!node.is_object() || !node.contains("template")) return BuildNode(node, parent, where, false);
+  // A template that holds an instance of itself would never end.
+  if (instanceDepth_ >= kMaxInstanceDepth) throw SceneError(where + ": templates nest too deeply");
+  ++instanceDepth_;
+  struct DepthGuard {
+    int& depth;
+    ~DepthGuard() { --depth; }
+  } depthGuard{instanceDepth_};
+  return BuildNode(Expand(node, where), parent, where, true);
 }
 
 SceneObject& SceneLoader::BuildNode(const json& node, SceneObject* parent, const std::string& where,

@@ -190,6 +190,9 @@ TEST_F(SceneLoaderTest, ObjectsMadeFromTemplatesTakeParametersOverridesAndTheirO
       {R"({"templates": {"T": {"name": "T", "position": [0, "$y"]}},
           "objects": [{"name": "A", "template": "T", "with": {"x": 1}}]})",
        "the template needs \"y\" in \"with\""},
+      {R"({"templates": {"T": {"name": "T", "children": [{"name": "C", "template": "T"}]}},
+          "objects": [{"name": "A", "template": "T"}]})",
+       "templates nest too deeply"},
       // A template's scope is its object's subtree.
       {R"({"objects": [{"name": "A", "templates": {"T": {"name": "T"}}}, {"name": "B", "template": "T"}]})",
        "no template named \"T\""},
