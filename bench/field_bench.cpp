@@ -5,9 +5,14 @@
 //                  saved-state write); reports the median and 99th percentile frame and heap
 //                  allocations per frame.
 //   CrowdedFloor:  60 small balls piled on the floor.
-//   HeadlessGame:  the whole game played by the built-in player, frames per second.
+//   HeadlessGame:  the whole game played by the built-in player, frames per second, against a bare
+//                  Box2D world holding copies of the game's bodies stepped as often (the anchor).
+//   MinuteOfPlay:  a minute of the built-in player's play drawn every frame (in a window when there is
+//                  a display, else offscreen): the longest frame against the median, and the text
+//                  textures made in that minute.
 
 #include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -30,7 +35,11 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
 #include "platform/core/SceneLoader.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Display.h"
+#include "platform/render/TextRenderer.h"
 #include "platform/skeleton/SkeletonLibrary.h"
 #include "platform/storage/PreferenceStore.h"
 #include "scenes/GameComponents.h"
@@ -47,10 +56,18 @@ using Clock = std::chrono::steady_clock;
 // The game scene in a headless engine with its saved state in a fresh SQLite file.
 class Game {
  public:
-  explicit Game(std::uint64_t seed = 7)
+  // `draw`: with a display that draws every frame, unpaced.
+  explicit Game(std::uint64_t seed = 7, bool draw = false)
       : dir_(std::filesystem::temp_directory_path() / ("zamborra-bench-" + std::to_string(::getpid()))),
         engine_(engine::EngineOptions{.seed = seed, .headless = true}) {
     engine::Log::SetVerbose(false);
+    if (draw) {
+      engine::Display::Options o;
+      o.headless = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
+      o.pace = false;
+      o.spriteList = std::filesystem::path(ZAMBORRA_ASSETS) / "art" / "sprites.json";
+      display_ = std::make_unique<engine::Display>(engine_, o);
+    }
     std::filesystem::create_directories(dir_);
     engine::PreferenceStore::Of(engine_).Open(dir_ / "prefs.sqlite");
     GameScenes::Install(engine_, ZAMBORRA_ASSETS);
@@ -58,6 +75,8 @@ class Game {
     engine_.Advance(2);
   }
   ~Game() {
+    engine_.SetScene(std::make_unique<engine::Scene>(engine_, "Closed", -1));  // before the display
+    display_.reset();
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
   }
@@ -66,6 +85,7 @@ class Game {
  private:
   std::filesystem::path dir_;
   engine::Engine engine_;
+  std::unique_ptr<engine::Display> display_;
 };
 
 float Between(engine::Engine& e, float lo, float hi) {
@@ -167,10 +187,45 @@ void CrowdedFloor(benchmark::State& state) {
 }
 BENCHMARK(CrowdedFloor)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
+// A world of nothing but Box2D with copies of the game's bodies and fixtures (shapes, filters,
+// velocities): what the same simulation costs without the game around it.
+std::unique_ptr<b2World> CopyWorld(b2World& from) {
+  auto to = std::make_unique<b2World>(from.GetGravity());
+  for (b2Body* b = from.GetBodyList(); b; b = b->GetNext()) {
+    b2BodyDef def;
+    def.type = b->GetType();
+    def.position = b->GetPosition();
+    def.angle = b->GetAngle();
+    def.linearVelocity = b->GetLinearVelocity();
+    def.angularVelocity = b->GetAngularVelocity();
+    def.linearDamping = b->GetLinearDamping();
+    def.angularDamping = b->GetAngularDamping();
+    def.gravityScale = b->GetGravityScale();
+    def.fixedRotation = b->IsFixedRotation();
+    def.bullet = b->IsBullet();
+    def.awake = b->IsAwake();
+    def.enabled = b->IsEnabled();
+    b2Body* copy = to->CreateBody(&def);
+    for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+      b2FixtureDef fd;
+      fd.shape = f->GetShape();
+      fd.density = f->GetDensity();
+      fd.friction = f->GetFriction();
+      fd.restitution = f->GetRestitution();
+      fd.isSensor = f->IsSensor();
+      fd.filter = f->GetFilterData();
+      copy->CreateFixture(&fd);
+    }
+  }
+  return to;
+}
+
 void HeadlessGame(benchmark::State& state) {
   Game game;
   AutoPlayer player(game.engine());
   player.SetOn(true);
+  auto& physics = engine::PhysicsWorld::Of(*game.engine().scene());
+  const std::int64_t stepsBefore = physics.StepCount();
   long long frames = 0;
   const auto t0 = Clock::now();
   for (auto _ : state) {
@@ -179,10 +234,45 @@ void HeadlessGame(benchmark::State& state) {
     ++frames;
   }
   const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
-  state.counters["frames_per_second"] = static_cast<double>(frames) / seconds;
+  const std::int64_t steps = physics.StepCount() - stepsBefore;
+  // The anchor: the bodies as they are now, stepped as many times as the game stepped.
+  std::unique_ptr<b2World> bare = CopyWorld(physics.World());
+  const auto b0 = Clock::now();
+  for (std::int64_t i = 0; i < steps; ++i) bare->Step(game.engine().time().fixedDeltaTime, 8, 3);
+  const double bareSeconds = std::chrono::duration<double>(Clock::now() - b0).count();
+  const double fps = static_cast<double>(frames) / seconds;
+  const double bareFps = bareSeconds > 0 ? static_cast<double>(frames) / bareSeconds : 0;
+  state.counters["frames_per_second"] = fps;
+  state.counters["bare_box2d_fps"] = bareFps;
+  state.counters["times_slower"] = fps > 0 ? bareFps / fps : 0;
+  state.counters["bodies"] = static_cast<double>(physics.World().GetBodyCount());
   state.counters["level"] = LevelManager::Instance ? LevelManager::Instance->currLvlIndex : -1;
 }
 BENCHMARK(HeadlessGame)->Iterations(20000)->Unit(benchmark::kMicrosecond);
+
+void MinuteOfPlay(benchmark::State& state) {
+  Game game(7, true);
+  AutoPlayer player(game.engine());
+  player.SetOn(true);
+  const auto& text = engine::TextRenderer::Of(game.engine());
+  const std::uint64_t textBefore = text.TexturesMade();
+  std::vector<double> ms;
+  ms.reserve(4096);
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    player.BeforeFrame();
+    game.engine().Frame(1.0 / 60.0);
+    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+  }
+  const double minutes = static_cast<double>(ms.size()) / 3600.0;
+  const double longest = *std::max_element(ms.begin(), ms.end());
+  const Percentiles p = Measure(ms);
+  state.counters["median_ms"] = p.median;
+  state.counters["longest_ms"] = longest;
+  state.counters["longest_per_median"] = p.median > 0 ? longest / p.median : 0;
+  state.counters["text_textures_per_min"] = static_cast<double>(text.TexturesMade() - textBefore) / minutes;
+}
+BENCHMARK(MinuteOfPlay)->Iterations(3600)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zamborra

@@ -1,7 +1,10 @@
 // The cost of drawing one full-field frame: the skyline, 15 balls with glows, highlights and
 // hit-point labels, 100 bullets, 20 coins, bursts, bounce rings and sparks, and the HUD.
 // BM_FrameOffscreen uses SDL's software renderer on a picture (the headless path); BM_FrameWindow
-// uses SDL's default renderer in a window (run it under `xvfb-run -s "-screen 0 1280x1024x24"`).
+// uses SDL's default renderer in a window (run it under `xvfb-run -s "-screen 0 1280x2048x24"`).
+// BM_FrameAgainstBare/W draws the same field in a W-wide portrait window and, interleaved frame by
+// frame, the bare floor: the frame's recorded quads replayed from one white texture with the same
+// blending, nothing else. It prints both medians, their ratio and the screens of pixels filled.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -24,6 +27,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteAtlas.h"
 #include "platform/render/SpriteRenderer.h"
+#include "support/Percentiles.h"
 
 namespace {
 
@@ -72,9 +76,11 @@ class Hud final : public engine::Component, public engine::Drawable {
 };
 
 struct Field {
-  explicit Field(bool headless) {
+  explicit Field(bool headless, int width = 540) {
     engine::Display::Options o;
     o.headless = headless;
+    o.width = width;
+    o.height = width * 16 / 9;
     o.pace = false;
     o.spriteList = std::filesystem::path(ZAMBORRA_ASSETS) / "art" / "sprites.json";
     o.preloadSprites = true;
@@ -205,8 +211,86 @@ void BM_FrameWindow(benchmark::State& state) {
   RunFrames(state, false);
 }
 
+// The recorded quads of one frame drawn from one texture: what the driver needs at the least to
+// fill the same pixels with the same blending.
+class BareReplay {
+ public:
+  BareReplay(SDL_Renderer* renderer, std::vector<engine::DrawnQuad> quads)
+      : renderer_(renderer), quads_(std::move(quads)) {
+    texture_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 8, 8);
+    std::vector<Uint32> white(64, 0xFFFFFFFFu);
+    SDL_UpdateTexture(texture_, nullptr, white.data(), 8 * 4);
+  }
+  ~BareReplay() { SDL_DestroyTexture(texture_); }
+  void Frame() {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    for (const auto& q : quads_) {
+      SDL_SetTextureBlendMode(texture_, q.blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+      SDL_SetTextureAlphaMod(texture_, q.blended ? 200 : 255);
+      const SDL_FRect d{q.x, q.y, q.width, q.height};
+      SDL_RenderCopyF(renderer_, texture_, nullptr, &d);
+    }
+    SDL_RenderPresent(renderer_);
+  }
+
+ private:
+  SDL_Renderer* renderer_;
+  std::vector<engine::DrawnQuad> quads_;
+  SDL_Texture* texture_ = nullptr;
+};
+
+void BM_FrameAgainstBare(benchmark::State& state) {
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+    state.SkipWithError("no display: run under xvfb-run -s \"-screen 0 1280x2048x24\"");
+    return;
+  }
+  std::unique_ptr<Field> field;
+  try {
+    field = std::make_unique<Field>(false, static_cast<int>(state.range(0)));
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
+  int frame = 0;
+  for (; frame < 60; ++frame) field->Step(frame);
+  std::vector<engine::DrawnQuad> quads;
+  auto& context = field->display->Context();
+  context.Record(&quads);
+  field->Step(frame++);
+  context.Record(nullptr);
+  const double screens = context.PixelsFilled() / (static_cast<double>(field->display->Viewport().width) *
+                                                   static_cast<double>(field->display->Viewport().height));
+  const int drawCalls = context.DrawCalls();
+  BareReplay bare(context.Renderer(), std::move(quads));
+  std::vector<double> gameMs, bareMs;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    field->Step(frame++);
+    const auto t1 = std::chrono::steady_clock::now();
+    bare.Frame();
+    const auto t2 = std::chrono::steady_clock::now();
+    gameMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    bareMs.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+  }
+  const double gameMedian = Measure(gameMs).median, bareMedian = Measure(bareMs).median;
+  state.counters["game_ms"] = gameMedian;
+  state.counters["bare_ms"] = bareMedian;
+  state.counters["ratio"] = bareMedian > 0 ? gameMedian / bareMedian : 0;
+  state.counters["screens_filled"] = screens;
+  state.counters["draw_calls"] = drawCalls;
+  state.SetLabel(field->display->RendererName());
+}
+
 BENCHMARK(BM_FrameOffscreen)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_FrameWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_FrameAgainstBare)
+    ->Arg(540)
+    ->Arg(1080)
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

@@ -42,6 +42,7 @@ void DrawContext::BeginFrame(const Rect& viewport, const Camera* camera) {
   camera_ = camera;
   clips_.clear();
   drawCalls_ = 0;
+  pixelsFilled_ = 0;
   clip_ = {0.0f, 0.0f, viewport.width, viewport.height};
   ApplyClip();
 }
@@ -65,6 +66,12 @@ void DrawContext::PopClip() {
   clip_ = clips_.back();
   clips_.pop_back();
   ApplyClip();
+}
+
+void DrawContext::Count(float x, float y, float w, float h, bool blended) {
+  ++drawCalls_;
+  pixelsFilled_ += static_cast<double>(w) * static_cast<double>(h);
+  if (recording_) recording_->push_back({x, y, w, h, blended});
 }
 
 bool DrawContext::Culled(const Rect& rect, float rotation) const {
@@ -114,7 +121,9 @@ void DrawContext::Blit(const Sprite& sprite, float sx, float sy, float sw, float
     SDL_RenderCopyExF(renderer_, sprite.texture, &src, &d, -style.rotation, &c,
                       static_cast<SDL_RendererFlip>(flip));
   }
-  ++drawCalls_;
+  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+  SDL_GetTextureBlendMode(sprite.texture, &mode);
+  Count(d.x, d.y, d.w, d.h, mode != SDL_BLENDMODE_NONE);
 }
 
 void DrawContext::DrawSprite(std::string_view name, const Rect& rect, const SpriteStyle& style) {
@@ -245,7 +254,8 @@ void DrawContext::DrawRadial(const Sprite& sprite, const Rect& rect, const Sprit
   SDL_SetTextureColorMod(sprite.texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(sprite.texture, 255);
   if (count > 0) SDL_RenderGeometry(renderer_, sprite.texture, verts.data(), count, nullptr, 0);
-  ++drawCalls_;
+  // The fan's bounds: the filled part is less, the rectangle is what the rasteriser walks.
+  Count(ToTargetX(rect.x), ToTargetY(rect.yMax()), rect.width, rect.height, true);
 }
 
 void DrawContext::DrawWorldSprite(std::string_view name, Vector3 position, Vector2 size, float rotation,
@@ -277,7 +287,7 @@ void DrawContext::FillRect(const Rect& rect, Color color) {
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
   const SDL_FRect d{ToTargetX(rect.x), ToTargetY(rect.yMax()), rect.width, rect.height};
   SDL_RenderFillRectF(renderer_, &d);
-  ++drawCalls_;
+  Count(d.x, d.y, d.w, d.h, true);
 }
 
 void DrawContext::DrawText(std::string_view text, const Rect& rect, const TextStyle& style) {
@@ -312,7 +322,7 @@ void DrawContext::DrawText(std::string_view text, const Rect& rect, const TextSt
     const SDL_FRect d{std::round(ToTargetX(left)), std::round(ToTargetY(top)), static_cast<float>(tw),
                       static_cast<float>(th)};
     SDL_RenderCopyF(renderer_, t, nullptr, &d);
-    ++drawCalls_;
+    Count(d.x, d.y, d.w, d.h, true);
   };
   const float o = static_cast<float>(line->outlinePx);
   if (style.shadow) {

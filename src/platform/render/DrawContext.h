@@ -17,6 +17,12 @@ class SpriteAtlas;
 class TextRenderer;
 struct Sprite;
 
+// A rectangle as the target got it, for measuring what a frame fills (see DrawContext::Record).
+struct DrawnQuad {
+  float x = 0, y = 0, width = 0, height = 0;  // target pixels, y down
+  bool blended = true;
+};
+
 enum class FillMethod { None, Horizontal, Vertical, Radial360 };
 
 // How a sprite goes into its rectangle.
@@ -99,6 +105,10 @@ class DrawContext {
   SDL_Renderer* Renderer() const { return renderer_; }
   SpriteAtlas& Atlas() const { return atlas_; }
   int DrawCalls() const { return drawCalls_; }
+  // Target pixels covered by this frame's draws so far (overlaps counted each time they are drawn).
+  double PixelsFilled() const { return pixelsFilled_; }
+  // While set, every draw also appends its rectangle here (benchmarks replay a frame's quads).
+  void Record(std::vector<DrawnQuad>* into) { recording_ = into; }
   // Where the drawable's rectangle would land entirely outside the view (or the clip).
   bool Culled(const Rect& rect, float rotation) const;
 
@@ -111,6 +121,7 @@ class DrawContext {
   // Screen pixels (y up, view space) to target pixels (y down, letterboxed).
   float ToTargetX(float x) const { return viewport_.x + x; }
   float ToTargetY(float y) const { return viewport_.y + viewport_.height - y; }
+  void Count(float x, float y, float w, float h, bool blended);
 
   SDL_Renderer* renderer_;
   SpriteAtlas& atlas_;
@@ -120,6 +131,8 @@ class DrawContext {
   std::vector<Rect> clips_;
   Rect clip_{};
   int drawCalls_ = 0;
+  double pixelsFilled_ = 0;
+  std::vector<DrawnQuad>* recording_ = nullptr;
 };
 
 }  // namespace engine

@@ -180,6 +180,7 @@ const TextRenderer::Line& TextRenderer::Get(std::string_view text, int sizePx, i
       }
   for (SDL_Texture* t : {e.line.fill, e.line.outline})
     if (t) {
+      ++texturesMade_;
       SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
       SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);  // always drawn pixel for pixel
     }

@@ -48,6 +48,8 @@ class TextRenderer final : public Extension {
   const Line& Get(std::string_view text, int sizePx, int outlinePx, int wrapWidth, int wrapAlign = 0);
   Vector2 Measure(std::string_view text, int sizePx, int wrapWidth);
   std::size_t CachedCount() const { return cache_.size(); }
+  // Textures made since start (a fill and an outline count as two): what text costs the renderer.
+  std::uint64_t TexturesMade() const { return texturesMade_; }
 
  private:
   struct Entry {
@@ -71,6 +73,7 @@ class TextRenderer final : public Extension {
   std::unordered_multimap<std::uint64_t, Entry> cache_;
   Line empty_;
   std::uint64_t useClock_ = 0;
+  std::uint64_t texturesMade_ = 0;
   bool ttfStarted_ = false;
 };
 
