@@ -5,6 +5,7 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/ui/UiActions.h"
 #include "ui/AlternateChildren.h"
+#include "ui/BandedGradient.h"
 #include "ui/ContinueOfferView.h"
 #include "ui/DrawerView.h"
 #include "ui/HudView.h"
@@ -69,6 +70,7 @@ void RegisterGameUiComponents(engine::ComponentRegistry& registry) {
   registry.Add<LevelEndView>("LevelEndView");
   registry.Add<OfflineEarningsView>("OfflineEarningsView");
   registry.Add<ScreenEffects>("ScreenEffects");
+  registry.Add<BandedGradient>("BandedGradient");
   registry.Add<TarvoSettings>("TarvoSettings");
   registry.Add<AlternateChildren>("AlternateChildren");
   registry.Add<VersionLabel>("VersionLabel");
