@@ -162,10 +162,7 @@ void GameManager::Retry() {
   engine::Log::Infof("Collected coins in level: {}", collectedCoinsInCurrentLevel);
   if (AnalyticsManager::Instance)
     AnalyticsManager::Instance->CollectedCoins(ResourceType::Gameplay, collectedCoinsInCurrentLevel);
-  if (const UpgradeManager* upgrades = UpgradeManager::Instance)
-    if ((upgrades->CanBuyUpgradeWithCoins() || upgrades->CanBuyUpgradeWithDiamonds()) &&
-        UpgradeUIManager::Instance)
-      UpgradeUIManager::Instance->ShowExclamationMark(true);
+  if (UpgradeUIManager::Instance) UpgradeUIManager::Instance->ShowExclamationMarkIfAffordable();
   collectedCoinsInCurrentLevel = 0;
   if (LevelManager::Instance) LevelManager::Instance->Play();
   if (Player::Instance) Player::Instance->gameOver = true;  // the tank rests until the next level starts

@@ -27,7 +27,12 @@ class GameManager : public engine::Component {
   engine::SceneObject* snowParticlesForground = nullptr;
   int score = 0;
   int prevHighscore = 0;
-  float collectTweenSpeed = 0.5f;
+  static constexpr float kDefaultCollectTweenSpeed = 0.5f;
+  float collectTweenSpeed = kDefaultCollectTweenSpeed;
+  // How long a count of coins runs: the scene's collectTweenSpeed (the default without a GameManager).
+  static float CollectDuration() {
+    return Instance ? Instance->collectTweenSpeed : kDefaultCollectTweenSpeed;
+  }
   int totalCoins = 0;
   int totalDiamonds = 0;
   int collectedCoins = 0;

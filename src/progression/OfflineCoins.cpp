@@ -119,7 +119,7 @@ void OfflineCoins::Offer() {
     return;
   }
   // The panel of the last collect is still on its way out: offer again once it has closed.
-  const float closing = (GameManager::Instance ? GameManager::Instance->collectTweenSpeed : 0.5f) + 0.6f;
+  const float closing = GameManager::CollectDuration() + 0.6f;
   StartRoutineRealtime(closing, [this] {
     if (offerOpen_ && OfflineEarningsView::Instance) OfflineEarningsView::Instance->Show(EarnedCoins);
   });
@@ -170,15 +170,11 @@ void OfflineCoins::CollectOfflineCoins() {
   collected_ += paid;
   if (AnalyticsManager::Instance) AnalyticsManager::Instance->CollectedCoins(ResourceType::Offline, paid);
   if (OfflineEarningsView* panel = OfflineEarningsView::Instance) {
-    const float duration = GameManager::Instance ? GameManager::Instance->collectTweenSpeed : 0.5f;
-    panel->CountDown(shown, duration);
+    panel->CountDown(shown, GameManager::CollectDuration());
     panel->Collected();
   }
   doubledShare_ = -1;
-  const UpgradeManager* upgrades = UpgradeManager::Instance;
-  if (upgrades && (upgrades->CanBuyUpgradeWithCoins() || upgrades->CanBuyUpgradeWithDiamonds()) &&
-      UpgradeUIManager::Instance)
-    UpgradeUIManager::Instance->ShowExclamationMark(true);
+  if (UpgradeUIManager::Instance) UpgradeUIManager::Instance->ShowExclamationMarkIfAffordable();
 }
 
 }  // namespace zamborra

@@ -197,10 +197,7 @@ void LevelEndView::OnBonusVideoSuccess() {
   bonus_->object().SetActive(false);
   UiTweens::Fade(*bonusCaption_, 0.0f, 0.001f);
   if (game) game->collectedCoins = 0;
-  if (const UpgradeManager* upgrades = UpgradeManager::Instance)
-    if ((upgrades->CanBuyUpgradeWithCoins() || upgrades->CanBuyUpgradeWithDiamonds()) &&
-        UpgradeUIManager::Instance)
-      UpgradeUIManager::Instance->ShowExclamationMark(true);
+  if (UpgradeUIManager::Instance) UpgradeUIManager::Instance->ShowExclamationMarkIfAffordable();
 }
 
 void LevelEndView::OnBonusVideoFailed() {

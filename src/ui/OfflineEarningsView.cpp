@@ -92,7 +92,7 @@ void OfflineEarningsView::OnVideoFailed() {
 void OfflineEarningsView::Hide() {
   collect_->SetInteractable(false);
   double_->SetInteractable(false);
-  const float wait = (GameManager::Instance ? GameManager::Instance->collectTweenSpeed : 0.5f) + 0.5f;
+  const float wait = GameManager::CollectDuration() + 0.5f;
   StartRoutineRealtime(wait, [this] {
     panel_->object().SetActive(false);
     pause_->ClosePanel();

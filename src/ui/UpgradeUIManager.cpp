@@ -44,9 +44,7 @@ void UpgradeUIManager::Start() {
     if (auto* rt = container->GetComponent<engine::RectTransform>())
       rt->SetAnchoredPosition(notchAnchoredPosition);
   UpdateAllUpgradeUI(true);
-  const UpgradeManager* upgrades = UpgradeManager::Instance;
-  if (upgrades && (upgrades->CanBuyUpgradeWithCoins() || upgrades->CanBuyUpgradeWithDiamonds()))
-    ShowExclamationMark(true);
+  ShowExclamationMarkIfAffordable();
 
   // The pulse runs for the whole scene; the mark's own activity decides whether it is seen.
   if (exclamationMark) {
@@ -75,6 +73,12 @@ bool UpgradeUIManager::MenuOpen() const {
 
 void UpgradeUIManager::ShowExclamationMark(bool show) {
   if (exclamationMark) exclamationMark->object().SetActive(show);
+}
+
+void UpgradeUIManager::ShowExclamationMarkIfAffordable() {
+  const UpgradeManager* upgrades = UpgradeManager::Instance;
+  if (upgrades && (upgrades->CanBuyUpgradeWithCoins() || upgrades->CanBuyUpgradeWithDiamonds()))
+    ShowExclamationMark(true);
 }
 
 bool UpgradeUIManager::ExclamationMarkShown() const {

@@ -44,6 +44,8 @@ class UpgradeUIManager : public engine::Component, public DrawerMenu {
   void ShowMenu() override { ShowUpgradeMenu(); }
   void HideMenu() override { HideUpgradeMenu(); }
   void ShowExclamationMark(bool show);
+  // Shows the mark when the coins or the diamonds buy an upgrade (it never hides it).
+  void ShowExclamationMarkIfAffordable();
   // The controls' forms: row index, as bound in the layout.
   void BuyWithCoins(int index);
   void BuyWithDiamonds(int index);
