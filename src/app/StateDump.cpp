@@ -26,6 +26,7 @@
 #include "platform/sdk/GamesLeaderboardPanel.h"
 #include "platform/sdk/Haptics.h"
 #include "platform/sdk/PublisherSdk.h"
+#include "platform/sdk/ShareSheet.h"
 #include "platform/skeleton/SkeletonAnimation.h"
 #include "platform/storage/DateTimeText.h"
 #include "platform/storage/JsonRecord.h"
@@ -71,6 +72,7 @@ nlohmann::ordered_json StateDump::Snapshot(engine::Engine& engine) {
   s["analytics"] = Analytics(engine);
   s["controls"] = Controls(engine);
   s["services"] = Services(engine);
+  s["share"] = Share(engine);
   return s;
 }
 
@@ -400,6 +402,10 @@ nlohmann::ordered_json StateDump::Services(engine::Engine& engine) {
   const auto* board = services->LeaderboardPanel();
   s["leaderboard"] = board ? nlohmann::ordered_json(kPeriods[static_cast<int>(board->Selected())])
                            : nlohmann::ordered_json();
+  nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+  if (board)
+    for (const auto& score : board->Shown()) rows.push_back(score.value);
+  s["leaderboardScores"] = std::move(rows);
   s["achievements"] = services->AchievementsPanel() != nullptr;
   const GameServicesManager* front = GameServicesManager::Instance;
   auto alpha = [](const engine::Image* image) {
@@ -414,6 +420,26 @@ nlohmann::ordered_json StateDump::Services(engine::Engine& engine) {
   for (const auto& r : services->Reports())
     submitted.push_back({{"score", r.score}, {"leaderboard", r.leaderboard}, {"accepted", r.accepted}});
   s["submitted"] = std::move(submitted);
+  return s;
+}
+
+}  // namespace zamborra
+
+namespace zamborra {
+
+nlohmann::ordered_json StateDump::Share(engine::Engine& engine) {
+  const auto* sheet = engine.FindExtension<engine::ShareSheet>();
+  if (sheet == nullptr || !sheet->Last()) return nullptr;
+  const engine::ShareRequest& last = *sheet->Last();
+  nlohmann::ordered_json s;
+  s["subject"] = last.subject;
+  s["title"] = last.title;
+  s["text"] = last.text;
+  s["file"] =
+      last.files.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(last.files.front().string());
+  s["width"] = sheet->PictureWidth();
+  s["height"] = sheet->PictureHeight();
+  s["panelOpen"] = sheet->Panel() != nullptr;
   return s;
 }
 

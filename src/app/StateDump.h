@@ -40,6 +40,8 @@ class StateDump {
   // The game services: signed in or not, their dialog and views, the main-menu controls' look, the
   // scores submitted in this run.
   static nlohmann::ordered_json Services(engine::Engine& engine);
+  // The last share request (subject, title, text, the file and its size in pixels); null before one.
+  static nlohmann::ordered_json Share(engine::Engine& engine);
 };
 
 }  // namespace zamborra

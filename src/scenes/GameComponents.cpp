@@ -36,9 +36,7 @@
 #include "services/AdManager.h"
 #include "services/AnalyticsManager.h"
 #include "services/SdkInitializer.h"
-#include "social/GCManager.h"
-#include "social/GPGSManager.h"
-#include "social/GameServicesManager.h"
+#include "social/SocialComponents.h"
 #include "ui/UiComponents.h"
 
 namespace zamborra {
@@ -101,10 +99,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Add<SoundManager>("SoundManager");
   registry.Add<VibrationsManager>("VibrationsManager");
 
-  // Social: the game services front and its two platforms.
-  registry.Add<GameServicesManager>("GameServicesManager");
-  registry.Add<GPGSManager>("GPGSManager");
-  registry.Add<GCManager>("GCManager");
+  // Social: the game services and sharing.
+  RegisterSocialComponents(registry);
 }
 
 void RegisterGameComponents() {

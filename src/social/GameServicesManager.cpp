@@ -10,8 +10,8 @@
 namespace zamborra {
 
 void GameServicesManager::Deserialize(const engine::Fields& f) {
-  f.Ref("signInButton", signInButton);
-  f.Ref("leaderBoardButton", leaderBoardButton);
+  f.RequiredRef("signInButton", signInButton);
+  f.RequiredRef("leaderBoardButton", leaderBoardButton);
   f.Get("gameCenterIcon", gameCenterIcon);
 }
 
@@ -52,13 +52,12 @@ void GameServicesManager::SubmitToLeaderboard(int score) {
 
 void GameServicesManager::CheckSignInStatus(bool success) {
   engine::Color color = engine::Color::White();
-  if (success) {
-    if (signInButton) signInButton->object().SetActive(false);
-  } else {
+  if (success)
+    signInButton->object().SetActive(false);
+  else
     color.a = kSignedOutAlpha;
-  }
-  if (signInButton) signInButton->color = color;
-  if (leaderBoardButton) leaderBoardButton->color = color;
+  signInButton->color = color;
+  leaderBoardButton->color = color;
   engine::Log::Infof("Alpha is {}", color.a);
 }
 

@@ -52,6 +52,7 @@ void MainMenuView::Deserialize(const engine::Fields& f) {
   f.RequiredRef("swipeBar", swipeBar_);
   f.RequiredRef("swipeGlow", swipeGlow_);
   f.RequiredRef("levelAndBest", levelAndBest_);
+  f.RequiredRef("social", social_);
   f.RequiredRef("best", best_);
   f.RequiredRef("level", level_);
   f.Ref("currentSkyline", currentSkyline_);
@@ -98,6 +99,8 @@ void MainMenuView::Show() {
   if (Skyline* skyline = CurrentSkylineOf(currentSkyline_)) skyline->MoveDown();
 
   UiTweens::Fade(*levelAndBest_, 1.0f, 0.2f).SetDelay(0.55f);
+  social_->blocksRaycasts = true;
+  UiTweens::Fade(*social_, 1.0f, 0.2f).SetDelay(0.55f);
   tweens.Scale(logo1_->transform(), 1.0f, 0.33f).SetEase(Ease::OutBack).SetDelay(0.33f);
   engine::RectTransform* logo = logo2_;
   UiTweens::AnchorPosY(*logo, -10.0f, 0.5f).SetEase(Ease::OutBack).SetDelay(0.8f).OnComplete([this, logo] {
@@ -127,6 +130,8 @@ void MainMenuView::Hide() {
   if (Skyline* skyline = CurrentSkylineOf(currentSkyline_)) skyline->MoveUp();
 
   UiTweens::Fade(*levelAndBest_, 0.0f, 0.1f).SetDelay(0.33f);
+  social_->blocksRaycasts = false;  // no sign-in or share in the middle of a level
+  UiTweens::Fade(*social_, 0.0f, 0.1f);
   tweens.Scale(logo1_->transform(), 0.0f, 0.33f).SetEase(Ease::InBack);
   UiTweens::AnchorPosY(*logo2_, LogoHiddenY(), 0.33f);
 }

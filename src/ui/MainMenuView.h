@@ -53,6 +53,8 @@ class MainMenuView : public engine::Component {
   engine::RectTransform* swipeBar_ = nullptr;
   engine::RectTransform* swipeGlow_ = nullptr;
   engine::CanvasGroup* levelAndBest_ = nullptr;
+  // The sign-in, leaderboard and share controls: shown with the menu, out of the way in play.
+  engine::CanvasGroup* social_ = nullptr;
   engine::Text* best_ = nullptr;
   engine::Text* level_ = nullptr;
   // The skyline background in use (none until the customization picks one).

@@ -1,6 +1,7 @@
 #include "platform/render/SpriteAtlas.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <cairo.h>
 #include <librsvg/rsvg.h>
 
@@ -286,7 +287,43 @@ bool SpriteAtlas::RenderSvg(Sprite& s, int w, int h, std::vector<std::uint32_t>&
   return false;
 }
 
+void SpriteAtlas::SetPicture(std::string_view name, const std::filesystem::path& png, int width, int height) {
+  auto it = sprites_.find(name);
+  if (it == sprites_.end()) it = sprites_.emplace(std::string(name), Sprite{}).first;
+  Sprite& s = it->second;
+  if (s.texture) SDL_DestroyTexture(s.texture);
+  s = Sprite{};
+  s.name = std::string(name);
+  s.file = png;
+  s.size = {static_cast<float>(width), static_cast<float>(height)};
+  s.picture = true;
+  s.linear = true;
+  s.samplingChosen = true;  // a picture is drawn scaled
+}
+
+void SpriteAtlas::LoadPicture(Sprite& s) {
+  SDL_Surface* surface = IMG_Load(s.file.c_str());
+  if (!surface) {
+    Log::Errorf("{}: cannot read the picture ({}); sprite '{}' draws as a placeholder", s.file.string(),
+                IMG_GetError(), s.name);
+    s.placeholder = true;
+    return;
+  }
+  s.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  s.textureWidth = surface->w;
+  s.textureHeight = surface->h;
+  SDL_FreeSurface(surface);
+  if (!s.texture) {
+    Log::Errorf("sprite '{}': cannot make a texture of {}: {}", s.name, s.file.string(), SDL_GetError());
+    s.placeholder = true;
+    return;
+  }
+  SDL_SetTextureScaleMode(s.texture, SDL_ScaleModeLinear);
+  s.opaque = true;
+}
+
 void SpriteAtlas::Rasterise(Sprite& s) {
+  if (s.picture) return LoadPicture(s);
   const auto started = std::chrono::steady_clock::now();
   const int w = std::max(1, static_cast<int>(std::lround(s.size.x * pixelScale_)));
   const int h = std::max(1, static_cast<int>(std::lround(s.size.y * pixelScale_)));

@@ -32,7 +32,8 @@ struct Sprite {
   int textureWidth = 0;
   int textureHeight = 0;
   bool placeholder = false;
-  bool opaque = false;  // no transparent pixel: drawn without blending while fully opaque
+  bool picture = false;  // a PNG picture from a file (the share picture), not listed art
+  bool opaque = false;   // no transparent pixel: drawn without blending while fully opaque
   // Sampling: nearest while the sprite is only ever drawn pixel for pixel (cheaper, and exact), linear
   // from its first scaled or turned draw on.
   bool linear = false;
@@ -66,6 +67,10 @@ class SpriteAtlas final : public Extension {
   // an entry is used only while its SVG file keeps its size and time. Empty: no disk cache.
   void SetDiskCache(std::filesystem::path dir) { cacheDir_ = std::move(dir); }
 
+  // Adds or replaces a sprite drawn from a PNG file of `width` x `height` pixels; the file is read again
+  // when the sprite is next drawn.
+  void SetPicture(std::string_view name, const std::filesystem::path& png, int width, int height);
+
   const Sprite* Find(std::string_view name) const;
   // The sprite with its texture; the placeholder for unknown names or files that fail to render.
   const Sprite& Get(std::string_view name);
@@ -89,6 +94,7 @@ class SpriteAtlas final : public Extension {
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
   void Rasterise(Sprite& sprite);
+  void LoadPicture(Sprite& sprite);
   bool RenderSvg(Sprite& sprite, int w, int h, std::vector<std::uint32_t>& pixels);
   bool ReadCached(const Sprite& sprite, int w, int h, std::vector<std::uint32_t>& pixels) const;
   void WriteCached(const Sprite& sprite, int w, int h, const std::vector<std::uint32_t>& pixels) const;

@@ -95,7 +95,8 @@ void GamesLeaderboardPanel::Refresh() {
   if (!Alive()) return;
   for (std::size_t i = 0; i < tabs_.size(); ++i)
     tabs_[i]->SetSprite(static_cast<std::size_t>(period_) == i ? "button_green" : "button_blue");
-  const auto top = services_.TopScores(leaderboardId_, period_);
+  shown_ = services_.TopScores(leaderboardId_, period_);
+  const auto& top = shown_;
   for (std::size_t i = 0; i < rows_.size(); ++i) {
     Row& row = rows_[i];
     const bool shown = i < top.size();

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "platform/core/Event.h"
 #include "platform/core/Lifetime.h"
@@ -30,6 +31,8 @@ class GamesLeaderboardPanel {
   GameServices::Period Selected() const { return period_; }
   // Reads the scores again (a new one was reported while the panel is open).
   void Refresh();
+  // The scores on show, best first.
+  const std::vector<GameServices::Score>& Shown() const { return shown_; }
   bool Closed() const { return closed_; }
   bool Alive() const { return static_cast<bool>(root_); }
 
@@ -48,6 +51,7 @@ class GamesLeaderboardPanel {
   Weak<SceneObject> root_;
   std::array<Image*, 3> tabs_{};
   std::array<Row, GameServices::kTopScores> rows_{};
+  std::vector<GameServices::Score> shown_;
   Text* empty_ = nullptr;
   Text* best_ = nullptr;
   Subscription onToday_, onWeek_, onAllTime_, onClose_;

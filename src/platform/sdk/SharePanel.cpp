@@ -1,0 +1,71 @@
+#include "platform/sdk/SharePanel.h"
+
+#include <algorithm>
+
+#include "platform/core/Scene.h"
+#include "platform/sdk/SdkUi.h"
+#include "platform/sdk/ShareSheet.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+
+namespace engine {
+
+namespace {
+constexpr Color kTitle{0.13f, 0.16f, 0.25f, 1.0f};
+constexpr Color kBody{0.28f, 0.31f, 0.40f, 1.0f};
+constexpr Color kFrame{0.13f, 0.16f, 0.25f, 0.18f};
+// The room the picture is fitted into, keeping its shape.
+constexpr float kPictureWidth = 560.0f;
+constexpr float kPictureHeight = 820.0f;
+}  // namespace
+
+SharePanel::SharePanel(Scene& scene, ShareSheet& sheet) : sheet_(sheet) {
+  SceneObject& root = SdkUi::Overlay(scene, "ShareSheet", Color{0.0f, 0.0f, 0.0f, 0.72f});
+  root_ = &root;
+  const bool picture = sheet.PictureWidth() > 0 && sheet.PictureHeight() > 0;
+  SceneObject& panel = SdkUi::Element(root, "Panel", {0, 0}, {960, picture ? 1740.0f : 980.0f});
+  SdkUi::AddImage(panel, "panel");
+  const float top = picture ? 770.0f : 380.0f;
+  SdkUi::AddImage(SdkUi::Element(panel, "Icon", {-250, top}, {110, 110}), "icon_share");
+  const auto& request = *sheet.Last();
+  SdkUi::AddText(SdkUi::Element(panel, "Title", {50, top}, {560, 110}), request.title, 72, kTitle);
+
+  float y = top - 110.0f;
+  if (picture) {
+    const float scale = std::min(kPictureWidth / static_cast<float>(sheet.PictureWidth()),
+                                 kPictureHeight / static_cast<float>(sheet.PictureHeight()));
+    const Vector2 size{static_cast<float>(sheet.PictureWidth()) * scale,
+                       static_cast<float>(sheet.PictureHeight()) * scale};
+    const float centre = y - size.y / 2.0f - 10.0f;
+    SdkUi::AddImage(SdkUi::Element(panel, "Frame", {0, centre}, {size.x + 16, size.y + 16}), "white", kFrame);
+    SdkUi::AddImage(SdkUi::Element(panel, "Picture", {0, centre}, size), ShareSheet::kPictureSprite);
+    y = centre - size.y / 2.0f - 30.0f;
+  }
+  SdkUi::AddText(SdkUi::Element(panel, "Text", {0, y - 100.0f}, {820, 200}), request.text, 40, kBody);
+  y -= 270.0f;
+  status_ = &SdkUi::AddText(SdkUi::Element(panel, "Status", {0, y}, {820, 60}), "", 38, kBody);
+  y -= 110.0f;
+  auto& copy = SdkUi::AddButton(SdkUi::Element(panel, "CopyText", {picture ? -215.0f : 0.0f, y}, {400, 140}),
+                                "button_blue", "COPY TEXT", 50);
+  onCopy_ =
+      copy.onClick.Subscribe([this] { Say(sheet_.CopyText() ? "Text copied" : "Could not copy the text"); });
+  if (picture) {
+    auto& open = SdkUi::AddButton(SdkUi::Element(panel, "OpenPicture", {215, y}, {400, 140}), "button_orange",
+                                  "OPEN PICTURE", 50);
+    onOpen_ = open.onClick.Subscribe(
+        [this] { Say(sheet_.OpenPicture() ? "Picture opened" : "Could not open the picture"); });
+  }
+  auto& close = SdkUi::AddButton(SdkUi::Element(panel, "Close", {0, y - 175.0f}, {420, 140}), "button_green",
+                                 "CLOSE", 60);
+  onClose_ = close.onClick.Subscribe([this] { Close(); });
+}
+
+SharePanel::~SharePanel() {
+  if (SceneObject* root = root_.Get()) root->scene().Destroy(root);
+}
+
+void SharePanel::Say(const char* message) {
+  status_->SetText(message);
+}
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#include "social/ShareManager.h"
+
+#include "game/GameManager.h"
+#include "game/StringUtils.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/render/Screen.h"
+#include "platform/sdk/ShareSheet.h"
+#include "scenes/GamePaths.h"
+#include "scenes/GameSettings.h"
+
+namespace zamborra {
+
+std::string ShareManager::InvitationText() const {
+  return "Play Zamborra! " + GameSettings::Of(engine()).storeLink;
+}
+
+std::string ShareManager::GameOverText(const std::string& score) const {
+  return "I played Zamborra! and got " + score + " points! Can you beat me? " +
+         GameSettings::Of(engine()).storeLink;
+}
+
+void ShareManager::ShareDefault() {
+  engine::ShareSheet::Of(engine()).Open(engine::ShareRequest{kSubject, kTitle, InvitationText(), {}});
+}
+
+void ShareManager::ShareGameOver() {
+  const int score = GameManager::Instance ? GameManager::Instance->score : 0;
+  ShareGameOver(StringUtils::GetFormattedIntToString(score));
+}
+
+void ShareManager::ShareGameOver(const std::string& score) {
+  AtEndOfFrame([this, score] {
+    const auto file = GamePaths::Of(engine()).Cache() / kPictureFile;
+    if (!engine::Screen::Of(engine()).Capture(file)) {
+      engine::Log::Errorf("{}: cannot capture the screen to share", file.string());
+      return;
+    }
+    engine::ShareSheet::Of(engine()).Open(
+        engine::ShareRequest{kSubject, kTitle, GameOverText(score), {file}});
+  });
+}
+
+}  // namespace zamborra
