@@ -23,6 +23,7 @@
 #include "platform/sdk/GameServices.h"
 #include "platform/sdk/PublisherSdk.h"
 #include "platform/storage/PreferenceStore.h"
+#include "platform/ui/LayoutRebuilder.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/GamePaths.h"
 #include "scenes/GameScenes.h"
@@ -217,6 +218,9 @@ void Runner::Apply(const ReplayAction& a) {
       if (rect == nullptr)
         throw ReplayError(
             fmt::format("{}: tap: \"{}\" has no rectangle to press (it is not a UI element)", where, a.path));
+      // Aim where the control is drawn: layouts changed since the last pointer event or drawing settle
+      // first (headless runs draw only for pictures).
+      engine::LayoutRebuilder::RebuildAll(*scene);
       pointer_->TapScreen(rect->LocalToScreen(rect->rect().center()));
       break;
     }

@@ -18,6 +18,7 @@
 #include "platform/ui/UiTweens.h"
 #include "progression/UpgradeManager.h"
 #include "services/AdManager.h"
+#include "services/AnalyticsManager.h"
 #include "ui/NumberFormat.h"
 #include "ui/UpgradeUIManager.h"
 #include "ui/ViewTools.h"
@@ -193,7 +194,8 @@ void LevelEndView::OnBonusVideoSuccess() {
   engine::Log::Info("Rewarded video watched for bonus coins");
   GameManager* game = GameManager::Instance;
   if (game) game->CollectCoinsTween(2 * game->collectedCoins);
-  // AnalyticsManager: CollectedCoins(ResourceType::GamePlayAdReward, 2 * collectedCoins).
+  if (game && AnalyticsManager::Instance)
+    AnalyticsManager::Instance->CollectedCoins(ResourceType::GamePlayAdReward, 2 * game->collectedCoins);
   bonus_->object().SetActive(false);
   UiTweens::Fade(*bonusCaption_, 0.0f, 0.001f);
   if (game) game->collectedCoins = 0;

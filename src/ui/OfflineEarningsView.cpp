@@ -13,6 +13,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "services/AdManager.h"
+#include "services/AnalyticsManager.h"
 #include "ui/PauseView.h"
 #include "ui/ViewTools.h"
 
@@ -80,7 +81,9 @@ void OfflineEarningsView::OnVideoSuccess() {
   engine::Log::Info("Rewarded video watched for double offline coins");
   doubled_ = true;
   if (GameManager::Instance) GameManager::Instance->CollectCoinsTween(earnedCoins_);
-  // AnalyticsManager: CollectedCoins(ResourceType::OfflineAdReward, 2 * EarnedCoins).
+  // The coins the video added: the collect pays and reports the earnings themselves.
+  if (AnalyticsManager::Instance)
+    AnalyticsManager::Instance->CollectedCoins(ResourceType::OfflineAdReward, earnedCoins_);
   amount_->SetText(std::to_string(2 * earnedCoins_));
   double_->object().SetActive(false);
 }

@@ -12,6 +12,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Screen.h"
+#include "platform/sdk/AnalyticsSdk.h"
 #include "platform/sdk/PublisherSdk.h"
 #include "platform/storage/DateTimeText.h"
 #include "platform/tween/Tweens.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "scenes/GameSettings.h"
 #include "services/AdManager.h"
 #include "support/GameTestScene.h"
 #include "ui/NavigationTab.h"
@@ -411,6 +413,8 @@ TEST_F(UIManagerTest, TheContinueOfferEndsInTheLevelEndScreenWhenItsRingRunsOut)
 }
 
 TEST_F(UIManagerTest, TheOfflinePanelKeepsItsFirstAmountAndOffersDoublingOnlyWithAVideo) {
+  GameSettings::Of(t.engine()).analyticsGameKey = "test-key";
+  t.prefs().SetInt(engine::PublisherSdk::kPrivacyKey, 1);
   Load(1);
   AdManager::rewardedAvailable = false;
   ui->ShowOfflineCoinsPanel(40);
@@ -433,6 +437,10 @@ TEST_F(UIManagerTest, TheOfflinePanelKeepsItsFirstAmountAndOffersDoublingOnlyWit
   EXPECT_TRUE(ui->OfflineEarnings().Doubled());
   EXPECT_EQ(OfflineAmount(), "50");
   EXPECT_EQ(game->totalCoins, before + 25) << "the extra share; collecting pays the rest";
+  // Reported as what the video added, so the sources add up to the coins the player got.
+  const auto& last = engine::AnalyticsSdk::Of(t.engine()).Recent().back();
+  EXPECT_EQ(last.itemId, "OfflineAdReward");
+  EXPECT_EQ(last.amount, 25);
   EXPECT_FALSE(Active(DoubleOffline()));
 }
 
