@@ -123,26 +123,32 @@ void Scene::RunStarts() {
   for (auto* c : ready) {
     c->started_ = true;
     started_.push_back(c);
+    updates_.push_back(c);
+    lateUpdates_.push_back(c);
   }
   std::erase_if(pendingStart_, [](const Component* c) { return c->started_; });
   for (auto* c : ready)
     if (c->IsActiveAndEnabled()) c->Start();
 }
 
-void Scene::RunUpdates() {
-  const std::size_t count = started_.size();
+void Scene::RunEach(std::vector<Component*>& list, void (Component::*call)(), bool Component::*none) {
+  const std::size_t count = list.size();
+  bool dropped = false;
   for (std::size_t i = 0; i < count; ++i) {
-    Component* c = started_[i];
-    if (c->IsActiveAndEnabled()) c->Update();
+    Component* c = list[i];
+    if (!c->IsActiveAndEnabled()) continue;
+    (c->*call)();
+    dropped |= c->*none;
   }
+  if (dropped) std::erase_if(list, [none](const Component* c) { return c->*none; });
+}
+
+void Scene::RunUpdates() {
+  RunEach(updates_, &Component::Update, &Component::noUpdate_);
 }
 
 void Scene::RunLateUpdates() {
-  const std::size_t count = started_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Component* c = started_[i];
-    if (c->IsActiveAndEnabled()) c->LateUpdate();
-  }
+  RunEach(lateUpdates_, &Component::LateUpdate, &Component::noLateUpdate_);
 }
 
 void Scene::MarkForDestroy(SceneObject& o) {
@@ -165,6 +171,8 @@ void Scene::FlushDestroyed() {
   auto gone = [](const Component* c) { return c->destroyed_; };
   std::erase_if(pendingStart_, gone);
   std::erase_if(started_, gone);
+  std::erase_if(updates_, gone);
+  std::erase_if(lateUpdates_, gone);
   std::erase_if(toAwake_, gone);
 }
 
@@ -191,6 +199,8 @@ void Scene::DestroyNow(SceneObject& o) {
   auto gone = [](const Component* c) { return c->destroyed_; };
   std::erase_if(pendingStart_, gone);
   std::erase_if(started_, gone);
+  std::erase_if(updates_, gone);
+  std::erase_if(lateUpdates_, gone);
   std::erase_if(toAwake_, gone);
   std::erase_if(objects_, [&o](auto& p) { return p.get() == &o; });
 }

@@ -83,6 +83,8 @@ class Scene {
   friend class Component;
   void Register(Component& c);
   void Activate(Component& c);  // Awake if needed, then OnEnable
+  // Calls `call` on the list's active components; those that turn out to have none leave the list.
+  static void RunEach(std::vector<Component*>& list, void (Component::*call)(), bool Component::*none);
   void Deactivate(Component& c);
   void MarkForDestroy(SceneObject& o);
   void DestroyNow(SceneObject& o);
@@ -94,6 +96,9 @@ class Scene {
   std::vector<SceneObject*> roots_;
   std::vector<Component*> pendingStart_;
   std::vector<Component*> started_;
+  // The started components that may have an Update (LateUpdate), in start order.
+  std::vector<Component*> updates_;
+  std::vector<Component*> lateUpdates_;
   std::vector<Component*> toAwake_;
   std::vector<SceneObject*> toDestroy_;
   std::vector<std::string> layers_{"Default"};
