@@ -4,6 +4,7 @@
 #include "audio/Sounds.h"
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
+#include "game/PrefKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Log.h"
@@ -25,10 +26,6 @@
 #include "ui/collection/CustomizationUIManager.h"
 
 namespace zamborra {
-
-namespace {
-constexpr const char* kTimesPlayedKey = "TimesPLayed";
-}  // namespace
 
 void UIManager::Deserialize(const engine::Fields& f) {
   f.RequiredRef("hud", hud_);
@@ -139,11 +136,11 @@ void UIManager::SetCurrentSkyline(engine::SceneObject& skyline) {
 }
 
 int UIManager::GetTimesPLayed() const {
-  return engine::PreferenceStore::Of(engine()).GetInt(kTimesPlayedKey, 0);
+  return PrefKeys::kTimesPlayed.Get(engine::PreferenceStore::Of(engine()));
 }
 
 void UIManager::SetTimesPlayed() {
-  engine::PreferenceStore::Of(engine()).SetInt(kTimesPlayedKey, GetTimesPLayed() + 1);
+  PrefKeys::kTimesPlayed.Set(engine::PreferenceStore::Of(engine()), GetTimesPLayed() + 1);
 }
 
 // ---------------------------------------------------------------------------------------------------
