@@ -23,6 +23,7 @@
 #include "platform/sdk/GameServices.h"
 #include "platform/sdk/PublisherSdk.h"
 #include "platform/storage/PreferenceStore.h"
+#include "platform/storage/StorageError.h"
 #include "platform/ui/LayoutRebuilder.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/GamePaths.h"
@@ -87,9 +88,16 @@ int Runner::Run() {
   engine::Log::Infof("Program: assets from {}", options_.assetsDir.string());
   engine_ = std::make_unique<engine::Engine>(
       engine::EngineOptions{.seed = options_.seed, .headless = options_.headless});
+  PrepareCache();
   if (!AttachDisplay()) return kNoWindow;
   if (options_.replay) replay_ = Replay::Load(*options_.replay);
-  Setup();
+  try {
+    Setup();
+  } catch (const engine::StoreInUse& e) {
+    err_ << "zamborra: " << e.what() << "\n";
+    display_->ShowError("Zamborra!", "Zamborra! is already running. Close the other copy first.");
+    return kAlreadyRunning;
+  }
   engine_->LoadScene(GameScenes::kStartup);
 
   while (!Finished()) {
@@ -108,13 +116,23 @@ int Runner::Run() {
   return kOk;
 }
 
-void Runner::Setup() {
-  for (const auto* dir : {&options_.dataDir, &options_.cacheDir}) {
-    std::error_code ec;
-    std::filesystem::create_directories(*dir, ec);
-    if (ec)
-      throw std::runtime_error(fmt::format("{}: cannot make the folder ({})", dir->string(), ec.message()));
+void Runner::PrepareCache() {
+  std::error_code ec;
+  std::filesystem::create_directories(options_.cacheDir, ec);
+  if (ec || !std::filesystem::is_directory(options_.cacheDir, ec)) {
+    // The cache only saves time: the game runs without one.
+    engine::Log::Warningf("{}: cannot use the cache folder ({}); running without a cache",
+                          options_.cacheDir.string(), ec ? ec.message() : "not a folder");
+    options_.cacheDir.clear();
   }
+}
+
+void Runner::Setup() {
+  std::error_code ec;
+  std::filesystem::create_directories(options_.dataDir, ec);
+  if (ec)
+    throw std::runtime_error(
+        fmt::format("{}: cannot make the folder ({})", options_.dataDir.string(), ec.message()));
   auto& paths = GamePaths::Of(*engine_);
   paths.SetData(options_.dataDir);
   paths.SetCache(options_.cacheDir);
@@ -148,7 +166,7 @@ bool Runner::AttachDisplay() {
   o.height = options_.height;
   o.headless = options_.headless;
   o.spriteList = options_.assetsDir / "art" / "sprites.json";
-  o.artCache = options_.cacheDir / "art";
+  if (!options_.cacheDir.empty()) o.artCache = options_.cacheDir / "art";
   o.icon = options_.assetsDir / "art" / "logo" / "logo_part_3.svg";
   // Headless frames are drawn only when a picture is taken (the share picture, --screenshot).
   o.drawEveryFrame = !options_.headless;
@@ -301,7 +319,9 @@ void Runner::Quit() {
 }
 
 void Runner::PrintSnapshot() {
-  out_ << StateDump::Snapshot(*engine_).dump() << std::endl;
+  // Texts that are not UTF-8 (the store's are named in the log) are shown with U+FFFD.
+  out_ << StateDump::Snapshot(*engine_).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
+       << std::endl;
 }
 
 }  // namespace zamborra

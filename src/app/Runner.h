@@ -24,7 +24,7 @@ class AutoPlayer;
 // fixed step headless, the display's pacing in a window), feeding a replay and printing snapshots.
 class Runner {
  public:
-  enum ExitCode { kOk = 0, kFailed = 1, kUsage = 2, kNoWindow = 3 };
+  enum ExitCode { kOk = 0, kFailed = 1, kUsage = 2, kNoWindow = 3, kAlreadyRunning = 4 };
 
   Runner(Options options, std::ostream& out, std::ostream& err);
   ~Runner();
@@ -40,6 +40,8 @@ class Runner {
   bool Autoplay() const;
 
  private:
+  // A cache folder that cannot be made (a plain file in its place) is logged once and left out.
+  void PrepareCache();
   void Setup();
   bool AttachDisplay();
   double NextStep();

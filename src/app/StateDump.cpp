@@ -18,6 +18,7 @@
 #include "game/PrefKeys.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/input/DesktopControls.h"
 #include "platform/input/Gamepads.h"
@@ -91,9 +92,25 @@ nlohmann::ordered_json StateDump::Controls(engine::Engine& engine) {
 
 nlohmann::ordered_json StateDump::Prefs(engine::Engine& engine) {
   nlohmann::ordered_json prefs = nlohmann::ordered_json::object();
-  for (const auto& entry : engine::PreferenceStore::Of(engine).All()) {
-    const std::string& key = entry.first;
-    std::visit([&prefs, &key](const auto& v) { prefs[key] = v; }, entry.second);
+  // A text put in the store by hand may not be UTF-8, which JSON cannot carry: it is dumped with
+  // replacement characters, and the log names its key.
+  auto valid = [](const std::string& text) {
+    std::string dumped = nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    std::string back = nlohmann::json::parse(dumped).get<std::string>();
+    const bool same = back == text;
+    return std::pair{same, std::move(back)};
+  };
+  for (const auto& [stored, value] : engine::PreferenceStore::Of(engine).All()) {
+    auto [keyOk, key] = valid(stored);
+    if (!keyOk) engine::Log::Warningf("state dump: a stored key is not UTF-8; shown as \"{}\"", key);
+    if (const auto* text = std::get_if<std::string>(&value)) {
+      auto [textOk, shown] = valid(*text);
+      if (!textOk)
+        engine::Log::Warningf("state dump: \"{}\" holds text that is not UTF-8; shown with U+FFFD", key);
+      prefs[key] = std::move(shown);
+    } else {
+      prefs[key] = std::get<int>(value);
+    }
   }
   return prefs;
 }

@@ -1,5 +1,6 @@
 #include "game/GameManager.h"
 
+#include <limits>
 #include <memory>
 
 #include "audio/SoundManager.h"
@@ -30,6 +31,12 @@ namespace zamborra {
 
 namespace {
 constexpr int kFreeCoins = 5000;
+
+// Totals stop at the ends of the int range: a wrapped total would be saved negative.
+void Add(int& total, int amount) {
+  if (__builtin_add_overflow(total, amount, &total))
+    total = amount > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+}
 }  // namespace
 
 void GameManager::Deserialize(const engine::Fields& f) {
@@ -120,7 +127,7 @@ void GameManager::SweepSnow() {
 }
 
 void GameManager::IncreaseScore(int points) {
-  score += points;
+  Add(score, points);
   if (UIManager::Instance) UIManager::Instance->SetScore(score);
 }
 
@@ -193,22 +200,22 @@ void GameManager::PauseGame() {
 }
 
 void GameManager::CollectCoin(int value) {
-  collectedCoins += value;
-  totalCoins += value;
-  collectedCoinsInCurrentLevel += value;
+  Add(collectedCoins, value);
+  Add(totalCoins, value);
+  Add(collectedCoinsInCurrentLevel, value);
   SaveCollectedCoins();
   // The tank hands the coin itself back to CoinManager (with its sound and "+N" label) right after.
   ShowCoins();
 }
 
 void GameManager::IncreaseCoins(int amount) {
-  totalCoins += amount;
+  Add(totalCoins, amount);
   SaveCollectedCoins();
   ShowCoins();
 }
 
 void GameManager::IncreaseDiamonds(int amount) {
-  totalDiamonds += amount;
+  Add(totalDiamonds, amount);
   SaveDiamonds();
   ShowDiamonds();
 }
@@ -221,9 +228,9 @@ void GameManager::CollectCoinsTween(int amount) {
   // The coins are the player's and stored at once, so quitting during the count-up loses nothing; the
   // count-up only holds the shown total back by what it has still to count, so coins collected or paid
   // meanwhile show at once.
-  totalCoins += amount;
+  Add(totalCoins, amount);
   SaveCollectedCoins();
-  notYetShown_ += amount;
+  Add(notYetShown_, amount);
   auto counted = std::make_shared<int>(0);
   auto showCounted = [this, counted](int running) {
     notYetShown_ -= running - *counted;

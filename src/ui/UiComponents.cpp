@@ -14,6 +14,7 @@
 #include "ui/NavigationTab.h"
 #include "ui/OfflineEarningsView.h"
 #include "ui/PauseView.h"
+#include "ui/SaveWarning.h"
 #include "ui/ScreenEffects.h"
 #include "ui/TarvoSettings.h"
 #include "ui/UIManager.h"
@@ -61,6 +62,7 @@ void RegisterActions() {
 
 void RegisterGameUiComponents(engine::ComponentRegistry& registry) {
   registry.Add<UIManager>("UIManager");
+  registry.Add<SaveWarning>("SaveWarning");
   registry.Add<HudView>("HudView");
   registry.Add<MainMenuView>("MainMenuView");
   registry.Add<DrawerView>("DrawerView");

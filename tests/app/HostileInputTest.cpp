@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "platform/core/Engine.h"
+#include "platform/storage/PreferenceStore.h"
 #include "support/ZamborraBinary.h"
 
 namespace zamborra::testing {
@@ -44,6 +46,43 @@ TEST(HostileInputTest, UnusableReplaysAndClockJumpsExitNonZeroNamingTheCause) {
     EXPECT_NE(run.exitCode, 0) << c.message;
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
   }
+}
+
+TEST(HostileInputTest, ASecondCopyOnTheSameDataFolderSaysSoAndExits) {
+  TempDir dir;
+  engine::Engine first;  // the running copy
+  engine::PreferenceStore::Of(first).Open(dir / "preferences.sqlite");
+  engine::PreferenceStore::Of(first).SetInt("totalCoins", 221);
+  const auto run = RunZamborra({"--headless", "--frames", "5", "--data-dir", dir.path().string()});
+  EXPECT_EQ(run.exitCode, 4);
+  EXPECT_NE(run.err.find("already running"), std::string::npos) << run.err;
+  EXPECT_EQ(engine::PreferenceStore::Of(first).GetInt("totalCoins"), 221);
+}
+
+TEST(HostileInputTest, StoreTextThatIsNotUtf8IsDumpedWithReplacementsAndItsKeyLogged) {
+  TempDir dir;
+  {
+    engine::Engine earlier;
+    engine::PreferenceStore::Of(earlier).Open(dir / "preferences.sqlite");
+    engine::PreferenceStore::Of(earlier).SetString("PlayerName", "Zo\xff\xfe");
+  }
+  const auto run =
+      RunZamborra({"--headless", "--frames", "5", "--data-dir", dir.path().string(), "--dump-state"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.LastSnapshot()["prefs"]["PlayerName"], "Zo\uFFFD\uFFFD");
+  EXPECT_NE(run.err.find("\"PlayerName\" holds text that is not UTF-8"), std::string::npos) << run.err;
+}
+
+TEST(HostileInputTest, APlainFileWhereTheCacheFolderGoesIsLoggedOnceAndTheGameRunsWithoutIt) {
+  TempDir dir;
+  dir.Write("cache", "not a folder");
+  const auto run = RunZamborra({"--headless", "--frames", "120", "--data-dir", dir.path().string(),
+                                "--screenshot", (dir / "shot.png").string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const auto first = run.err.find("running without a cache");
+  ASSERT_NE(first, std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("running without a cache", first + 1), std::string::npos) << "logged once";
+  EXPECT_TRUE(std::filesystem::exists(dir / "shot.png"));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "GameFlowFixture.h"
@@ -155,6 +156,21 @@ TEST_F(GameManagerTest, CoinAndDiamondChangesAreStoredAtOnce) {
   EXPECT_EQ(t.prefs().GetInt("totalCoins", 0), -10);
   game().AddFreeCoins();
   EXPECT_EQ(t.prefs().GetInt("totalCoins", 0), 4990);
+}
+
+TEST_F(GameManagerTest, CurrenciesNearTheLargestIntStopThereInsteadOfWrapping) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  t.prefs().SetInt("totalCoins", kMax - 10);
+  t.prefs().SetInt("totalDiamonds", kMax);
+  Load();
+  game().Play();
+  game().CollectCoin(50);
+  game().IncreaseDiamonds(1);
+  game().CollectCoinsTween(1000);
+  EXPECT_EQ(t.prefs().GetInt("totalCoins", 0), kMax);
+  EXPECT_EQ(t.prefs().GetInt("totalDiamonds", 0), kMax);
+  game().IncreaseCoins(-5);
+  EXPECT_EQ(t.prefs().GetInt("totalCoins", 0), kMax - 5) << "a payment still takes its price";
 }
 
 // An award is the player's the moment it is granted (quitting during the count-up lost it all); the

@@ -155,6 +155,10 @@ std::optional<PadButton> PadButtonOf(Uint8 button) {
 }
 }  // namespace
 
+void Display::ShowError(const std::string& title, const std::string& text) {
+  if (window_) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), window_);
+}
+
 void Display::SetWindowIcon(const std::filesystem::path& svg) {
   std::vector<std::uint32_t> pixels;
   std::string error;

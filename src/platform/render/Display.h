@@ -82,6 +82,9 @@ class Display final : public System {
   // Handles one window event (public so tests can send synthetic ones).
   void HandleEvent(const SDL_Event& event);
 
+  // A message the player must see before the program stops (a box over the window); nothing headless.
+  void ShowError(const std::string& title, const std::string& text);
+
  private:
   void SetWindowIcon(const std::filesystem::path& svg);
   void UpdateViewport();

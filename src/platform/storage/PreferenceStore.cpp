@@ -1,11 +1,15 @@
 #include "platform/storage/PreferenceStore.h"
 
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <limits>
 #include <mutex>
 #include <stdexcept>
@@ -26,6 +30,15 @@ namespace {
 struct BadStore : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
+// The file reads as our store but refuses writes (a damaged header can make SQLite open it read-only):
+// set aside like a damaged one, what it held carried over into the fresh store.
+struct RefusesWrites : BadStore {
+  using BadStore::BadStore;
+};
+
+// Marks the file as this game's store (SQLite's application_id, "ZMBR") and its layout's version.
+constexpr int kApplicationId = 0x5A4D4252;
+constexpr int kSchemaVersion = 1;
 
 // Waits this long for another connection (our own checkpoint worker, or a second game process) at open
 // and at an explicit checkpoint. Frame writes do not contend with the worker, which never writes.
@@ -82,6 +95,8 @@ struct PreferenceStore::Db {
     if (rc == SQLITE_OK || rc == SQLITE_ROW || rc == SQLITE_DONE) return;
     if (SqliteFile::IsBadContent(rc))
       throw BadStore(fmt::format("{}: not a readable preference store ({})", path, Error()));
+    if ((rc & 0xff) == SQLITE_READONLY)
+      throw RefusesWrites(fmt::format("{}: the preference store refuses writes ({})", path, Error()));
     throw StorageError(fmt::format("{}: {} failed ({})", path, doing, Error()));
   }
 
@@ -116,6 +131,20 @@ struct PreferenceStore::Db {
     // Read-only checks first: until the file is known to be a store, nothing in it is changed.
     const std::string check = Query("PRAGMA quick_check", "checking the file");
     if (check != "ok") throw BadStore(fmt::format("{}: the file is damaged ({})", path, check));
+    const std::string appId = Query("PRAGMA application_id", "reading the file's owner");
+    if (appId != std::to_string(kApplicationId)) {
+      // Unmarked: a new file, or a store of ours from before the mark; with other tables, not ours.
+      if (appId != "0")
+        throw BadStore(
+            fmt::format("{}: the file belongs to another program (application id {})", path, appId));
+      if (Query("SELECT count(*) FROM sqlite_schema WHERE name <> 'prefs'", "reading the tables") != "0")
+        throw BadStore(fmt::format("{}: another program's database (it has tables of its own)", path));
+    } else if (const int version = std::stoi(Query("PRAGMA user_version", "reading the version"));
+               version > kSchemaVersion) {
+      throw StorageError(fmt::format(
+          "{}: saved by a newer version of the game (layout {}, this one reads {}); left unchanged", path,
+          version, kSchemaVersion));
+    }
     if (Query("SELECT count(*) FROM sqlite_schema WHERE name = 'prefs'", "reading the tables") != "0") {
       // A table of that name with other columns is another program's file, not ours to change.
       sqlite3_stmt* probe = nullptr;
@@ -132,17 +161,23 @@ struct PreferenceStore::Db {
     Exec("PRAGMA synchronous=NORMAL", "setting the sync level");
     Exec("PRAGMA wal_autocheckpoint=0", "turning off automatic checkpoints");
     sqlite3_wal_hook(conn, &Db::OnCommit, this);
-    Exec(kSchema, "creating the table");
-    // Takes the write lock once, so a store we could read but never write fails now, not in play.
-    Exec("BEGIN IMMEDIATE; COMMIT", "taking the write lock");
-
     Load(into);
+    // A real write, so a store we can read but never write fails now, not silently in play.
+    const std::string mark =
+        fmt::format("BEGIN IMMEDIATE; {}; PRAGMA application_id = {}; PRAGMA user_version = {}; COMMIT",
+                    kSchema, kApplicationId, kSchemaVersion);
+    if (sqlite3_exec(conn, mark.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+      const std::string why = Error();
+      sqlite3_exec(conn, "ROLLBACK", nullptr, nullptr, nullptr);
+      throw RefusesWrites(fmt::format("{}: the preference store refuses writes ({})", path, why));
+    }
     Check(sqlite3_prepare_v3(conn, kPut, -1, SQLITE_PREPARE_PERSISTENT, &put, nullptr),
           "preparing the write");
     worker = std::thread([this] { Work(); });
   }
 
   void Load(std::map<std::string, Value, std::less<>>& into) const {
+    if (Query("SELECT count(*) FROM sqlite_schema WHERE name = 'prefs'", "reading the tables") == "0") return;
     sqlite3_stmt* stmt = nullptr;
     Check(sqlite3_prepare_v2(conn, kLoad, -1, &stmt, nullptr), "reading the values");
     int rc;
@@ -160,11 +195,18 @@ struct PreferenceStore::Db {
           into.insert_or_assign(std::move(key), static_cast<int>(n < lo ? lo : n > hi ? hi : n));
           break;
         }
-        case SQLITE_FLOAT:
-          // The game never stores fractions; a value put there by hand is read as its whole part.
-          Log::Warningf("{}: \"{}\" holds a fraction; read as a whole number", path, key);
-          into.insert_or_assign(std::move(key), static_cast<int>(sqlite3_column_double(stmt, 1)));
+        case SQLITE_FLOAT: {
+          // The game never stores fractions; a value put there by hand is read as its whole part,
+          // within the int range.
+          const double d = sqlite3_column_double(stmt, 1);
+          const int n = d != d               ? 0
+                        : d >= 2147483647.0  ? std::numeric_limits<int>::max()
+                        : d <= -2147483648.0 ? std::numeric_limits<int>::min()
+                                             : static_cast<int>(d);
+          Log::Warningf("{}: \"{}\" holds {}, not a whole number; read as {}", path, key, d, n);
+          into.insert_or_assign(std::move(key), n);
           break;
+        }
         case SQLITE_NULL:
           break;
         default: {
@@ -255,6 +297,29 @@ struct PreferenceStore::Db {
   }
 };
 
+// An exclusive lock on a file beside the store, held while the store is open, so a second copy of the
+// game on the same data folder stops instead of overwriting the first one's progress.
+struct PreferenceStore::Lock {
+  int fd = -1;
+  explicit Lock(const fs::path& store) {
+    const fs::path file = fs::path(store) += ".lock";
+    fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+      throw StorageError(
+          fmt::format("{}: cannot open the lock file ({})", file.string(), std::strerror(errno)));
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      const int error = errno;
+      ::close(fd);
+      if (error == EWOULDBLOCK)
+        throw StoreInUse(fmt::format("{}: the game is already running with this data folder",
+                                     store.parent_path().string()));
+      throw StorageError(
+          fmt::format("{}: cannot lock the preference store ({})", file.string(), std::strerror(error)));
+    }
+  }
+  ~Lock() { ::close(fd); }
+};
+
 PreferenceStore::PreferenceStore(Engine&) {}
 
 PreferenceStore::~PreferenceStore() = default;
@@ -272,7 +337,10 @@ void PreferenceStore::Open(const fs::path& file) {
   values_.clear();
   path_ = file;
 
-  std::map<std::string, Value, std::less<>> loaded;
+  pending_.clear();
+  lock_.reset();
+
+  std::map<std::string, Value, std::less<>> loaded, carried;
   try {
     if (file.has_parent_path()) {
       std::error_code ec;
@@ -281,22 +349,33 @@ void PreferenceStore::Open(const fs::path& file) {
         throw StorageError(fmt::format("{}: cannot create the folder of the preference store ({})",
                                        file.string(), ec.message()));
     }
-    db_ = OpenOrSetAside(file, loaded);
+    lock_ = std::make_unique<Lock>(file);
+    db_ = OpenOrSetAside(file, loaded, carried);
   } catch (...) {
     // The program stops on this; until then the values already set stay readable.
+    lock_.reset();
     values_ = std::move(earlier);
     throw;
   }
   values_ = std::move(loaded);
+  for (auto& [key, value] : carried) Write(key, value);
   for (auto& [key, value] : earlier) Write(key, value);
 }
 
 std::unique_ptr<PreferenceStore::Db> PreferenceStore::OpenOrSetAside(
-    const fs::path& file, std::map<std::string, Value, std::less<>>& loaded) {
+    const fs::path& file, std::map<std::string, Value, std::less<>>& loaded,
+    std::map<std::string, Value, std::less<>>& carried) {
   auto db = std::make_unique<Db>(file.string());
   try {
     db->Open(loaded);
     return db;
+  } catch (const RefusesWrites& refused) {
+    // Everything it held was read: nothing of the player's is lost with it.
+    carried = std::move(loaded);
+    db.reset();
+    const fs::path kept = SqliteFile::SetAside(file, "preference store");
+    Log::Errorf("{}; kept it as {} and moved its {} values to a fresh preference store", refused.what(),
+                kept.string(), carried.size());
   } catch (const BadStore& bad) {
     // No checkpoint or journal removal on close: the bad file and its journal are kept as they are.
     sqlite3_db_config(db->conn, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -339,7 +418,7 @@ void PreferenceStore::SetInt(std::string_view key, int value) {
     it->second = value;
   else
     values_.emplace(std::string(key), value);
-  if (db_) db_->Report(db_->Put(key, value), key);
+  if (db_) Saved(db_->Put(key, value), key);
 }
 
 void PreferenceStore::SetString(std::string_view key, std::string_view value) {
@@ -350,7 +429,33 @@ void PreferenceStore::SetString(std::string_view key, std::string_view value) {
     held->assign(value);
   else
     it->second = std::string(value);
-  if (db_) db_->Report(db_->Put(key, value), key);
+  if (db_) Saved(db_->Put(key, value), key);
+}
+
+void PreferenceStore::Saved(bool written, std::string_view key) {
+  if (!written) {
+    if (pending_.find(key) == pending_.end()) pending_.emplace(key);
+  } else if (!pending_.empty()) {
+    // The store takes writes again: what it refused before goes in now, oldest trouble first.
+    if (auto it = pending_.find(key); it != pending_.end()) pending_.erase(it);
+    for (auto it = pending_.begin(); it != pending_.end();) {
+      const Value& value = values_.find(*it)->second;
+      const int* n = std::get_if<int>(&value);
+      if (!(n ? db_->Put(*it, *n) : db_->Put(*it, std::get<std::string>(value)))) {
+        written = false;
+        break;
+      }
+      it = pending_.erase(it);
+    }
+  }
+  db_->Report(written, key);
+  if (!written) everFailed_ = true;
+}
+
+void PreferenceStore::RetryPending() {
+  if (!db_ || pending_.empty()) return;
+  const std::string key = *pending_.begin();
+  Write(key, values_.find(key)->second);
 }
 
 void PreferenceStore::Write(std::string_view key, const Value& value) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -39,6 +40,13 @@ class PreferenceStore : public Extension {
   bool HasKey(std::string_view key) const;
   const std::map<std::string, Value, std::less<>>& All() const { return values_; }
 
+  // Keys whose last write the database refused (a full disk); each goes in with the next write that
+  // succeeds, or RetryPending(). Their values are in memory meanwhile.
+  bool HasPending() const { return !pending_.empty(); }
+  void RetryPending();
+  // A write failed at some point since Open: the player is told once that progress is not saved.
+  bool EverFailed() const { return everFailed_; }
+
   // Folds the journal into the database; called where no frame waits (pause, quit).
   void Checkpoint();
   // Pages in the write-ahead journal after the last write (0 when not open); a worker folds it in the
@@ -48,10 +56,17 @@ class PreferenceStore : public Extension {
 
  private:
   struct Db;
+  struct Lock;
+  // `carried`: the values of a store that read fine but refused writes, for the fresh one.
   static std::unique_ptr<Db> OpenOrSetAside(const std::filesystem::path& file,
-                                            std::map<std::string, Value, std::less<>>& loaded);
+                                            std::map<std::string, Value, std::less<>>& loaded,
+                                            std::map<std::string, Value, std::less<>>& carried);
+  void Saved(bool written, std::string_view key);
   void Write(std::string_view key, const Value& value);
   std::map<std::string, Value, std::less<>> values_;
+  std::set<std::string, std::less<>> pending_;
+  bool everFailed_ = false;
+  std::unique_ptr<Lock> lock_;
   std::unique_ptr<Db> db_;
   std::filesystem::path path_;
 };

@@ -11,4 +11,10 @@ class StorageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Another running copy of the game holds the store; the message names the data folder.
+class StoreInUse : public StorageError {
+ public:
+  using StorageError::StorageError;
+};
+
 }  // namespace engine

@@ -18,6 +18,7 @@
 #include "LogCapture.h"
 #include "platform/core/Engine.h"
 #include "platform/storage/PreferenceStore.h"
+#include "support/FullDisk.h"
 
 namespace engine {
 namespace {
@@ -112,14 +113,15 @@ TEST_F(PreferenceStoreTest, ValuesSetBeforeOpenAreKeptAndWritten) {
     store.SetInt("totalCoins", 10);
   }
   Stop();
-  Engine engine;
-  PreferenceStore& store = PreferenceStore::Of(engine);
-  store.SetInt("totalCoins", 25);  // memory only until the file is open
-  EXPECT_EQ(store.GetInt("totalCoins"), 25);
-  store.Open(file());
-  EXPECT_EQ(store.GetInt("totalCoins"), 25);
-  EXPECT_EQ(store.GetInt("Level"), 4);
-  run_.reset();
+  {
+    Engine engine;
+    PreferenceStore& store = PreferenceStore::Of(engine);
+    store.SetInt("totalCoins", 25);  // memory only until the file is open
+    EXPECT_EQ(store.GetInt("totalCoins"), 25);
+    store.Open(file());
+    EXPECT_EQ(store.GetInt("totalCoins"), 25);
+    EXPECT_EQ(store.GetInt("Level"), 4);
+  }
   EXPECT_EQ(Restart().GetInt("totalCoins"), 25);
 }
 
@@ -187,6 +189,27 @@ TEST_F(PreferenceStoreTest, AnUnreadableFileIsSetAsideAndAFreshStoreOpens) {
          ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE prefs (name, score); INSERT INTO prefs VALUES ('a', 1)",
                                 nullptr, nullptr, nullptr),
                    SQLITE_OK);
+         sqlite3_close(db);
+       }},
+      {"another program's tables",
+       [](const fs::path& f) {
+         sqlite3* db = nullptr;
+         ASSERT_EQ(sqlite3_open(f.c_str(), &db), SQLITE_OK);
+         ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE scores (name, score); INSERT INTO scores VALUES ('a', 1)",
+                                nullptr, nullptr, nullptr),
+                   SQLITE_OK);
+         sqlite3_close(db);
+       }},
+      {"another program's mark on a table like ours",
+       [](const fs::path& f) {
+         sqlite3* db = nullptr;
+         ASSERT_EQ(sqlite3_open(f.c_str(), &db), SQLITE_OK);
+         ASSERT_EQ(
+             sqlite3_exec(db,
+                          "PRAGMA application_id = 1234; CREATE TABLE prefs (key TEXT PRIMARY KEY, value);"
+                          "INSERT INTO prefs VALUES ('totalCoins', 99)",
+                          nullptr, nullptr, nullptr),
+             SQLITE_OK);
          sqlite3_close(db);
        }},
   };
@@ -274,6 +297,112 @@ TEST_F(PreferenceStoreTest, TheJournalIsFoldedInTheBackgroundAndOnCheckpoint) {
   store.Checkpoint();
   EXPECT_EQ(fs::file_size(fs::path(file()) += "-wal"), 0u);
   EXPECT_EQ(Restart().GetInt("totalCoins"), i);
+}
+
+TEST_F(PreferenceStoreTest, WritesRefusedByAFullDiskGoInOnceItTakesWritesAgain) {
+  testing::FullDisk disk;
+  testing::LogCapture log;
+  {
+    PreferenceStore& store = Restart();
+    store.SetInt("Level", 2);
+    store.SetInt("HighScore", 71);
+    disk.full = true;
+    store.SetInt("Level", 3);
+    store.SetString("GameData", std::string(5000, 'g'));
+    EXPECT_TRUE(store.HasPending());
+    EXPECT_TRUE(store.EverFailed());
+    EXPECT_EQ(store.GetInt("Level"), 3) << "the game reads on from memory";
+    disk.full = false;
+    store.SetInt("HighScore", 94);  // the next write takes the refused ones with it
+    EXPECT_FALSE(store.HasPending());
+    disk.full = true;
+    store.SetInt("totalCoins", 118);
+    disk.full = false;
+    store.RetryPending();  // nothing else is written: the retry alone saves it
+    EXPECT_FALSE(store.HasPending());
+  }
+  EXPECT_NE(log.Find(Log::Level::Error, "cannot save \"Level\""), nullptr);
+  PreferenceStore& again = Restart();
+  EXPECT_EQ(again.GetInt("Level"), 3);
+  EXPECT_EQ(again.GetInt("HighScore"), 94);
+  EXPECT_EQ(again.GetInt("totalCoins"), 118);
+  EXPECT_EQ(again.GetString("GameData").size(), 5000u);
+  EXPECT_FALSE(again.EverFailed());
+  Stop();  // before the disk stand-in goes
+}
+
+TEST_F(PreferenceStoreTest, AStoreThatRefusesWritesIsSetAsideWithItsValuesCarriedOver) {
+  Restart().SetInt("totalCoins", 118);
+  Stop();
+  std::string bytes = ReadFile(file());
+  ASSERT_GT(bytes.size(), 100u);
+  bytes[18] = 3;  // the file format's write version: SQLite opens such a file read-only
+  WriteFile(file(), bytes);
+  testing::LogCapture log;
+  PreferenceStore& store = Restart();
+  EXPECT_EQ(store.GetInt("totalCoins"), 118);
+  store.SetInt("totalCoins", 120);
+  EXPECT_FALSE(store.EverFailed());
+  ASSERT_EQ(SetAsideFiles().size(), 1u);
+  EXPECT_NE(log.Find(Log::Level::Error, "refuses writes"), nullptr);
+  EXPECT_EQ(Restart().GetInt("totalCoins"), 120);
+}
+
+TEST_F(PreferenceStoreTest, MarksItsFileAndLeavesANewerLayoutAlone) {
+  Restart().SetInt("totalCoins", 5);
+  Stop();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file().c_str(), &db), SQLITE_OK);
+  auto pragma = [&](const char* sql) {
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    sqlite3_step(stmt);
+    const int n = sqlite3_column_int(stmt, 0);
+    sqlite3_finalize(stmt);
+    return n;
+  };
+  EXPECT_EQ(pragma("PRAGMA application_id"), 0x5A4D4252);
+  EXPECT_EQ(pragma("PRAGMA user_version"), 1);
+  pragma("PRAGMA user_version = 2");
+  sqlite3_close(db);
+  const std::string before = ReadFile(file());
+  EXPECT_THROW(Restart(), StorageError);
+  EXPECT_TRUE(ReadFile(file()) == before);
+  EXPECT_TRUE(SetAsideFiles().empty());
+}
+
+TEST_F(PreferenceStoreTest, ASecondCopyOnTheSameFolderIsRefusedUntilTheFirstCloses) {
+  PreferenceStore& first = Restart();
+  first.SetInt("totalCoins", 221);
+  Engine second;
+  try {
+    PreferenceStore::Of(second).Open(file());
+    ADD_FAILURE() << "a second copy opened the store";
+  } catch (const StoreInUse& e) {
+    EXPECT_NE(std::string(e.what()).find("already running"), std::string::npos) << e.what();
+  }
+  Stop();
+  PreferenceStore::Of(second).Open(file());
+  EXPECT_EQ(PreferenceStore::Of(second).GetInt("totalCoins"), 221);
+}
+
+TEST_F(PreferenceStoreTest, NumbersBeyondAnIntAreReadWithinRange) {
+  Restart().SetInt("seed", 1);
+  Stop();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file().c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "INSERT INTO prefs VALUES ('real', 1e300), ('negative', -1e300), ('big', 9e18),"
+                         "('fraction', 2.75)",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  testing::LogCapture quiet;
+  PreferenceStore& store = Restart();
+  EXPECT_EQ(store.GetInt("real"), std::numeric_limits<int>::max());
+  EXPECT_EQ(store.GetInt("negative"), std::numeric_limits<int>::min());
+  EXPECT_EQ(store.GetInt("big"), std::numeric_limits<int>::max());
+  EXPECT_EQ(store.GetInt("fraction"), 2);
 }
 
 }  // namespace
