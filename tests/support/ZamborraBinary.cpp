@@ -1,6 +1,7 @@
 #include "support/ZamborraBinary.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -90,6 +91,31 @@ BinaryRun RunZamborra(const std::vector<std::string>& args) {
     if (j.is_object() && j.contains("frame")) run.snapshots.push_back(std::move(j));
   }
   return run;
+}
+
+void RunZamborraKilledAfter(const std::vector<std::string>& args, int milliseconds) {
+  std::vector<std::string> argvStore;
+  argvStore.push_back(ZAMBORRA_BINARY);
+  argvStore.insert(argvStore.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : argvStore) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const pid_t pid = ::fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    const int none = ::open("/dev/null", O_RDWR);
+    if (none < 0) ::_exit(126);
+    ::dup2(none, 0);
+    ::dup2(none, 1);
+    ::dup2(none, 2);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  ::usleep(static_cast<useconds_t>(milliseconds) * 1000);
+  ::kill(pid, SIGKILL);
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
 }
 
 }  // namespace zamborra::testing

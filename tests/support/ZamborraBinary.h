@@ -35,5 +35,7 @@ struct BinaryRun {
 
 // Runs ZAMBORRA_BINARY with `args` (no shell: arguments go through as they are), waits for it.
 BinaryRun RunZamborra(const std::vector<std::string>& args);
+// Starts it with `args` and kills it with SIGKILL after `milliseconds` (if it is still running).
+void RunZamborraKilledAfter(const std::vector<std::string>& args, int milliseconds);
 
 }  // namespace zamborra::testing

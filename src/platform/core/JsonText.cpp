@@ -30,7 +30,7 @@ nlohmann::json JsonText::Parse(std::string_view text, int maxDepth) {
     throw Error(fmt::format("nests {} levels deep, more than the {} allowed", depth, maxDepth));
   try {
     return nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {  // syntax, or a number beyond a double (1e400)
     throw Error(e.what());
   }
 }

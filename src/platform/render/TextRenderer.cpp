@@ -5,6 +5,8 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "platform/core/Engine.h"
@@ -56,11 +58,19 @@ TextRenderer::TextRenderer() {
       !FindFont(config, "DejaVu Sans:style=Bold", "DejaVu Sans", fontPath_, fontFamily_))
     Log::Error("text: neither League Spartan Bold nor DejaVu Sans Bold is installed; no text will be drawn");
   if (config) FcConfigDestroy(config);
+  if (!fontPath_.empty()) {
+    std::ifstream in(fontPath_, std::ios::binary);
+    fontData_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (fontData_.empty()) {
+      Log::Errorf("{}: cannot read the font; no text will be drawn", fontPath_);
+      fontPath_.clear();
+    }
+  }
 }
 
 TextRenderer::~TextRenderer() {
   ReleaseAll();
-  for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+  for (auto& [size, face] : fonts_) TTF_CloseFont(face.font);
   fonts_.clear();
   if (ttfStarted_) TTF_Quit();
 }
@@ -83,18 +93,26 @@ void TextRenderer::ReleaseAll() {
   cache_.clear();
 }
 
-TTF_Font* TextRenderer::Font(int sizePx, int outlinePx) {
+TTF_Font* TextRenderer::Font(int sizePx) {
   if (fontPath_.empty()) return nullptr;
-  const std::uint64_t key =
-      (static_cast<std::uint64_t>(sizePx) << 16) | static_cast<std::uint64_t>(outlinePx);
-  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-  TTF_Font* font = TTF_OpenFont(fontPath_.c_str(), sizePx);
+  if (auto it = fonts_.find(sizePx); it != fonts_.end()) {
+    it->second.lastUse = ++useClock_;
+    return it->second.font;
+  }
+  if (fonts_.size() >= kFaceCapacity) {
+    auto oldest = std::min_element(fonts_.begin(), fonts_.end(), [](const auto& a, const auto& b) {
+      return a.second.lastUse < b.second.lastUse;
+    });
+    TTF_CloseFont(oldest->second.font);
+    fonts_.erase(oldest);
+  }
+  SDL_RWops* data = SDL_RWFromConstMem(fontData_.data(), static_cast<int>(fontData_.size()));
+  TTF_Font* font = data ? TTF_OpenFontRW(data, 1, sizePx) : nullptr;
   if (!font) {
     Log::Errorf("{}: cannot open the font at {} px: {}", fontPath_, sizePx, TTF_GetError());
     return nullptr;
   }
-  if (outlinePx > 0) TTF_SetFontOutline(font, outlinePx);
-  fonts_.emplace(key, font);
+  fonts_.emplace(sizePx, Face{font, ++useClock_});
   return font;
 }
 
@@ -144,7 +162,7 @@ const TextRenderer::Line& TextRenderer::Get(std::string_view text, int sizePx, i
       return e.line;
     }
   }
-  TTF_Font* font = Font(sizePx, 0);
+  TTF_Font* font = Font(sizePx);
   if (!font) return empty_;
   if (cache_.size() >= kCacheCapacity) Evict();
 
@@ -171,13 +189,16 @@ const TextRenderer::Line& TextRenderer::Get(std::string_view text, int sizePx, i
     e.line.height = s->h;
     SDL_FreeSurface(s);
   }
-  if (outlinePx > 0)
-    if (TTF_Font* of = Font(sizePx, outlinePx))
-      if (SDL_Surface* s = render(of)) {
-        e.line.outline = SDL_CreateTextureFromSurface(renderer_, s);
-        e.line.outlinePx = outlinePx;
-        SDL_FreeSurface(s);
-      }
+  if (outlinePx > 0) {
+    // The same face, grown by the outline for this one rendering.
+    TTF_SetFontOutline(font, outlinePx);
+    if (SDL_Surface* s = render(font)) {
+      e.line.outline = SDL_CreateTextureFromSurface(renderer_, s);
+      e.line.outlinePx = outlinePx;
+      SDL_FreeSurface(s);
+    }
+    TTF_SetFontOutline(font, 0);
+  }
   for (SDL_Texture* t : {e.line.fill, e.line.outline})
     if (t) {
       ++texturesMade_;
@@ -194,7 +215,7 @@ Vector2 TextRenderer::Measure(std::string_view text, int sizePx, int wrapWidth) 
     const Line& line = Get(text, sizePx, 0, wrapWidth);
     return {static_cast<float>(line.width), static_cast<float>(line.height)};
   }
-  TTF_Font* font = Font(std::min(sizePx, 1024), 0);
+  TTF_Font* font = Font(std::min(sizePx, 1024));
   if (!font) return {};
   std::string s(text);
   int w = 0, h = 0;

@@ -21,6 +21,9 @@ class Engine;
 // DejaVu Sans Bold when it is missing). Lines are rendered white and tinted when drawn, so one
 // texture serves every colour and a colour tween makes no new textures; they are cached by
 // (text, size, outline, wrap width) and the least recently used go when the cache is full.
+// The font file is read into memory once; each pixel size opens one face on it (the outline is set
+// on that face while an outline is drawn), and the least recently used faces close past kFaceCapacity,
+// so a long session with scaling texts holds no more descriptors or faces than that.
 class TextRenderer final : public Extension {
  public:
   struct Line {
@@ -32,6 +35,7 @@ class TextRenderer final : public Extension {
   };
 
   static constexpr std::size_t kCacheCapacity = 768;
+  static constexpr std::size_t kFaceCapacity = 24;
 
   explicit TextRenderer(Engine&);
   TextRenderer();
@@ -50,6 +54,7 @@ class TextRenderer final : public Extension {
   std::size_t CachedCount() const { return cache_.size(); }
   // Textures made since start (a fill and an outline count as two): what text costs the renderer.
   std::uint64_t TexturesMade() const { return texturesMade_; }
+  std::size_t OpenFaces() const { return fonts_.size(); }
 
  private:
   struct Entry {
@@ -61,7 +66,11 @@ class TextRenderer final : public Extension {
     Line line;
     std::uint64_t lastUse = 0;
   };
-  TTF_Font* Font(int sizePx, int outlinePx);
+  struct Face {
+    TTF_Font* font = nullptr;
+    std::uint64_t lastUse = 0;
+  };
+  TTF_Font* Font(int sizePx);
   void Evict();
   void ReleaseAll();
   static std::uint64_t Key(std::string_view text, int size, int outline, int wrap, int align);
@@ -69,7 +78,8 @@ class TextRenderer final : public Extension {
   std::string fontPath_;
   std::string fontFamily_;
   SDL_Renderer* renderer_ = nullptr;
-  std::unordered_map<std::uint64_t, TTF_Font*> fonts_;  // by size and outline
+  std::vector<unsigned char> fontData_;  // the whole file: faces read from memory, not a descriptor each
+  std::unordered_map<int, Face> fonts_;  // by pixel size
   std::unordered_multimap<std::uint64_t, Entry> cache_;
   Line empty_;
   std::uint64_t useClock_ = 0;

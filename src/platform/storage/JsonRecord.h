@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <concepts>
 #include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -138,7 +140,9 @@ class JsonRecord {
           if (std::in_range<I>(n)) return void(field = static_cast<F>(static_cast<I>(n)));
         }
       } else if constexpr (std::is_floating_point_v<F>) {
-        if (v.is_number()) return void(field = static_cast<F>(v.get<double>()));
+        // A number beyond the field's range (1e300 for a float) keeps the default like a wrong kind.
+        if (v.is_number() && std::fabs(v.get<double>()) <= static_cast<double>(std::numeric_limits<F>::max()))
+          return void(field = static_cast<F>(v.get<double>()));
       } else {
         if (v.is_string()) return void(field = v.get<std::string>());
       }

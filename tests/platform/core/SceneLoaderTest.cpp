@@ -256,6 +256,7 @@ TEST_F(SceneLoaderTest, IncludeCyclesAndRunawayNestingAreRefusedNamingTheFile) {
     write(fmt::format("twice{}.json", i).c_str(),
           fmt::format(R"([{{"$include": "twice{0}.json"}}, {{"$include": "twice{0}.json"}}])", i + 1));
   write("twice10.json", "1");
+  write("overflow.json", "[1e400]");  // beyond a double: the library throws out_of_range, not parse_error
   const struct {
     const char* file;
     const char* expected;
@@ -265,6 +266,7 @@ TEST_F(SceneLoaderTest, IncludeCyclesAndRunawayNestingAreRefusedNamingTheFile) {
       {"deep.json", "nests"},
       {"flat.json", "nests 100001 levels deep"},
       {"twice0.json", "more than 1000 includes"},
+      {"overflow.json", "not valid JSON"},
   };
   for (const auto& c : cases) {
     try {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
@@ -438,6 +440,38 @@ TEST(TextCacheTest, StaysBoundedAndKeepsWhatIsInUse) {
     // Same text, other size or outline: other entries.
     EXPECT_NE(text.Get("SCORE", 21, 0, 0).fill, score.fill);
     EXPECT_NE(text.Get("SCORE", 20, 2, 0).outline, nullptr);
+    text.Attach(nullptr);
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
+}
+
+// A long session scales texts through many sizes: faces are shared per size and bounded, and the font
+// file is read once, so descriptors stay where they were.
+TEST(TextCacheTest, FacesAreSharedPerSizeAndBoundedWithNoDescriptorPerFace) {
+  auto openDescriptors = [] {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {});
+  };
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  ASSERT_NE(renderer, nullptr);
+  {
+    engine::TextRenderer text;
+    ASSERT_TRUE(text.Available());
+    text.Attach(renderer);
+    text.Get("1", 10, 0, 0);
+    const auto before = openDescriptors();
+    for (int size = 10; size < 210; ++size) {
+      const auto& plain = text.Get("LEVEL 7", size, 0, 0);
+      const auto& outlined = text.Get("LEVEL 7", size, 4, 0);
+      ASSERT_NE(outlined.outline, nullptr) << size;
+      int w = 0, h = 0;
+      SDL_QueryTexture(outlined.outline, nullptr, nullptr, &w, &h);
+      EXPECT_EQ(w, plain.width + 8) << "the outline grows the glyphs by its width on each side, size "
+                                    << size;
+      ASSERT_LE(text.OpenFaces(), engine::TextRenderer::kFaceCapacity);
+    }
+    EXPECT_LE(openDescriptors(), before);
     text.Attach(nullptr);
   }
   SDL_DestroyRenderer(renderer);

@@ -203,6 +203,7 @@ TEST(JsonRecordTest, MembersOfTheWrongKindKeepTheirDefaultsAndAreLogged) {
            Case{R"({"name":7})", "name"},
            Case{R"({"progress":"0.5"})", "progress"},
            Case{R"({"progress":null})", "progress"},
+           Case{R"({"progress":1e300})", "progress"},  // beyond a float
            Case{R"({"progressType":[3]})", "progressType"},
        }) {
     SCOPED_TRACE(c.text);
