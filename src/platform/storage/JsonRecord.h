@@ -140,9 +140,14 @@ class JsonRecord {
           if (std::in_range<I>(n)) return void(field = static_cast<F>(static_cast<I>(n)));
         }
       } else if constexpr (std::is_floating_point_v<F>) {
-        // A number beyond the field's range (1e300 for a float) keeps the default like a wrong kind.
-        if (v.is_number() && std::fabs(v.get<double>()) <= static_cast<double>(std::numeric_limits<F>::max()))
-          return void(field = static_cast<F>(v.get<double>()));
+        // A number beyond the field's range (1e300 for a float) keeps the default like a wrong kind;
+        // the shortest text of the largest float reads a hair above it and is that float.
+        if (v.is_number()) {
+          const double d = v.get<double>(), most = static_cast<double>(std::numeric_limits<F>::max());
+          if (std::fabs(d) <= most) return void(field = static_cast<F>(d));
+          if (std::fabs(d) <= most * (1.0 + 1e-7))
+            return void(field = static_cast<F>(std::copysign(most, d)));
+        }
       } else {
         if (v.is_string()) return void(field = v.get<std::string>());
       }
