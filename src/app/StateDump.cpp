@@ -48,6 +48,7 @@
 #include "ui/UIManager.h"
 #include "ui/UpgradeUIManager.h"
 #include "ui/collection/CustomizationUIManager.h"
+#include "ui/collection/DailyChallengesUIManager.h"
 #include "ui/collection/HorizontalScrollSnap.h"
 #include "ui/collection/LoopingList.h"
 #include "ui/collection/SkylineShopItem.h"
@@ -268,6 +269,14 @@ nlohmann::ordered_json StateDump::Challenges(engine::Engine&) {
   c["countDown"] = manager->GetCountDown();
   c["rewardForCompleteAll"] = manager->rewardForCompleteAll;
   c["rewardForCompleteAllClaimed"] = manager->rewardForCompleteAllClaimed;
+  const DailyChallengesUIManager* screen = DailyChallengesUIManager::Instance;
+  const auto flag = [screen](bool (DailyChallengesUIManager::*shown)() const) {
+    return screen ? nlohmann::ordered_json((screen->*shown)()) : nlohmann::ordered_json();
+  };
+  c["screenOpen"] = flag(&DailyChallengesUIManager::MenuOpen);
+  c["banner"] = flag(&DailyChallengesUIManager::BannerShowing);
+  c["skipPanel"] = flag(&DailyChallengesUIManager::SkipPanelOpen);
+  c["exclamationMark"] = flag(&DailyChallengesUIManager::ExclamationMarkShown);
   return c;
 }
 

@@ -21,6 +21,7 @@
 #include "progression/DataTracker.h"
 #include "progression/UpgradeManager.h"
 #include "services/AnalyticsManager.h"
+#include "ui/collection/DailyChallengesUIManager.h"
 
 namespace zamborra {
 
@@ -250,7 +251,11 @@ void DailyChallengesManager::GenerateChallenges() {
   SaveChallenges();
   // The bonus belongs to the set on show, also when a set runs out during play.
   rewardForCompleteAll = SetRewardForAllChallenges();
-  // DailyChallengesUIManager: SetRewardAllText(); UpdateChallengesUI(); UpdateChallengesCompleted(0).
+  if (DailyChallengesUIManager* screen = DailyChallengesUIManager::Instance) {
+    screen->SetRewardAllText();
+    screen->UpdateChallengesUI();
+    screen->UpdateChallengesCompleted(0);
+  }
 }
 
 void DailyChallengesManager::FillChallenge(ChallengeData& c, ChallengeType type) {
@@ -355,7 +360,8 @@ int DailyChallengesManager::SetRewardForAllChallenges() const {
 
 bool DailyChallengesManager::CheckChallengeStatus(ChallengeData& c) {
   if (c.completed) {
-    // DailyChallengesUIManager: ShowExclamationMark(true) while unclaimed.
+    if (!c.claimed && DailyChallengesUIManager::Instance)
+      DailyChallengesUIManager::Instance->ShowExclamationMark(true);
     return true;
   }
   const DataTracker* tracker = DataTracker::Instance;
@@ -365,7 +371,8 @@ bool DailyChallengesManager::CheckChallengeStatus(ChallengeData& c) {
     c.completed = d.lastLevelCompleted >= c.levelTarget && d.lastLevelCompleted != 0;
   } else if (const bool* bought = PurchaseFlag(d, c.type)) {
     c.completed = *bought;
-    // DailyChallengesUIManager: ShowChallengeCompleted() once bought.
+    if (c.completed && DailyChallengesUIManager::Instance)
+      DailyChallengesUIManager::Instance->ShowChallengeCompleted();
   } else if (const int* counter = Counter(d, c.type)) {
     c.progressCount = *counter;
     c.progress = static_cast<float>(*counter) / static_cast<float>(c.maxProgressCount) * 100.0f;
@@ -380,7 +387,7 @@ bool DailyChallengesManager::CheckChallengeStatus(ChallengeData& c) {
   if (DataTracker::Instance) DataTracker::Instance->ChallengeCompleted(c.type);
   const bool playing = GameManager::Instance && GameManager::Instance->currentState == GameState::Playing;
   if (playing || AnnouncedOutsidePlay(c.type)) {
-    // DailyChallengesUIManager: ShowChallengeCompleted().
+    if (DailyChallengesUIManager::Instance) DailyChallengesUIManager::Instance->ShowChallengeCompleted();
     if (SoundManager::Instance) SoundManager::Instance->Play(Sounds::MissionCompleted);
   }
   if (AnalyticsManager::Instance) AnalyticsManager::Instance->ChallengeCompleted(c.type);
@@ -391,7 +398,8 @@ void DailyChallengesManager::CheckAllChallenges() {
   int completed = 0;
   for (auto& c : currentChallenges)
     if (c && CheckChallengeStatus(*c)) ++completed;
-  // DailyChallengesUIManager: UpdateChallengesCompleted(completed).
+  if (DailyChallengesUIManager::Instance)
+    DailyChallengesUIManager::Instance->UpdateChallengesCompleted(completed);
   SaveChallenges();
 }
 

@@ -83,13 +83,12 @@ void DrawerView::Open(int tab) {
   background_->SetActive(layout.background);
   Move(kDrawerOpen, TallScreen() ? layout.mainYTall : layout.mainY);
   UiTweens::Fade(*blocker_, 0.3f, 0.25f);
-  // The other tabs' menus go at once (CustomizationUIManager: HideCustomizationMenu(true, none);
-  // DailyChallengesUIManager: HideChallengesMenu()).
+  // The other tabs' menus go at once (CustomizationUIManager: HideCustomizationMenu(true, none)).
   for (int i = 0; i < kTabCount; ++i)
     if (i != tab && menus_[i]) menus_[i]->HideMenu();
   SetActiveTab(tab, false);
   openMenu_ = tab;
-  // CustomizationUIManager: ShowCustomizationMenu(); DailyChallengesUIManager: ShowChallengesMenu(true).
+  // CustomizationUIManager: ShowCustomizationMenu().
   if (menus_[tab]) menus_[tab]->ShowMenu();
 }
 
@@ -104,8 +103,7 @@ void DrawerView::CloseTab(int tab) {
 
 void DrawerView::Close() {
   background_->SetActive(true);
-  // CustomizationUIManager: HideCustomizationMenu(true, none); DailyChallengesUIManager:
-  // HideChallengesMenu().
+  // CustomizationUIManager: HideCustomizationMenu(true, none).
   for (DrawerMenu* menu : menus_)
     if (menu) menu->HideMenu();
   Move(kDrawerClosed, MainLow());

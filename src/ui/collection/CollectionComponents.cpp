@@ -4,6 +4,8 @@
 
 #include "platform/core/ComponentRegistry.h"
 #include "ui/collection/CustomizationUIManager.h"
+#include "ui/collection/DailyChallengeUIElement.h"
+#include "ui/collection/DailyChallengesUIManager.h"
 #include "ui/collection/HorizontalScrollSnap.h"
 #include "ui/collection/LoopingList.h"
 #include "ui/collection/SkylineShopItem.h"
@@ -13,6 +15,8 @@ namespace zamborra {
 
 void RegisterCollectionComponents(engine::ComponentRegistry& registry) {
   registry.Add<CustomizationUIManager>("CustomizationUIManager");
+  registry.Add<DailyChallengesUIManager>("DailyChallengesUIManager");
+  registry.Add<DailyChallengeUIElement>("DailyChallengeUIElement");
   registry.Add<LoopingList>("LoopingList");
   registry.Add<TankSkinUIContainer>("TankSkinUIContainer");
   registry.Add<HorizontalScrollSnap>("HorizontalScrollSnap");
@@ -21,6 +25,7 @@ void RegisterCollectionComponents(engine::ComponentRegistry& registry) {
   static std::once_flag once;
   std::call_once(once, [] {
     CustomizationUIManager::RegisterActions();
+    DailyChallengesUIManager::RegisterActions();
     LoopingList::RegisterActions();
     TankSkinUIContainer::RegisterActions();
     SkylineShopItem::RegisterActions();
