@@ -14,47 +14,40 @@ const char* const kTrackedCounters[] = {
     "numberOfLevelsCompleted", "destroyedBalls", "collectedCoins", "bulletsFired", "playCount", "deathCount",
     "bulletHitCeilingCount"};
 
-// At this seed the fresh install's set holds a challenge for destroyed balls that the built-in player
-// completes within these seconds, and the game is back on the menu after them.
-constexpr int kPlaySeconds = 39;
+// At this seed the fresh install's set holds a challenge for five destroyed balls.
 constexpr const char* kSeed = "16";
+constexpr double kDumpEvery = 0.5;
+
+std::string At(double t, const std::string& action) {
+  return "{\"t\": " + std::to_string(t) + ", " + action + "}\n";
+}
 
 std::string Row(int i, const char* control) {
   return "Canvas/Drawer/Challenges/Menu/Rows/Row" + std::to_string(i) + "/" + control;
 }
 
 // The built-in player plays a fresh install until a challenge for destroyed balls or collected coins
-// completes; the banner slides over the field, and on the menu the challenges tab claims the row.
+// completes; the banner slides over the field, and on the menu the challenges tab claims the row. A first
+// run finds when the challenge completes and when the menu shows after it; the same run again stops the
+// player there (the same seed and inputs give the same game) and claims.
 TEST(ChallengesReplayTest, AChallengeCompletedInPlayShowsTheBannerAndItsClaimPaysOnTheMenu) {
   TempDir dir;
-  std::string replay = R"({"t": 0, "do": "autoplay", "on": true}
-)";
-  for (int i = 1; i <= kPlaySeconds * 2; ++i)
-    replay += R"({"t": )" + std::to_string(i * 0.5) +
-              R"(, "do": "dump"})"
-              "\n";
-  replay += R"({"t": )" + std::to_string(kPlaySeconds) + R"(.2, "do": "autoplay", "on": false}
-)";
-  const double open = kPlaySeconds + 2.0;
-  replay += R"({"t": )" + std::to_string(open) + R"(, "do": "tap", "path": "Canvas/Drawer/TabBar/Tab2/Open"}
-)";
-  replay += R"({"t": )" + std::to_string(open + 2.0) + R"(, "do": "dump"}
-)";
-  for (int i = 0; i < 3; ++i)
-    replay += R"({"t": )" + std::to_string(open + 2.2 + 0.1 * i) + R"(, "do": "tap", "path": ")" +
-              Row(i, "Inactive/Claim") + "\"}\n";
-  replay += R"({"t": )" + std::to_string(open + 3.0) + R"(, "do": "app_quit"}
-)";
-  const auto run = RunZamborra({"--headless", "--seed", kSeed, "--data-dir", (dir / "data").string(),
-                                "--replay", dir.Write("play.jsonl", replay).string(), "--dump-state"});
-  ASSERT_EQ(run.exitCode, 0) << run.err;
-
-  // The first moment the play completed the challenge, and the banner right after it.
+  const auto play = [&](const std::string& name, const std::string& tail, double until) {
+    std::string replay = At(0, R"("do": "autoplay", "on": true)");
+    for (double t = kDumpEvery; t <= until + 1e-6; t += kDumpEvery) replay += At(t, R"("do": "dump")");
+    replay += tail;
+    return RunZamborra({"--headless", "--seed", kSeed, "--data-dir", (dir / name).string(), "--replay",
+                        dir.Write(name + ".jsonl", replay).string(), "--dump-state"});
+  };
+  const auto look = play("look", At(120.2, R"("do": "app_quit")"), 120);
+  ASSERT_EQ(look.exitCode, 0) << look.err;
   int slot = -1;
-  std::size_t completedAt = 0;
-  for (std::size_t n = 0; n < run.snapshots.size() && slot < 0; ++n)
-    for (int i = 0; i < 3 && run.snapshots[n]["challenges"].is_object(); ++i) {
-      const json& c = run.snapshots[n]["challenges"]["current"][i];
+  std::size_t completedAt = 0, menuAt = 0;
+  for (std::size_t n = 0; n < look.snapshots.size() && menuAt == 0; ++n) {
+    const json& s = look.snapshots[n];
+    if (!s["challenges"].is_object()) continue;
+    for (int i = 0; i < 3 && slot < 0; ++i) {
+      const json& c = s["challenges"]["current"][i];
       if (c.is_null()) continue;  // before the manager's start
       const std::string kind = c["typeName"];
       if ((kind == "DestroyBallsInGame" || kind == "CollectCoins") && c["completed"].get<bool>()) {
@@ -62,23 +55,47 @@ TEST(ChallengesReplayTest, AChallengeCompletedInPlayShowsTheBannerAndItsClaimPay
         completedAt = n;
       }
     }
+    // The main menu's intro: the level-end screen and the HUD have gone, the player has not touched yet.
+    const json& ui = s["ui"];
+    if (slot >= 0 && n > completedAt && s["game"]["currentState"] == "Animating" && !ui["hud"].get<bool>() &&
+        !ui["continueOffer"].get<bool>() && !ui["gameOver"].get<bool>())
+      menuAt = n;
+  }
   ASSERT_GE(slot, 0) << "no ball or coin challenge completed in play";
-  EXPECT_EQ(run.snapshots[completedAt]["game"]["currentState"], "Playing");
+  ASSERT_GT(menuAt, 0u) << "never back to the main menu after it";
+  EXPECT_EQ(look.snapshots[completedAt]["game"]["currentState"], "Playing");
   bool banner = false;
-  for (std::size_t n = completedAt; n < completedAt + 4 && n < run.snapshots.size(); ++n)
-    banner = banner || run.snapshots[n]["challenges"]["banner"].get<bool>();
+  for (std::size_t n = completedAt; n < completedAt + 4 && n < look.snapshots.size(); ++n)
+    banner = banner || look.snapshots[n]["challenges"]["banner"].get<bool>();
   EXPECT_TRUE(banner) << "the banner slides in over the field";
-  EXPECT_TRUE(run.snapshots[completedAt + 4]["challenges"]["exclamationMark"].get<bool>());
+  EXPECT_TRUE(look.snapshots[menuAt]["challenges"]["exclamationMark"].get<bool>());
 
+  // The player lets go during the menu's intro; the tab opens once the menu is there.
+  const double menu = (menuAt + 1) * kDumpEvery;
+  std::string claim = At(menu + 0.01, R"("do": "autoplay", "on": false)") +
+                      At(menu + 2.0, R"("do": "tap", "path": "Canvas/Drawer/TabBar/Tab2/Open")") +
+                      At(menu + 4.0, R"("do": "dump")");
+  for (int i = 0; i < 3; ++i)
+    claim += At(menu + 4.2 + 0.1 * i, R"("do": "tap", "path": ")" + Row(i, "Inactive/Claim") + "\"");
+  claim += At(menu + 5.0, R"("do": "app_quit")");
+  const auto run = play("claim", claim, menu);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
   const json& before = run.snapshots[run.snapshots.size() - 2];
   ASSERT_TRUE(before["challenges"]["screenOpen"].get<bool>());
   EXPECT_FALSE(before["challenges"]["exclamationMark"].get<bool>());
   const json& after = run.LastSnapshot();
   const json& claimed = after["challenges"]["current"][slot];
   EXPECT_TRUE(claimed["claimed"].get<bool>());
-  EXPECT_EQ(after["game"]["totalCoins"].get<int>(),
-            before["game"]["totalCoins"].get<int>() + claimed["reward"].get<int>())
-      << "the claimed row's coins arrive, and only its coins";
+  // Every finished row's claim pays its own reward once; open rows pay nothing.
+  int paid = 0;
+  for (int i = 0; i < 3; ++i) {
+    const json& row = after["challenges"]["current"][i];
+    EXPECT_EQ(row["claimed"], row["completed"]) << i;
+    if (row["claimed"].get<bool>() && !before["challenges"]["current"][i]["claimed"].get<bool>())
+      paid += row["reward"].get<int>();
+  }
+  EXPECT_EQ(after["game"]["totalCoins"].get<int>(), before["game"]["totalCoins"].get<int>() + paid)
+      << "the coins arrive";
 }
 
 // With a video to give, a row's skip control opens the skip panel, whose video completes the row.
