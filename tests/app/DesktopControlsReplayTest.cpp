@@ -106,6 +106,19 @@ TEST(DesktopControlsReplayTest, AControllerAlonePlaysALevel) {
   EXPECT_EQ(At(s, 21.0)["controls"]["pads"], 0);
 }
 
+TEST(DesktopControlsReplayTest, EscapeClosesAPanelOverTheMenuWithoutPausingAnything) {
+  TempDir dir;
+  const auto s = RunReplay(dir, "panel",
+                           {{{"t", 0}, {"do", "services"}, {"signin", true}},
+                            {{"t", 2.0}, {"do", "tap"}, {"path", "Canvas/MainMenu/Social/Left/Leaderboard"}},
+                            Key(3.2, "key_down", "escape"),
+                            Key(3.3, "key_up", "escape")},
+                           5.0);
+  EXPECT_EQ(At(s, 3.0)["services"]["leaderboard"], "allTime");
+  EXPECT_TRUE(At(s, 5.0)["services"]["leaderboard"].is_null());
+  EXPECT_EQ(State(At(s, 5.0)), "Menu");
+}
+
 TEST(DesktopControlsReplayTest, BadKeyAndControllerActionsNameTheirLine) {
   TempDir dir;
   const struct {

@@ -24,6 +24,7 @@ GamesAchievementsPanel::GamesAchievementsPanel(Scene& scene) {
   auto& close =
       SdkUi::AddButton(SdkUi::Element(panel, "Close", {0, -300}, {460, 150}), "button_green", "CLOSE", 64);
   onClose_ = close.onClick.Subscribe([this] { closed_ = true; });
+  SdkUi::AddShortcuts(root, {&close}, {&close});
 }
 
 GamesAchievementsPanel::~GamesAchievementsPanel() {

@@ -79,6 +79,7 @@ GamesLeaderboardPanel::GamesLeaderboardPanel(Scene& scene, const GameServices& s
   auto& close =
       SdkUi::AddButton(SdkUi::Element(panel, "Close", {0, -650}, {460, 150}), "button_green", "CLOSE", 64);
   onClose_ = close.onClick.Subscribe([this] { closed_ = true; });
+  SdkUi::AddShortcuts(root, {&close}, {&close});
   Refresh();
 }
 

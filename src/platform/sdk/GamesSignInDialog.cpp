@@ -27,6 +27,7 @@ GamesSignInDialog::GamesSignInDialog(Scene& scene) {
   auto& notNow =
       SdkUi::AddButton(SdkUi::Element(panel, "NotNow", {0, -380}, {560, 140}), "button_grey", "NOT NOW", 56);
   onNotNow_ = notNow.onClick.Subscribe([this] { Answer(false); });
+  SdkUi::AddShortcuts(root, {&signIn}, {&notNow});
 }
 
 GamesSignInDialog::~GamesSignInDialog() {

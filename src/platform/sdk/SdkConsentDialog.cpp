@@ -61,8 +61,7 @@ void SdkConsentDialog::Build(Scene& scene) {
   onConfirm_ = confirm.onClick.Subscribe([this] { Confirm(); });
 
   // Keyboard and controller players answer with Enter / A and step the age with the arrows.
-  auto& keys = root.AddComponent<KeyShortcuts>();
-  keys.confirm = {&accept, &confirm};
+  auto& keys = SdkUi::AddShortcuts(root, {&accept, &confirm}, {});
   keys.left = {&minus};
   keys.right = {&plus};
 }

@@ -6,6 +6,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/KeyShortcuts.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
@@ -56,6 +57,14 @@ Text& SdkUi::AddText(SceneObject& element, std::string_view text, float fontSize
   t.color = color;
   t.wrap = true;
   return t;
+}
+
+KeyShortcuts& SdkUi::AddShortcuts(SceneObject& root, std::vector<Button*> confirm,
+                                  std::vector<Button*> back) {
+  auto& keys = root.AddComponent<KeyShortcuts>();
+  keys.confirm = std::move(confirm);
+  keys.back = std::move(back);
+  return keys;
 }
 
 Button& SdkUi::AddButton(SceneObject& element, std::string sprite, std::string_view label, float fontSize) {

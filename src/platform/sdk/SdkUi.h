@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/Color.h"
 #include "platform/core/Vector2.h"
@@ -9,6 +10,7 @@
 namespace engine {
 
 class Button;
+class KeyShortcuts;
 class Image;
 class Scene;
 class SceneObject;
@@ -30,6 +32,9 @@ class SdkUi {
   static Text& AddText(SceneObject& element, std::string_view text, float fontSize,
                        Color color = Color::White());
   // A sprite button with a centred label child ("Label").
+  // Enter / the pad's A press the first usable of `confirm`; Escape / the pad's B the first of `back`.
+  static KeyShortcuts& AddShortcuts(SceneObject& root, std::vector<Button*> confirm,
+                                    std::vector<Button*> back);
   static Button& AddButton(SceneObject& element, std::string sprite, std::string_view label, float fontSize);
 };
 
