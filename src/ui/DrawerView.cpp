@@ -83,18 +83,17 @@ void DrawerView::Open(int tab) {
   background_->SetActive(layout.background);
   Move(kDrawerOpen, TallScreen() ? layout.mainYTall : layout.mainY);
   UiTweens::Fade(*blocker_, 0.3f, 0.25f);
-  // The other tabs' menus go at once (CustomizationUIManager: HideCustomizationMenu(true, none)).
+  // The other tabs' menus go at once.
   for (int i = 0; i < kTabCount; ++i)
     if (i != tab && menus_[i]) menus_[i]->HideMenu();
   SetActiveTab(tab, false);
   openMenu_ = tab;
-  // CustomizationUIManager: ShowCustomizationMenu().
   if (menus_[tab]) menus_[tab]->ShowMenu();
 }
 
 void DrawerView::CloseTab(int tab) {
-  // CustomizationUIManager: HideCustomizationMenu(false, HideCustomizationCallBack) animates its screen
-  // out first and then calls back; a menu without a closing animation closes the drawer at once.
+  // A menu may animate its screen out first; it closes the drawer when done. A tab without one closes
+  // at once.
   if (menus_[tab])
     menus_[tab]->CloseMenu([this] { Close(); });
   else
@@ -103,7 +102,6 @@ void DrawerView::CloseTab(int tab) {
 
 void DrawerView::Close() {
   background_->SetActive(true);
-  // CustomizationUIManager: HideCustomizationMenu(true, none).
   for (DrawerMenu* menu : menus_)
     if (menu) menu->HideMenu();
   Move(kDrawerClosed, MainLow());
