@@ -60,6 +60,7 @@ struct GameData {
     v("boughtCoinUpgrade", boughtCoinUpgrade);
     v("boughtOfflineCoinUpgrade", boughtOfflineCoinUpgrade);
   }
+  bool operator==(const GameData&) const = default;
 };
 
 }  // namespace zamborra

@@ -54,33 +54,45 @@ const nlohmann::json& BinaryRun::LastSnapshot() const {
   return snapshots.back();
 }
 
-BinaryRun RunZamborra(const std::vector<std::string>& args) {
-  TempDir io;
-  const auto outFile = io / "stdout";
-  const auto errFile = io / "stderr";
+namespace {
+// Starts the program with `args`, its output going to the files `out` and `err`, nothing on its input.
+pid_t Start(const std::vector<std::string>& args, const std::filesystem::path& out,
+            const std::filesystem::path& err) {
   std::vector<std::string> argvStore;
   argvStore.push_back(ZAMBORRA_BINARY);
   argvStore.insert(argvStore.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (auto& a : argvStore) argv.push_back(a.data());
   argv.push_back(nullptr);
-
   const pid_t pid = ::fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
-    const int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int in = ::open("/dev/null", O_RDONLY);
-    if (out < 0 || err < 0 || in < 0) ::_exit(126);
+    if (outFd < 0 || errFd < 0 || in < 0) ::_exit(126);
     ::dup2(in, 0);
-    ::dup2(out, 1);
-    ::dup2(err, 2);
+    ::dup2(outFd, 1);
+    ::dup2(errFd, 2);
     ::execv(argv[0], argv.data());
     ::_exit(127);
   }
+  return pid;
+}
+
+int Wait(pid_t pid) {
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
+  return status;
+}
+}  // namespace
+
+BinaryRun RunZamborra(const std::vector<std::string>& args) {
+  TempDir io;
+  const auto outFile = io / "stdout";
+  const auto errFile = io / "stderr";
+  const int status = Wait(Start(args, outFile, errFile));
   BinaryRun run;
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   run.out = ReadAll(outFile);
@@ -94,28 +106,10 @@ BinaryRun RunZamborra(const std::vector<std::string>& args) {
 }
 
 void RunZamborraKilledAfter(const std::vector<std::string>& args, int milliseconds) {
-  std::vector<std::string> argvStore;
-  argvStore.push_back(ZAMBORRA_BINARY);
-  argvStore.insert(argvStore.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& a : argvStore) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  const pid_t pid = ::fork();
-  if (pid < 0) throw std::runtime_error("fork failed");
-  if (pid == 0) {
-    const int none = ::open("/dev/null", O_RDWR);
-    if (none < 0) ::_exit(126);
-    ::dup2(none, 0);
-    ::dup2(none, 1);
-    ::dup2(none, 2);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-  }
+  const pid_t pid = Start(args, "/dev/null", "/dev/null");
   ::usleep(static_cast<useconds_t>(milliseconds) * 1000);
   ::kill(pid, SIGKILL);
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
+  Wait(pid);
 }
 
 }  // namespace zamborra::testing

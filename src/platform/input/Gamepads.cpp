@@ -7,6 +7,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/input/InputNames.h"
 
 namespace engine {
 
@@ -38,9 +39,7 @@ Gamepads& Gamepads::Of(Engine& engine) {
 }
 
 std::optional<PadButton> Gamepads::FromName(std::string_view name) {
-  for (std::size_t i = 0; i < kNames.size(); ++i)
-    if (kNames[i] == name) return static_cast<PadButton>(i);
-  return std::nullopt;
+  return FromInputName<PadButton>(kNames, name);
 }
 
 bool Gamepads::Held(PadButton button) const {

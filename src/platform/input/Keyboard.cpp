@@ -1,6 +1,7 @@
 #include "platform/input/Keyboard.h"
 
 #include "platform/core/Engine.h"
+#include "platform/input/InputNames.h"
 
 namespace engine {
 
@@ -24,9 +25,7 @@ Keyboard& Keyboard::Of(Engine& engine) {
 }
 
 std::optional<Key> Keyboard::FromName(std::string_view name) {
-  for (std::size_t i = 0; i < kNames.size(); ++i)
-    if (kNames[i] == name) return static_cast<Key>(i);
-  return std::nullopt;
+  return FromInputName<Key>(kNames, name);
 }
 
 void Keyboard::ReleaseAll() {

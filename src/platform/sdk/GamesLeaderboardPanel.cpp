@@ -12,8 +12,6 @@
 namespace engine {
 
 namespace {
-constexpr Color kTitle{0.13f, 0.16f, 0.25f, 1.0f};
-constexpr Color kBody{0.28f, 0.31f, 0.40f, 1.0f};
 constexpr Color kStripe{0.13f, 0.16f, 0.25f, 0.07f};
 constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -37,12 +35,12 @@ std::string LocalDate(DateTime utc) {
 GamesLeaderboardPanel::GamesLeaderboardPanel(Scene& scene, const GameServices& services,
                                              std::string leaderboardId)
     : services_(services), leaderboardId_(std::move(leaderboardId)) {
-  SceneObject& root = SdkUi::Overlay(scene, "GamesLeaderboard", Color{0.0f, 0.0f, 0.0f, 0.72f});
+  SceneObject& root = SdkUi::Overlay(scene, "GamesLeaderboard", SdkUi::kDim);
   root_ = &root;
   SceneObject& panel = SdkUi::Element(root, "Panel", {0, 0}, {960, 1560});
   SdkUi::AddImage(panel, "panel");
   SdkUi::AddImage(SdkUi::Element(panel, "Icon", {-300, 650}, {130, 130}), "icon_leaderboard");
-  SdkUi::AddText(SdkUi::Element(panel, "Title", {60, 650}, {640, 120}), "Leaderboard", 76, kTitle);
+  SdkUi::AddText(SdkUi::Element(panel, "Title", {60, 650}, {640, 120}), "Leaderboard", 76, SdkUi::kTitle);
 
   const struct {
     const char* name;
@@ -67,15 +65,18 @@ GamesLeaderboardPanel::GamesLeaderboardPanel(Scene& scene, const GameServices& s
     row.object = &SdkUi::Element(list, fmt::format("Row{}", i),
                                  {0, kRowTop - kRowStep * static_cast<float>(i)}, {860, kRowStep - 6});
     if (i % 2 == 0) SdkUi::AddImage(*row.object, "white", kStripe);
-    row.rank = &SdkUi::AddText(SdkUi::Element(*row.object, "Rank", {-350, 0}, {120, 70}), "", 46, kBody);
-    row.score = &SdkUi::AddText(SdkUi::Element(*row.object, "Score", {-90, 0}, {380, 70}), "", 52, kTitle);
+    row.rank =
+        &SdkUi::AddText(SdkUi::Element(*row.object, "Rank", {-350, 0}, {120, 70}), "", 46, SdkUi::kBody);
+    row.score =
+        &SdkUi::AddText(SdkUi::Element(*row.object, "Score", {-90, 0}, {380, 70}), "", 52, SdkUi::kTitle);
     row.score->alignment = TextAlign::MiddleLeft;
-    row.date = &SdkUi::AddText(SdkUi::Element(*row.object, "Date", {260, 0}, {320, 70}), "", 40, kBody);
+    row.date =
+        &SdkUi::AddText(SdkUi::Element(*row.object, "Date", {260, 0}, {320, 70}), "", 40, SdkUi::kBody);
     row.date->alignment = TextAlign::MiddleRight;
   }
   empty_ = &SdkUi::AddText(SdkUi::Element(panel, "Empty", {0, 100}, {760, 200}),
-                           "No scores yet. Finish a level to post one!", 48, kBody);
-  best_ = &SdkUi::AddText(SdkUi::Element(panel, "Best", {0, -500}, {820, 90}), "", 54, kTitle);
+                           "No scores yet. Finish a level to post one!", 48, SdkUi::kBody);
+  best_ = &SdkUi::AddText(SdkUi::Element(panel, "Best", {0, -500}, {820, 90}), "", 54, SdkUi::kTitle);
   auto& close =
       SdkUi::AddButton(SdkUi::Element(panel, "Close", {0, -650}, {460, 150}), "button_green", "CLOSE", 64);
   onClose_ = close.onClick.Subscribe([this] { closed_ = true; });

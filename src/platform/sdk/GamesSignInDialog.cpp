@@ -6,21 +6,16 @@
 
 namespace engine {
 
-namespace {
-constexpr Color kTitle{0.13f, 0.16f, 0.25f, 1.0f};
-constexpr Color kBody{0.28f, 0.31f, 0.40f, 1.0f};
-}  // namespace
-
 GamesSignInDialog::GamesSignInDialog(Scene& scene) {
-  SceneObject& root = SdkUi::Overlay(scene, "GamesSignIn", Color{0.0f, 0.0f, 0.0f, 0.72f});
+  SceneObject& root = SdkUi::Overlay(scene, "GamesSignIn", SdkUi::kDim);
   root_ = &root;
   SceneObject& panel = SdkUi::Element(root, "Panel", {0, 0}, {920, 1040});
   SdkUi::AddImage(panel, "panel");
   SdkUi::AddImage(SdkUi::Element(panel, "Icon", {0, 330}, {220, 220}), "icon_leaderboard");
-  SdkUi::AddText(SdkUi::Element(panel, "Title", {0, 160}, {820, 110}), "Game services", 72, kTitle);
+  SdkUi::AddText(SdkUi::Element(panel, "Title", {0, 160}, {820, 110}), "Game services", 72, SdkUi::kTitle);
   SdkUi::AddText(SdkUi::Element(panel, "Body", {0, 10}, {780, 200}),
                  "Sign in to keep your best scores on the leaderboard and see how you do each day and week.",
-                 44, kBody);
+                 44, SdkUi::kBody);
   auto& signIn =
       SdkUi::AddButton(SdkUi::Element(panel, "SignIn", {0, -200}, {560, 160}), "button_green", "SIGN IN", 64);
   onSignIn_ = signIn.onClick.Subscribe([this] { Answer(true); });

@@ -13,11 +13,6 @@
 
 namespace engine {
 
-namespace {
-constexpr Color kTitle{0.13f, 0.16f, 0.25f, 1.0f};
-constexpr Color kBody{0.28f, 0.31f, 0.40f, 1.0f};
-}  // namespace
-
 SdkConsentDialog::SdkConsentDialog(Scene& scene, PreferenceStore& prefs) : prefs_(prefs) {
   if (prefs_.GetInt(PublisherSdk::kPrivacyKey, 0) == 1) step_ = Step::Age;
   age_ = std::clamp(prefs_.GetInt(PublisherSdk::kAgeKey, kStartAge), kMinAge, kMaxAge);
@@ -30,26 +25,28 @@ SdkConsentDialog::~SdkConsentDialog() {
 }
 
 void SdkConsentDialog::Build(Scene& scene) {
-  SceneObject& root = SdkUi::Overlay(scene, "SdkConsent", Color{0.0f, 0.0f, 0.0f, 0.72f});
+  SceneObject& root = SdkUi::Overlay(scene, "SdkConsent", SdkUi::kDim);
   root_ = &root;
 
   privacy_ = &SdkUi::Element(root, "Privacy", {0, 0}, {920, 1080});
   SdkUi::AddImage(*privacy_, "panel");
-  SdkUi::AddText(SdkUi::Element(*privacy_, "Title", {0, 400}, {800, 120}), "Your privacy", 72, kTitle);
+  SdkUi::AddText(SdkUi::Element(*privacy_, "Title", {0, 400}, {800, 120}), "Your privacy", 72, SdkUi::kTitle);
   SdkUi::AddText(SdkUi::Element(*privacy_, "Body", {0, 60}, {780, 520}),
                  "We and our advertising partners use data from this device to show you videos that "
                  "pay rewards in the game. Please read our privacy policy and accept it to continue.",
-                 44, kBody);
+                 44, SdkUi::kBody);
   auto& accept = SdkUi::AddButton(SdkUi::Element(*privacy_, "Accept", {0, -380}, {560, 170}), "button_green",
                                   "ACCEPT", 64);
   onAccept_ = accept.onClick.Subscribe([this] { Accept(); });
 
   ageCheck_ = &SdkUi::Element(root, "Age", {0, 0}, {920, 1080});
   SdkUi::AddImage(*ageCheck_, "panel");
-  SdkUi::AddText(SdkUi::Element(*ageCheck_, "Title", {0, 400}, {800, 120}), "How old are you?", 72, kTitle);
+  SdkUi::AddText(SdkUi::Element(*ageCheck_, "Title", {0, 400}, {800, 120}), "How old are you?", 72,
+                 SdkUi::kTitle);
   SdkUi::AddText(SdkUi::Element(*ageCheck_, "Body", {0, 250}, {780, 160}),
-                 "Your age decides which videos we may show you.", 44, kBody);
-  ageText_ = &SdkUi::AddText(SdkUi::Element(*ageCheck_, "Value", {0, 20}, {300, 200}), "", 150, kTitle);
+                 "Your age decides which videos we may show you.", 44, SdkUi::kBody);
+  ageText_ =
+      &SdkUi::AddText(SdkUi::Element(*ageCheck_, "Value", {0, 20}, {300, 200}), "", 150, SdkUi::kTitle);
   auto& minus =
       SdkUi::AddButton(SdkUi::Element(*ageCheck_, "Minus", {-280, 20}, {170, 170}), "button_blue", "-", 100);
   onMinus_ = minus.onClick.Subscribe([this] { ChangeAge(-1); });

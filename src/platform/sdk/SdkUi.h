@@ -20,6 +20,10 @@ class Text;
 // Positions and sizes are canvas units of the 1080 x 1920 reference, from the parent's centre.
 class SdkUi {
  public:
+  // The stand-ins' panels share one look: dark title and body text on a light panel over a dimmed game.
+  static constexpr Color kTitle{0.13f, 0.16f, 0.25f, 1.0f};
+  static constexpr Color kBody{0.28f, 0.31f, 0.40f, 1.0f};
+  static constexpr Color kDim{0.0f, 0.0f, 0.0f, 0.72f};
   // Drawn above every canvas of the game.
   static constexpr int kSortingOrder = 32000;
 

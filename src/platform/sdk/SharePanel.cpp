@@ -11,8 +11,6 @@
 namespace engine {
 
 namespace {
-constexpr Color kTitle{0.13f, 0.16f, 0.25f, 1.0f};
-constexpr Color kBody{0.28f, 0.31f, 0.40f, 1.0f};
 constexpr Color kFrame{0.13f, 0.16f, 0.25f, 0.18f};
 // The room the picture is fitted into, keeping its shape.
 constexpr float kPictureWidth = 560.0f;
@@ -20,7 +18,7 @@ constexpr float kPictureHeight = 820.0f;
 }  // namespace
 
 SharePanel::SharePanel(Scene& scene, ShareSheet& sheet) : sheet_(sheet) {
-  SceneObject& root = SdkUi::Overlay(scene, "ShareSheet", Color{0.0f, 0.0f, 0.0f, 0.72f});
+  SceneObject& root = SdkUi::Overlay(scene, "ShareSheet", SdkUi::kDim);
   root_ = &root;
   const bool picture = sheet.PictureWidth() > 0 && sheet.PictureHeight() > 0;
   SceneObject& panel = SdkUi::Element(root, "Panel", {0, 0}, {960, picture ? 1740.0f : 980.0f});
@@ -28,7 +26,7 @@ SharePanel::SharePanel(Scene& scene, ShareSheet& sheet) : sheet_(sheet) {
   const float top = picture ? 770.0f : 380.0f;
   SdkUi::AddImage(SdkUi::Element(panel, "Icon", {-250, top}, {110, 110}), "icon_share");
   const auto& request = *sheet.Last();
-  SdkUi::AddText(SdkUi::Element(panel, "Title", {50, top}, {560, 110}), request.title, 72, kTitle);
+  SdkUi::AddText(SdkUi::Element(panel, "Title", {50, top}, {560, 110}), request.title, 72, SdkUi::kTitle);
 
   float y = top - 110.0f;
   if (picture) {
@@ -41,9 +39,9 @@ SharePanel::SharePanel(Scene& scene, ShareSheet& sheet) : sheet_(sheet) {
     SdkUi::AddImage(SdkUi::Element(panel, "Picture", {0, centre}, size), ShareSheet::kPictureSprite);
     y = centre - size.y / 2.0f - 30.0f;
   }
-  SdkUi::AddText(SdkUi::Element(panel, "Text", {0, y - 100.0f}, {820, 200}), request.text, 40, kBody);
+  SdkUi::AddText(SdkUi::Element(panel, "Text", {0, y - 100.0f}, {820, 200}), request.text, 40, SdkUi::kBody);
   y -= 270.0f;
-  status_ = &SdkUi::AddText(SdkUi::Element(panel, "Status", {0, y}, {820, 60}), "", 38, kBody);
+  status_ = &SdkUi::AddText(SdkUi::Element(panel, "Status", {0, y}, {820, 60}), "", 38, SdkUi::kBody);
   y -= 110.0f;
   auto& copy = SdkUi::AddButton(SdkUi::Element(panel, "CopyText", {picture ? -215.0f : 0.0f, y}, {400, 140}),
                                 "button_blue", "COPY TEXT", 50);

@@ -19,6 +19,7 @@
 #include "platform/sdk/PublisherSdk.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/storage/StorageError.h"
+#include "support/ZamborraBinary.h"
 
 namespace engine {
 namespace {
@@ -35,17 +36,6 @@ std::vector<nlohmann::json> ReadLines(const fs::path& file) {
 
 class AnalyticsSdkTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("zamborra-analytics-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    run_.reset();
-    fs::remove_all(dir_);
-  }
-
   // A new run of the game with the queue opened; consent given unless told otherwise.
   Sdk& Restart(bool consent = true, const char* key = "test-key") {
     run_.reset();
@@ -60,12 +50,12 @@ class AnalyticsSdkTest : public ::testing::Test {
   fs::path exported() const { return dir_ / "analytics.jsonl"; }
   std::vector<fs::path> SetAside() const {
     std::vector<fs::path> found;
-    for (const auto& e : fs::directory_iterator(dir_))
+    for (const auto& e : fs::directory_iterator(dir_.path()))
       if (e.path().filename().string().starts_with("analytics.sqlite.corrupt-")) found.push_back(e.path());
     return found;
   }
 
-  fs::path dir_;
+  zamborra::testing::TempDir dir_;  // outlives the run, which goes first
   std::unique_ptr<Engine> run_;
 };
 

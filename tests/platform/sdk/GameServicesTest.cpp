@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,6 +14,7 @@
 #include "platform/sdk/GamesLeaderboardPanel.h"
 #include "platform/sdk/GamesSignInDialog.h"
 #include "platform/ui/Text.h"
+#include "support/ZamborraBinary.h"
 
 namespace engine {
 namespace {
@@ -24,16 +24,6 @@ using Period = GameServices::Period;
 
 class GameServicesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("zamborra-services-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    run_.reset();
-    fs::remove_all(dir_);
-  }
   // A new run of the game with a scene to show the service's screens over.
   GameServices& Restart() {
     run_.reset();
@@ -57,7 +47,7 @@ class GameServicesTest : public ::testing::Test {
   }
   fs::path file() const { return dir_ / "game-services.sqlite"; }
 
-  fs::path dir_;
+  zamborra::testing::TempDir dir_;  // outlives the run, which goes first
   std::unique_ptr<Engine> run_;
 };
 
@@ -154,7 +144,7 @@ TEST_F(GameServicesTest, TheLeaderboardPanelShowsTheTopTenWithDatesAndTheBest) {
 TEST_F(GameServicesTest, ADamagedOrForeignFileIsKeptAsideAndAFreshOneUsed) {
   auto keptCount = [&] {
     int n = 0;
-    for (const auto& e : fs::directory_iterator(dir_))
+    for (const auto& e : fs::directory_iterator(dir_.path()))
       n += e.path().filename().string().starts_with("game-services.sqlite.corrupt-") ? 1 : 0;
     return n;
   };

@@ -6,68 +6,13 @@
 
 #include "LogCapture.h"
 #include "platform/storage/JsonRecord.h"
+#include "progression/GameData.h"
 
 namespace engine {
 namespace {
 
-// The play statistics record, field for field as the game stores it under "gamedata".
-struct GameData {
-  int playCount = 0;
-  int deathCount = 0;
-  bool trackPlayCount = false;
-  bool trackDeathCount = false;
-  int startedLevel = 0;
-  int lastLevel = 0;
-  int lastLevelCompleted = 0;
-  bool trackNumberOfLevelsCompleted = false;
-  int numberOfLevelsCompleted = 0;
-  int totalDestroyedBalls = 0;
-  int destroyedBalls = 0;
-  bool trackBallsDestroyed = false;
-  int collectedCoins = 0;
-  bool trackCollectedCoins = false;
-  int totalCollectedCoins = 0;
-  int bulletsFired = 0;
-  bool trackBulletsFired = false;
-  int totalBulletsFired = 0;
-  bool trackBulletHitCeiling = false;
-  int bulletHitCeilingCount = 0;
-  bool boughtUpgrade = false;
-  bool boughtBPSUpgrade = false;
-  bool boughtFirePowerUpgrade = false;
-  bool boughtCoinUpgrade = false;
-  bool boughtOfflineCoinUpgrade = false;
-
-  template <class V>
-  void Visit(V& v) {
-    v("playCount", playCount);
-    v("deathCount", deathCount);
-    v("trackPlayCount", trackPlayCount);
-    v("trackDeathCount", trackDeathCount);
-    v("startedLevel", startedLevel);
-    v("lastLevel", lastLevel);
-    v("lastLevelCompleted", lastLevelCompleted);
-    v("trackNumberOfLevelsCompleted", trackNumberOfLevelsCompleted);
-    v("numberOfLevelsCompleted", numberOfLevelsCompleted);
-    v("totalDestroyedBalls", totalDestroyedBalls);
-    v("destroyedBalls", destroyedBalls);
-    v("trackBallsDestroyed", trackBallsDestroyed);
-    v("collectedCoins", collectedCoins);
-    v("trackCollectedCoins", trackCollectedCoins);
-    v("totalCollectedCoins", totalCollectedCoins);
-    v("bulletsFired", bulletsFired);
-    v("trackBulletsFired", trackBulletsFired);
-    v("totalBulletsFired", totalBulletsFired);
-    v("trackBulletHitCeiling", trackBulletHitCeiling);
-    v("bulletHitCeilingCount", bulletHitCeilingCount);
-    v("boughtUpgrade", boughtUpgrade);
-    v("boughtBPSUpgrade", boughtBPSUpgrade);
-    v("boughtFirePowerUpgrade", boughtFirePowerUpgrade);
-    v("boughtCoinUpgrade", boughtCoinUpgrade);
-    v("boughtOfflineCoinUpgrade", boughtOfflineCoinUpgrade);
-  }
-  bool operator==(const GameData&) const = default;
-};
+// The game's largest record: the play statistics stored under "gamedata".
+using zamborra::GameData;
 
 enum class Progress { Single, Timed, Count, Percentage };
 
