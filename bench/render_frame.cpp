@@ -5,6 +5,7 @@
 // BM_FrameAgainstBare/W draws the same field in a W-wide portrait window and, interleaved frame by
 // frame, the bare floor: the frame's recorded quads replayed from one white texture with the same
 // blending, nothing else. It prints both medians, their ratio and the screens of pixels filled.
+// BM_CrowdAgainstBare/W/B/S does the same with B balls and S bullets (50 balls; 3,000 bullets).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -76,7 +77,7 @@ class Hud final : public engine::Component, public engine::Drawable {
 };
 
 struct Field {
-  explicit Field(bool headless, int width = 540) {
+  explicit Field(bool headless, int width = 540, int ballCount = 15, int bulletCount = 100) {
     engine::Display::Options o;
     o.headless = headless;
     o.width = width;
@@ -95,9 +96,12 @@ struct Field {
     auto& hud = scene->CreateObject("HUD").AddComponent<Hud>();
     const engine::Color colours[] = {
         {1, 0.3f, 0.3f, 1}, {0.3f, 0.8f, 1, 1}, {1, 0.8f, 0.2f, 1}, {0.6f, 1, 0.4f, 1}};
-    for (int i = 0; i < 15; ++i) {
+    for (int i = 0; i < ballCount; ++i) {
       const float s = 1.2f + 0.15f * static_cast<float>(i % 4);
-      const Vector3 at{-4.0f + 0.6f * static_cast<float>(i), 3.0f - 0.4f * static_cast<float>(i % 5), 0};
+      // Rows of 15 across the field, each lower than the last.
+      ballX.push_back(-4.0f + 0.6f * static_cast<float>(i % 15) + 0.3f * static_cast<float>(i / 15));
+      const Vector3 at{ballX.back(),
+                       3.0f - 0.4f * static_cast<float>(i % 5) - 1.1f * static_cast<float>(i / 15), 0};
       auto& ball = scene->CreateObject("Ball");
       ball.transform().localPosition = at;
       Child(ball, "ball_glow", {s * 1.5f, s * 1.5f}, colours[i % 4], 0);
@@ -107,10 +111,13 @@ struct Field {
       hud.balls.push_back(&ball.transform());
       hud.labels.push_back(std::to_string(10 + i * 7));
     }
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < bulletCount; ++i) {
+      // Columns of 100 bullets: the first over the tank, the others beside it.
+      static constexpr float kColumns[] = {0.0f, -2.8f, 2.8f, -1.4f, 1.4f};
       auto& bullet = scene->CreateObject("Bullet");
-      bullet.transform().localPosition = {-1.0f + 0.5f * static_cast<float>(i % 5),
-                                          -6.0f + 0.15f * static_cast<float>(i), 0};
+      bullet.transform().localPosition = {
+          -1.0f + 0.5f * static_cast<float>(i % 5) + kColumns[(i / 100) % 5],
+          -6.0f + 0.15f * static_cast<float>(i % 100) + 0.037f * static_cast<float>(i / 100), 0};
       Child(bullet, "bullet_glow", {0.4f, 0.88f}, {1, 0.9f, 0.3f, 0.8f}, 3);
       Child(bullet, "bullet_core", {0.24f, 0.64f}, {1, 1, 1, 1}, 4);
       bullets.push_back(&bullet.transform());
@@ -161,8 +168,7 @@ struct Field {
       if (b->localPosition.y > 9.0f) b->localPosition.y = -6.0f;
     }
     for (std::size_t i = 0; i < balls.size(); ++i)
-      balls[i]->localPosition.x =
-          -4.0f + 0.6f * static_cast<float>(i) + 0.3f * std::sin(0.05f * static_cast<float>(frame + i));
+      balls[i]->localPosition.x = ballX[i] + 0.3f * std::sin(0.05f * static_cast<float>(frame + i));
     if (frame % 10 == 0) sparks->Emit(12, {0, 2, 0}, {1, 0.8f, 0.3f, 1});
     engine.Frame(1.0 / 60.0);
   }
@@ -172,6 +178,7 @@ struct Field {
   engine::Scene* scene = nullptr;
   engine::ParticleSystem* sparks = nullptr;
   std::vector<engine::Transform*> balls;
+  std::vector<float> ballX;
   std::vector<engine::Transform*> bullets;
 };
 
@@ -241,14 +248,14 @@ class BareReplay {
   SDL_Texture* texture_ = nullptr;
 };
 
-void BM_FrameAgainstBare(benchmark::State& state) {
+void RunAgainstBare(benchmark::State& state, int width, int balls, int bullets) {
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
     state.SkipWithError("no display: run under xvfb-run -s \"-screen 0 1280x2048x24\"");
     return;
   }
   std::unique_ptr<Field> field;
   try {
-    field = std::make_unique<Field>(false, static_cast<int>(state.range(0)));
+    field = std::make_unique<Field>(false, width, balls, bullets);
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
     return;
@@ -281,6 +288,19 @@ void BM_FrameAgainstBare(benchmark::State& state) {
   state.counters["screens_filled"] = screens;
   state.counters["draw_calls"] = drawCalls;
   state.SetLabel(field->display->RendererName());
+  // The frame after the measured ones, every run the same: for comparing pictures between builds.
+  if (const char* shot = std::getenv("ZAMBORRA_BENCH_SHOT")) {
+    field->Step(frame);
+    field->display->Capture(shot);
+  }
+}
+
+void BM_FrameAgainstBare(benchmark::State& state) {
+  RunAgainstBare(state, static_cast<int>(state.range(0)), 15, 100);
+}
+void BM_CrowdAgainstBare(benchmark::State& state) {
+  RunAgainstBare(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                 static_cast<int>(state.range(2)));
 }
 
 BENCHMARK(BM_FrameOffscreen)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
@@ -288,6 +308,12 @@ BENCHMARK(BM_FrameWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime
 BENCHMARK(BM_FrameAgainstBare)
     ->Arg(540)
     ->Arg(1080)
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_CrowdAgainstBare)
+    ->Args({540, 50, 100})
+    ->Args({540, 15, 3000})
     ->Iterations(300)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -357,6 +357,7 @@ void Display::DrawFrame() {
     RenderWorld::Of(*scene).BuildDrawList(drawList_);
     for (Drawable* d : drawList_) d->Draw(*context_);
   }
+  context_->Flush();
   frameDrawn_ = true;
   drawnFrame_ = engine_.time().frameCount;
 }

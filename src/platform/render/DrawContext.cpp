@@ -10,6 +10,7 @@
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteAtlas.h"
+#include "platform/render/SpriteBatch.h"
 #include "platform/render/TextRenderer.h"
 
 namespace engine {
@@ -20,9 +21,27 @@ SDL_Color ToSdl(Color c) {
   return {Color::ToByte(c.r), Color::ToByte(c.g), Color::ToByte(c.b), Color::ToByte(c.a)};
 }
 
-void Tint(SDL_Texture* t, Color c) {
-  SDL_SetTextureColorMod(t, Color::ToByte(c.r), Color::ToByte(c.g), Color::ToByte(c.b));
-  SDL_SetTextureAlphaMod(t, Color::ToByte(c.a));
+// Where a sprite's texels lie in its texture (its own or a page), in texture fractions.
+float PageU(const Sprite& s, float texels) {
+  return (static_cast<float>(s.pageX) + texels) / static_cast<float>(s.pageWidth);
+}
+float PageV(const Sprite& s, float texels) {
+  return (static_cast<float>(s.pageY) + texels) / static_cast<float>(s.pageHeight);
+}
+
+// Opaque art fully opaque (the skylines) skips blending, the largest cost of a software GPU.
+bool Blended(const Sprite& s, Color c) {
+  return !(s.opaque && c.a >= 1.0f);
+}
+
+bool Software(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  return renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+SpriteBatch::Key SpriteKey(const Sprite& s, bool blended) {
+  return {s.texture, blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE,
+          s.linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest};
 }
 
 Vector2 RotateAbout(Vector2 p, Vector2 pivot, float cs, float sn) {
@@ -33,21 +52,36 @@ Vector2 RotateAbout(Vector2 p, Vector2 pivot, float cs, float sn) {
 }  // namespace
 
 DrawContext::DrawContext(SDL_Renderer* renderer, SpriteAtlas& atlas, TextRenderer& text)
-    : renderer_(renderer), atlas_(atlas), text_(text) {
+    : renderer_(renderer),
+      batch_(std::make_unique<SpriteBatch>(renderer, Software(renderer))),
+      atlas_(atlas),
+      text_(text) {
   clips_.reserve(16);
 }
 
+DrawContext::~DrawContext() = default;
+
 void DrawContext::BeginFrame(const Rect& viewport, const Camera* camera) {
+  batch_->Flush();
   viewport_ = viewport;
   camera_ = camera;
   clips_.clear();
-  drawCalls_ = 0;
+  batch_->ResetDraws();
   pixelsFilled_ = 0;
   clip_ = {0.0f, 0.0f, viewport.width, viewport.height};
   ApplyClip();
 }
 
+void DrawContext::Flush() {
+  batch_->Flush();
+}
+
+int DrawContext::DrawCalls() const {
+  return batch_->Draws();
+}
+
 void DrawContext::ApplyClip() {
+  batch_->Flush();
   // The view itself is the outermost clip, so nothing spills into the letterbox.
   const SDL_Rect r{static_cast<int>(std::floor(ToTargetX(clip_.x))),
                    static_cast<int>(std::floor(ToTargetY(clip_.yMax()))),
@@ -69,7 +103,6 @@ void DrawContext::PopClip() {
 }
 
 void DrawContext::Count(float x, float y, float w, float h, bool blended) {
-  ++drawCalls_;
   pixelsFilled_ += static_cast<double>(w) * static_cast<double>(h);
   if (recording_) recording_->push_back({x, y, w, h, blended});
 }
@@ -113,17 +146,25 @@ void DrawContext::Blit(const Sprite& sprite, float sx, float sy, float sw, float
     // A straight copy: on whole pixels, so nearest sampling is exact.
     d = {std::round(d.x), std::round(d.y), static_cast<float>(src.w), static_cast<float>(src.h)};
   }
-  const int flip = (style.flipX ? SDL_FLIP_HORIZONTAL : 0) | (style.flipY ? SDL_FLIP_VERTICAL : 0);
-  if (style.rotation == 0.0f && flip == 0) {
-    SDL_RenderCopyF(renderer_, sprite.texture, &src, &d);
-  } else {
-    const SDL_FPoint c{ToTargetX(pivotPx.x) - d.x, ToTargetY(pivotPx.y) - d.y};
-    SDL_RenderCopyExF(renderer_, sprite.texture, &src, &d, -style.rotation, &c,
-                      static_cast<SDL_RendererFlip>(flip));
+  SDL_FPoint corners[4] = {{d.x, d.y}, {d.x + d.w, d.y}, {d.x + d.w, d.y + d.h}, {d.x, d.y + d.h}};
+  if (style.rotation != 0.0f) {
+    // Counter-clockwise on the screen about the pivot, in target pixels (y down).
+    const float rot = style.rotation * Mathf::kDeg2Rad;
+    const float cs = std::cos(rot), sn = std::sin(rot);
+    const float px = ToTargetX(pivotPx.x), py = ToTargetY(pivotPx.y);
+    for (SDL_FPoint& p : corners) {
+      const float dx = p.x - px, dy = p.y - py;
+      p = {px + dx * cs + dy * sn, py - dx * sn + dy * cs};
+    }
   }
-  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-  SDL_GetTextureBlendMode(sprite.texture, &mode);
-  Count(d.x, d.y, d.w, d.h, mode != SDL_BLENDMODE_NONE);
+  float u0 = PageU(sprite, static_cast<float>(src.x)), u1 = PageU(sprite, static_cast<float>(src.x + src.w));
+  float v0 = PageV(sprite, static_cast<float>(src.y)), v1 = PageV(sprite, static_cast<float>(src.y + src.h));
+  if (style.flipX) std::swap(u0, u1);
+  if (style.flipY) std::swap(v0, v1);
+  const SDL_FPoint uvs[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+  const bool blended = Blended(sprite, style.color);
+  batch_->Quad(SpriteKey(sprite, blended), corners, uvs, ToSdl(style.color));
+  Count(d.x, d.y, d.w, d.h, blended);
 }
 
 void DrawContext::DrawSprite(std::string_view name, const Rect& rect, const SpriteStyle& style) {
@@ -132,10 +173,6 @@ void DrawContext::DrawSprite(std::string_view name, const Rect& rect, const Spri
   if (Culled(rect, style.rotation)) return;
   const Sprite& sprite = atlas_.Get(name);
   if (!sprite.texture) return;
-  Tint(sprite.texture, style.color);
-  // Full-screen opaque art (the skylines) skips blending, the largest cost of a software GPU.
-  if (sprite.opaque)
-    SDL_SetTextureBlendMode(sprite.texture, style.color.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   const Vector2 pivotPx{rect.x + style.pivot.x * rect.width, rect.y + style.pivot.y * rect.height};
 
   if (style.fill == FillMethod::Radial360 && style.fillAmount < 1.0f) return DrawRadial(sprite, rect, style);
@@ -226,12 +263,13 @@ void DrawContext::DrawRadial(const Sprite& sprite, const Rect& rect, const Sprit
   const float cs = std::cos(rot), sn = std::sin(rot);
   const Vector2 pivotPx{rect.x + style.pivot.x * rect.width, rect.y + style.pivot.y * rect.height};
   const SDL_Color col = ToSdl(style.color);
+  const float tw = static_cast<float>(sprite.textureWidth), th = static_cast<float>(sprite.textureHeight);
   auto vertex = [&](Vector2 p) {
     float u = (p.x - rect.x) / rect.width, v = 1.0f - (p.y - rect.y) / rect.height;
     if (style.flipX) u = 1.0f - u;
     if (style.flipY) v = 1.0f - v;
     const Vector2 q = RotateAbout(p, pivotPx, cs, sn);
-    return SDL_Vertex{{ToTargetX(q.x), ToTargetY(q.y)}, col, {u, v}};
+    return SDL_Vertex{{ToTargetX(q.x), ToTargetY(q.y)}, col, {PageU(sprite, u * tw), PageV(sprite, v * th)}};
   };
   auto edge = [&](float along) {
     const float a = (start + dir * along) * Mathf::kDeg2Rad;
@@ -250,12 +288,10 @@ void DrawContext::DrawRadial(const Sprite& sprite, const Rect& rect, const Sprit
     verts[count++] = vertex(edge(angles[i + 1]));
   }
   atlas_.NoteDraw(sprite, false);
-  // The colour is in the vertices; the texture's own modulation must not apply twice.
-  SDL_SetTextureColorMod(sprite.texture, 255, 255, 255);
-  SDL_SetTextureAlphaMod(sprite.texture, 255);
-  if (count > 0) SDL_RenderGeometry(renderer_, sprite.texture, verts.data(), count, nullptr, 0);
+  const bool blended = Blended(sprite, style.color);
+  batch_->Triangles(SpriteKey(sprite, blended), verts.data(), count);
   // The fan's bounds: the filled part is less, the rectangle is what the rasteriser walks.
-  Count(ToTargetX(rect.x), ToTargetY(rect.yMax()), rect.width, rect.height, true);
+  Count(ToTargetX(rect.x), ToTargetY(rect.yMax()), rect.width, rect.height, blended);
 }
 
 void DrawContext::DrawWorldSprite(std::string_view name, Vector3 position, Vector2 size, float rotation,
@@ -282,11 +318,8 @@ void DrawContext::DrawWorldSprite(std::string_view name, Vector3 position, Vecto
 
 void DrawContext::FillRect(const Rect& rect, Color color) {
   if (color.a <= 0.0f || Culled(rect, 0.0f)) return;
-  const SDL_Color c = ToSdl(color);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
   const SDL_FRect d{ToTargetX(rect.x), ToTargetY(rect.yMax()), rect.width, rect.height};
-  SDL_RenderFillRectF(renderer_, &d);
+  batch_->Rect({nullptr, SDL_BLENDMODE_BLEND, SDL_ScaleModeNearest}, d, {}, ToSdl(color));
   Count(d.x, d.y, d.w, d.h, true);
 }
 
@@ -295,6 +328,8 @@ void DrawContext::DrawText(std::string_view text, const Rect& rect, const TextSt
   const int h = static_cast<int>(style.align) % 3;  // 0 left, 1 centre, 2 right
   const int v = static_cast<int>(style.align) / 3;  // 0 upper, 1 middle, 2 lower
   const int wrap = style.wrap ? std::max(1, static_cast<int>(rect.width)) : 0;
+  // Making a line may drop an old line's texture, which a queued quad could still use.
+  batch_->Flush();
   int size = static_cast<int>(std::lround(style.fontSize));
   int outline = static_cast<int>(std::lround(style.outlineWidth));
   const TextRenderer::Line* line = &text_.Get(text, size, outline, wrap, h);
@@ -317,11 +352,10 @@ void DrawContext::DrawText(std::string_view text, const Rect& rect, const TextSt
   auto put = [this](SDL_Texture* t, float left, float top, Color c) {
     int tw = 0, th = 0;
     SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
-    Tint(t, c);
     // Whole pixels keep the glyphs crisp.
     const SDL_FRect d{std::round(ToTargetX(left)), std::round(ToTargetY(top)), static_cast<float>(tw),
                       static_cast<float>(th)};
-    SDL_RenderCopyF(renderer_, t, nullptr, &d);
+    batch_->Rect({t, SDL_BLENDMODE_BLEND, SDL_ScaleModeNearest}, d, {0, 0, 1, 1}, ToSdl(c));
     Count(d.x, d.y, d.w, d.h, true);
   };
   const float o = static_cast<float>(line->outlinePx);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -14,6 +15,7 @@ namespace engine {
 
 class Camera;
 class SpriteAtlas;
+class SpriteBatch;
 class TextRenderer;
 struct Sprite;
 
@@ -72,6 +74,7 @@ struct TextStyle {
 class DrawContext {
  public:
   DrawContext(SDL_Renderer* renderer, SpriteAtlas& atlas, TextRenderer& text);
+  ~DrawContext();
   DrawContext(const DrawContext&) = delete;
   DrawContext& operator=(const DrawContext&) = delete;
 
@@ -104,7 +107,12 @@ class DrawContext {
 
   SDL_Renderer* Renderer() const { return renderer_; }
   SpriteAtlas& Atlas() const { return atlas_; }
-  int DrawCalls() const { return drawCalls_; }
+  // The queue every draw goes through (target pixels, y down). Whoever draws on the renderer past it
+  // calls Flush first; the display flushes at the end of the frame.
+  SpriteBatch& Batch() const { return *batch_; }
+  void Flush();
+  // Draws sent to the driver this frame (one per run of the same texture, blend mode and sampling).
+  int DrawCalls() const;
   // Target pixels covered by this frame's draws so far (overlaps counted each time they are drawn).
   double PixelsFilled() const { return pixelsFilled_; }
   // While set, every draw also appends its rectangle here (benchmarks replay a frame's quads).
@@ -121,16 +129,17 @@ class DrawContext {
   // Screen pixels (y up, view space) to target pixels (y down, letterboxed).
   float ToTargetX(float x) const { return viewport_.x + x; }
   float ToTargetY(float y) const { return viewport_.y + viewport_.height - y; }
+  // Adds a drawn rectangle to the frame's figures (see PixelsFilled and Record).
   void Count(float x, float y, float w, float h, bool blended);
 
   SDL_Renderer* renderer_;
+  std::unique_ptr<SpriteBatch> batch_;
   SpriteAtlas& atlas_;
   TextRenderer& text_;
   Rect viewport_{};
   const Camera* camera_ = nullptr;
   std::vector<Rect> clips_;
   Rect clip_{};
-  int drawCalls_ = 0;
   double pixelsFilled_ = 0;
   std::vector<DrawnQuad>* recording_ = nullptr;
 };

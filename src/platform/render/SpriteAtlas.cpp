@@ -146,6 +146,7 @@ Sprite& SpriteAtlas::Placeholder() {
       SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 255, 0, 255, 255));
       placeholder_.texture = SDL_CreateTextureFromSurface(renderer_, surface);
       placeholder_.textureWidth = placeholder_.textureHeight = 4;
+      placeholder_.pageWidth = placeholder_.pageHeight = 4;
       SDL_FreeSurface(surface);
     }
   }
@@ -310,8 +311,8 @@ void SpriteAtlas::LoadPicture(Sprite& s) {
     return;
   }
   s.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-  s.textureWidth = surface->w;
-  s.textureHeight = surface->h;
+  s.textureWidth = s.pageWidth = surface->w;
+  s.textureHeight = s.pageHeight = surface->h;
   SDL_FreeSurface(surface);
   if (!s.texture) {
     Log::Errorf("sprite '{}': cannot make a texture of {}: {}", s.name, s.file.string(), SDL_GetError());
@@ -353,8 +354,8 @@ void SpriteAtlas::Rasterise(Sprite& s) {
   s.texture = texture;
   s.samplingChosen = false;
   s.linear = false;
-  s.textureWidth = w;
-  s.textureHeight = h;
+  s.textureWidth = s.pageWidth = w;
+  s.textureHeight = s.pageHeight = h;
   s.opaque = opaque;
   Log::Infof("sprite '{}': {} x {} in {:.1f} ms{}", s.name, w, h,
              std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count(),
@@ -369,7 +370,6 @@ void SpriteAtlas::NoteDraw(const Sprite& sprite, bool pixelForPixel) {
   Sprite& s = it->second;
   s.samplingChosen = true;
   s.linear = !pixelForPixel;
-  SDL_SetTextureScaleMode(s.texture, s.linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
 }
 
 void SpriteAtlas::Preload() {

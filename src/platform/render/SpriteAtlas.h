@@ -27,10 +27,16 @@ struct Sprite {
   Vector2 pivot{0.5f, 0.5f};      // 0..1 from the lower left
   float slice[4] = {0, 0, 0, 0};  // left, bottom, right, top borders
   bool sliced = false;
-  // The texture, rasterised on first use at the atlas's pixel scale.
+  // The texture, rasterised on first use at the atlas's pixel scale: the sprite's pixels are
+  // textureWidth x textureHeight at (pageX, pageY) of a texture pageWidth x pageHeight (a page shared
+  // with other sprites, or its own).
   SDL_Texture* texture = nullptr;
   int textureWidth = 0;
   int textureHeight = 0;
+  int pageX = 0;
+  int pageY = 0;
+  int pageWidth = 0;
+  int pageHeight = 0;
   bool placeholder = false;
   bool picture = false;  // a PNG picture from a file (the share picture), not listed art
   bool opaque = false;   // no transparent pixel: drawn without blending while fully opaque
