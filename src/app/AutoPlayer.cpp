@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "field/CoinManager.h"
 #include "field/Player.h"
@@ -41,6 +42,8 @@ constexpr float kTankRate = 10.9f;
 constexpr float kStep = 0.05f;
 // Where the finger rests on the screen, as a share of the view's height: in the field, clear of the HUD.
 constexpr float kFingerHeight = 0.3f;
+// exp(-d) is 0 in single precision from d = 103.98 on.
+constexpr float kNoPull = 110.0f;
 }  // namespace
 
 AutoPlayer::AutoPlayer(engine::Engine& engine) : engine_(engine) {
@@ -232,6 +235,21 @@ float AutoPlayer::BallY(const Field& f, const Ball& b, float t) {
   return y + vy * t + a * t * t;
 }
 
+namespace {
+// What of a ball does not depend on the goal: the steps of the look ahead at which it is low, and
+// where it is then, worked out once for all the goals.
+struct LowStep {
+  float t;
+  float ballX;
+  float tankLeft;  // the share of the way to a goal the tank still has to go at t
+};
+struct BallLook {
+  std::size_t firstLow = 0, lowCount = 0;
+  float reach = 0.0f;
+  float shotX = 0.0f, shotScale = 1.0f;
+};
+}  // namespace
+
 float AutoPlayer::ChooseX(const Field& f) {
   float bestX = std::clamp(f.tankX, f.left, f.right);
   float bestScore = -1e30f;
@@ -243,28 +261,45 @@ float AutoPlayer::ChooseX(const Field& f) {
     if (u < 0.0f) u += 2.0f * span;
     return lo + (u > span ? 2.0f * span - u : u);
   };
+  // Where the tank will be on its way to x (it covers a sixth of the rest per frame) against where
+  // the ball is low, bounces included: a goal behind a falling ball is no good if the way passes
+  // under it. Now is the same for every goal, so the look starts a step ahead.
+  thread_local std::vector<LowStep> steps;
+  thread_local std::vector<BallLook> looks;
+  steps.clear();
+  looks.clear();
+  for (const Ball& b : f.balls) {
+    BallLook look;
+    look.firstLow = steps.size();
+    for (float t = kStep; t <= kHorizon; t += kStep) {
+      const float by = BallY(f, b, t);
+      if (by - b.radius > f.tankTop + kClearance) continue;
+      steps.push_back({t, xAt(b, t), std::exp(-kTankRate * t)});
+    }
+    look.lowCount = steps.size() - look.firstLow;
+    look.reach = b.radius + f.tankHalfWidth + kClearance;
+    look.shotX = xAt(b, kShotTime);
+    look.shotScale = std::max(b.radius, 0.5f);
+    looks.push_back(look);
+  }
   for (int i = 0; i < kCandidates; ++i) {
     const float x = f.left + (f.right - f.left) * static_cast<float>(i) / static_cast<float>(kCandidates - 1);
     float danger = 0.0f;
     float attack = 0.0f;
-    for (const Ball& b : f.balls) {
-      // Where the tank will be on its way to x (it covers a sixth of the rest per frame) against where
-      // the ball is low, bounces included: a goal behind a falling ball is no good if the way passes
-      // under it. Now is the same for every goal, so the look starts a step ahead.
-      for (float t = kStep; t <= kHorizon; t += kStep) {
-        const float by = BallY(f, b, t);
-        if (by - b.radius > f.tankTop + kClearance) continue;
-        const float tank = x + (f.tankX - x) * std::exp(-kTankRate * t);
-        const float reach = b.radius + f.tankHalfWidth + kClearance;
-        const float dx = std::fabs(tank - xAt(b, t));
-        if (dx < reach) {
-          danger += (1.0f + (reach - dx)) / (t + 0.15f);
+    for (const BallLook& look : looks) {
+      for (std::size_t s = look.firstLow; s < look.firstLow + look.lowCount; ++s) {
+        const LowStep& step = steps[s];
+        const float tank = x + (f.tankX - x) * step.tankLeft;
+        const float dx = std::fabs(tank - step.ballX);
+        if (dx < look.reach) {
+          danger += (1.0f + (look.reach - dx)) / (step.t + 0.15f);
           break;
         }
       }
-      // Under a ball the shots reach it (they take a moment to rise).
-      const float dx = (x - xAt(b, kShotTime)) / std::max(b.radius, 0.5f);
-      attack += std::exp(-dx * dx);
+      // Under a ball the shots reach it (they take a moment to rise). Beyond ten radii the pull is
+      // exactly nothing in single precision.
+      const float dx = (x - look.shotX) / look.shotScale;
+      if (!(dx * dx > kNoPull)) attack += std::exp(-dx * dx);
     }
     float coins = 0.0f;
     for (const engine::Vector2& c : f.coins)

@@ -13,7 +13,7 @@ Scene::Scene(Engine& engine, std::string name, int buildIndex)
       name_(std::move(name)),
       buildIndex_(buildIndex),
       settings_(std::make_unique<nlohmann::json>(nlohmann::json::object())) {
-  pendingStart_.reserve(256);
+  toStart_.reserve(256);
   started_.reserve(256);
 }
 
@@ -83,7 +83,6 @@ const std::string& Scene::LayerName(int index) const {
 
 void Scene::Register(Component& c) {
   c.creationSeq_ = seq_++;
-  pendingStart_.push_back(&c);
   if (building_ > 0)
     toAwake_.push_back(&c);
   else if (c.object_->activeInHierarchy())
@@ -96,6 +95,7 @@ void Scene::Activate(Component& c) {
     c.awoken_ = true;
     c.Awake();
   }
+  MayStart(c);
   if (c.enabled_ && !c.onEnableCalled_ && !c.destroyed_ && c.object_->activeInHierarchy()) {
     c.onEnableCalled_ = true;
     c.OnEnable();
@@ -110,23 +110,26 @@ void Scene::Deactivate(Component& c) {
 }
 
 void Scene::RunStarts() {
-  if (pendingStart_.empty()) return;
+  if (toStart_.empty()) return;
   static thread_local std::vector<Component*> ready;
   ready.clear();
-  for (auto* c : pendingStart_)
-    if (c->awoken_ && c->IsActiveAndEnabled()) ready.push_back(c);
+  // Components that become ready during the Start calls below wait for the next frame.
+  ready.swap(toStart_);
+  std::erase_if(ready,
+                [](const Component* c) { return c->started_ || !c->awoken_ || !c->IsActiveAndEnabled(); });
   if (ready.empty()) return;
-  std::stable_sort(ready.begin(), ready.end(), [](const Component* a, const Component* b) {
+  // The order is total (creation numbers are unique), so repeats end up side by side.
+  std::sort(ready.begin(), ready.end(), [](const Component* a, const Component* b) {
     return a->executionOrder_ != b->executionOrder_ ? a->executionOrder_ < b->executionOrder_
                                                     : a->creationSeq_ < b->creationSeq_;
   });
+  ready.erase(std::unique(ready.begin(), ready.end()), ready.end());
   for (auto* c : ready) {
     c->started_ = true;
     started_.push_back(c);
     updates_.push_back(c);
     lateUpdates_.push_back(c);
   }
-  std::erase_if(pendingStart_, [](const Component* c) { return c->started_; });
   for (auto* c : ready)
     if (c->IsActiveAndEnabled()) c->Start();
 }
@@ -169,7 +172,7 @@ void Scene::FlushDestroyed() {
     }
   }
   auto gone = [](const Component* c) { return c->destroyed_; };
-  std::erase_if(pendingStart_, gone);
+  std::erase_if(toStart_, gone);
   std::erase_if(started_, gone);
   std::erase_if(updates_, gone);
   std::erase_if(lateUpdates_, gone);
@@ -197,7 +200,7 @@ void Scene::DestroyNow(SceneObject& o) {
     return;
   }
   auto gone = [](const Component* c) { return c->destroyed_; };
-  std::erase_if(pendingStart_, gone);
+  std::erase_if(toStart_, gone);
   std::erase_if(started_, gone);
   std::erase_if(updates_, gone);
   std::erase_if(lateUpdates_, gone);

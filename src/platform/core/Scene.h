@@ -83,6 +83,10 @@ class Scene {
   friend class Component;
   void Register(Component& c);
   void Activate(Component& c);  // Awake if needed, then OnEnable
+  // Notes a component that may have become ready to start (awake, active and enabled).
+  void MayStart(Component& c) {
+    if (!c.started_) toStart_.push_back(&c);
+  }
   // Calls `call` on the list's active components; those that turn out to have none leave the list.
   static void RunEach(std::vector<Component*>& list, void (Component::*call)(), bool Component::*none);
   void Deactivate(Component& c);
@@ -94,7 +98,9 @@ class Scene {
   int buildIndex_;
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<SceneObject*> roots_;
-  std::vector<Component*> pendingStart_;
+  // The components that became awake, active or enabled since the last start phase, so that phase
+  // looks at those only and not at every pooled component still waiting (repeats are allowed).
+  std::vector<Component*> toStart_;
   std::vector<Component*> started_;
   // The started components that may have an Update (LateUpdate), in start order.
   std::vector<Component*> updates_;

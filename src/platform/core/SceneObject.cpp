@@ -15,6 +15,10 @@ void SceneObject::RefreshActiveInHierarchy() {
   const bool now = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
+  // Awake components switched on by a move under an active parent start as those switched on do.
+  if (now)
+    for (auto& c : components_)
+      if (c->awoken_ && !c->destroyed_) scene_.MayStart(*c);
   for (SceneObject* child : children_) child->RefreshActiveInHierarchy();
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -12,6 +15,33 @@
 namespace engine {
 
 class Scene;
+
+// dynamic_cast<T*> walks the component's bases comparing type names, and the lookups below make it for
+// every component of every object they pass, every frame. Its answer is the same for every object of
+// one type, so each T keeps the answers (where the T sits inside the component, or none) by type.
+template <typename T>
+T* ComponentCast(Component* c) {
+  struct Answer {
+    const std::type_info* type;
+    std::ptrdiff_t offset;
+  };
+  static constexpr std::size_t kSlots = 64;
+  static constexpr std::ptrdiff_t kNone = PTRDIFF_MIN;
+  thread_local Answer answers[kSlots] = {};
+  const std::type_info* type = &typeid(*c);
+  std::size_t i = (reinterpret_cast<std::uintptr_t>(type) >> 4) & (kSlots - 1);
+  for (std::size_t probe = 0; probe < kSlots; ++probe, i = (i + 1) & (kSlots - 1)) {
+    Answer& a = answers[i];
+    if (a.type == type)
+      return a.offset == kNone ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + a.offset);
+    if (a.type != nullptr) continue;
+    T* t = dynamic_cast<T*>(c);
+    a.type = type;
+    a.offset = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : kNone;
+    return t;
+  }
+  return dynamic_cast<T*>(c);  // more types than slots: ask every time
+}
 
 class SceneObject {
  public:
@@ -53,7 +83,7 @@ class SceneObject {
   T* GetComponent() const {
     for (auto& c : components_)
       if (!c->destroyed_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = ComponentCast<T>(c.get())) return t;
     return nullptr;
   }
   template <typename T>
@@ -69,7 +99,7 @@ class SceneObject {
     if (!includeInactive && !activeInHierarchy()) return;
     for (auto& c : components_)
       if (!c->destroyed_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
     for (auto* child : children_) child->GetComponentsInChildren<T>(out, includeInactive);
   }
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }

@@ -147,6 +147,31 @@ TEST_F(LifecycleTest, InactiveObjectAwakesOnFirstActivation) {
                                              "sleeper.Update"}));
 }
 
+// Pooled objects wake, go off before their first frame and come back later, by any of the ways an
+// object comes back on: each starts once, on the first frame it is on, in execution order.
+TEST_F(LifecycleTest, AwakeComponentsSwitchedOffBeforeTheirFirstFrameStartWhenTheyComeBackOn) {
+  auto& offParent = scene.CreateObject("offParent");
+  offParent.SetActive(false);
+  auto& pooled = Make<Late>("pooled");
+  auto& moved = Make<Recorder>("moved");
+  auto& disabled = Make<Early>("disabled");
+  pooled.object().SetActive(false);
+  moved.object().SetParent(&offParent);
+  disabled.SetEnabled(false);
+  engine.Advance(3);
+  EXPECT_TRUE(Only(".Start").empty());
+  pooled.object().SetActive(true);
+  moved.object().SetParent(nullptr);
+  disabled.SetEnabled(true);
+  disabled.SetEnabled(false);
+  disabled.SetEnabled(true);
+  engine.Advance(1);
+  EXPECT_EQ(Only(".Start"), (std::vector<std::string>{"disabled.Start", "moved.Start", "pooled.Start"}));
+  pooled.object().SetActive(false);
+  pooled.object().SetActive(true);
+  engine.Advance(2);
+  EXPECT_EQ(Only(".Start").size(), 3u);
+}
 TEST_F(LifecycleTest, SceneTeardownCallsOnDestroyOfEveryAwakeComponent) {
   Make<Recorder>("a");
   Make<Recorder>("b");
