@@ -258,11 +258,18 @@ void MinuteOfPlay(benchmark::State& state) {
   const std::uint64_t textBefore = text.TexturesMade();
   std::vector<double> ms;
   ms.reserve(4096);
+  int textFrames = 0;  // frames that made a text texture, and the longest of them
+  double longestText = 0;
   for (auto _ : state) {
     const auto t0 = Clock::now();
+    const std::uint64_t made = text.TexturesMade();
     player.BeforeFrame();
     game.engine().Frame(1.0 / 60.0);
     ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    if (text.TexturesMade() != made) {
+      ++textFrames;
+      longestText = std::max(longestText, ms.back());
+    }
   }
   const double minutes = static_cast<double>(ms.size()) / 3600.0;
   const double longest = *std::max_element(ms.begin(), ms.end());
@@ -271,6 +278,8 @@ void MinuteOfPlay(benchmark::State& state) {
   state.counters["longest_ms"] = longest;
   state.counters["longest_per_median"] = p.median > 0 ? longest / p.median : 0;
   state.counters["text_textures_per_min"] = static_cast<double>(text.TexturesMade() - textBefore) / minutes;
+  state.counters["text_frames"] = textFrames;
+  state.counters["longest_text_frame_ms"] = longestText;
 }
 BENCHMARK(MinuteOfPlay)->Iterations(3600)->Unit(benchmark::kMillisecond);
 

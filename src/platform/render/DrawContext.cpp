@@ -57,9 +57,13 @@ DrawContext::DrawContext(SDL_Renderer* renderer, SpriteAtlas& atlas, TextRendere
       atlas_(atlas),
       text_(text) {
   clips_.reserve(16);
+  // Glyphs queued from a page must reach the target before the page takes other glyphs.
+  text_.OnPageReuse([this] { batch_->Flush(); });
 }
 
-DrawContext::~DrawContext() = default;
+DrawContext::~DrawContext() {
+  text_.OnPageReuse(nullptr);
+}
 
 void DrawContext::BeginFrame(const Rect& viewport, const Camera* camera) {
   batch_->Flush();
@@ -328,51 +332,47 @@ void DrawContext::DrawText(std::string_view text, const Rect& rect, const TextSt
   const int h = static_cast<int>(style.align) % 3;  // 0 left, 1 centre, 2 right
   const int v = static_cast<int>(style.align) / 3;  // 0 upper, 1 middle, 2 lower
   const int wrap = style.wrap ? std::max(1, static_cast<int>(rect.width)) : 0;
-  // Making a line may drop an old line's texture, which a queued quad could still use.
-  batch_->Flush();
   int size = static_cast<int>(std::lround(style.fontSize));
   int outline = static_cast<int>(std::lround(style.outlineWidth));
-  const TextRenderer::Line* line = &text_.Get(text, size, outline, wrap, h);
-  if (style.shrinkToFit && line->fill && (line->width > rect.width || line->height > rect.height)) {
+  const TextRenderer::Layout* line = &text_.Get(text, size, outline, wrap, h);
+  if (style.shrinkToFit && line->width > 0 && (line->width > rect.width || line->height > rect.height)) {
     const float k = std::min(rect.width / static_cast<float>(line->width),
                              rect.height / static_cast<float>(line->height));
     size = std::max(1, static_cast<int>(std::floor(static_cast<float>(size) * k)));
     outline = std::min(outline, std::max(1, static_cast<int>(std::lround(style.outlineWidth * k))));
     line = &text_.Get(text, size, outline, wrap, h);
   }
-  if (!line->fill) return;
+  if (line->fill.empty()) return;
   const float w = static_cast<float>(line->width), lh = static_cast<float>(line->height);
   const float x = h == 0 ? rect.x : h == 1 ? rect.x + (rect.width - w) * 0.5f : rect.xMax() - w;
   const float yTop = v == 0 ? rect.yMax() : v == 1 ? rect.y + (rect.height + lh) * 0.5f : rect.y + lh;
-  if (Culled({x - line->outlinePx, yTop - lh - line->outlinePx, w + 2.0f * line->outlinePx,
-              lh + 2.0f * line->outlinePx},
-             0.0f))
-    return;
-
-  auto put = [this](SDL_Texture* t, float left, float top, Color c) {
-    int tw = 0, th = 0;
-    SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
-    // Whole pixels keep the glyphs crisp.
-    const SDL_FRect d{std::round(ToTargetX(left)), std::round(ToTargetY(top)), static_cast<float>(tw),
-                      static_cast<float>(th)};
-    batch_->Rect({t, SDL_BLENDMODE_BLEND, SDL_ScaleModeNearest}, d, {0, 0, 1, 1}, ToSdl(c));
-    Count(d.x, d.y, d.w, d.h, true);
-  };
   const float o = static_cast<float>(line->outlinePx);
+  if (Culled({x - o, yTop - lh - o, w + 2.0f * o, lh + 2.0f * o}, 0.0f)) return;
+
+  // Glyphs drawn at their own size sit on whole pixels and stay crisp; those of a larger step are
+  // shrunk and sampled linearly.
+  const SDL_ScaleMode sampling = line->scaled ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+  auto put = [&](bool outlined, float left, float top, Color c) {
+    const float tx = std::round(ToTargetX(left)), ty = std::round(ToTargetY(top));
+    const SDL_Color color = ToSdl(c);
+    for (const TextRenderer::Quad& q : outlined ? line->outlined : line->fill)
+      batch_->Rect({text_.Page(q.page), SDL_BLENDMODE_BLEND, sampling}, {tx + q.x, ty + q.y, q.w, q.h},
+                   {q.u0, q.v0, q.u1 - q.u0, q.v1 - q.v0}, color);
+    const float pad = outlined ? o : 0.0f;
+    Count(tx - pad, ty - pad, w + 2.0f * pad, lh + 2.0f * pad, true);
+  };
+  const bool outlined = !line->outlined.empty();
   if (style.shadow) {
     Color sc = style.shadowColor;
     sc.a *= style.color.a;
-    if (line->outline)
-      put(line->outline, x - o + style.shadowOffset.x, yTop + o + style.shadowOffset.y, sc);
-    else
-      put(line->fill, x + style.shadowOffset.x, yTop + style.shadowOffset.y, sc);
+    put(outlined, x + style.shadowOffset.x, yTop + style.shadowOffset.y, sc);
   }
-  if (line->outline) {
+  if (outlined) {
     Color oc = style.outlineColor;
     oc.a *= style.color.a;
-    put(line->outline, x - o, yTop + o, oc);
+    put(true, x, yTop, oc);
   }
-  put(line->fill, x, yTop, style.color);
+  put(false, x, yTop, style.color);
 }
 
 Vector2 DrawContext::MeasureText(std::string_view text, float fontSize, float maxWidth) {

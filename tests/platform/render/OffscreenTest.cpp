@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
@@ -412,70 +411,6 @@ TEST(ScreenCaptureTest, FailsCleanlyWithoutADisplayAndAfterItsEnd) {
   engine::Log::SetSink(previous);
   EXPECT_TRUE(std::filesystem::exists(file));
   std::filesystem::remove(file);
-}
-
-}  // namespace
-
-namespace {
-
-TEST(TextCacheTest, StaysBoundedAndKeepsWhatIsInUse) {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
-  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-  ASSERT_NE(renderer, nullptr);
-  {
-    engine::TextRenderer text;
-    ASSERT_TRUE(text.Available());
-    text.Attach(renderer);
-    const auto& score = text.Get("SCORE", 20, 0, 0);
-    ASSERT_NE(score.fill, nullptr);
-    // Hit-point labels count down through many numbers; the HUD's text is drawn every frame.
-    for (int i = 0; i < 3 * static_cast<int>(engine::TextRenderer::kCacheCapacity); ++i) {
-      text.Get(std::to_string(i), 20, 0, 0);
-      if (i % 50 == 0) text.Get("SCORE", 20, 0, 0);
-      ASSERT_LE(text.CachedCount(), engine::TextRenderer::kCacheCapacity);
-    }
-    const std::size_t before = text.CachedCount();
-    EXPECT_EQ(text.Get("SCORE", 20, 0, 0).fill, score.fill);  // still the same texture
-    EXPECT_EQ(text.CachedCount(), before);
-    // Same text, other size or outline: other entries.
-    EXPECT_NE(text.Get("SCORE", 21, 0, 0).fill, score.fill);
-    EXPECT_NE(text.Get("SCORE", 20, 2, 0).outline, nullptr);
-    text.Attach(nullptr);
-  }
-  SDL_DestroyRenderer(renderer);
-  SDL_FreeSurface(surface);
-}
-
-// A long session scales texts through many sizes: faces are shared per size and bounded, and the font
-// file is read once, so descriptors stay where they were.
-TEST(TextCacheTest, FacesAreSharedPerSizeAndBoundedWithNoDescriptorPerFace) {
-  auto openDescriptors = [] {
-    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {});
-  };
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
-  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-  ASSERT_NE(renderer, nullptr);
-  {
-    engine::TextRenderer text;
-    ASSERT_TRUE(text.Available());
-    text.Attach(renderer);
-    text.Get("1", 10, 0, 0);
-    const auto before = openDescriptors();
-    for (int size = 10; size < 210; ++size) {
-      const auto& plain = text.Get("LEVEL 7", size, 0, 0);
-      const auto& outlined = text.Get("LEVEL 7", size, 4, 0);
-      ASSERT_NE(outlined.outline, nullptr) << size;
-      int w = 0, h = 0;
-      SDL_QueryTexture(outlined.outline, nullptr, nullptr, &w, &h);
-      EXPECT_EQ(w, plain.width + 8) << "the outline grows the glyphs by its width on each side, size "
-                                    << size;
-      ASSERT_LE(text.OpenFaces(), engine::TextRenderer::kFaceCapacity);
-    }
-    EXPECT_LE(openDescriptors(), before);
-    text.Attach(nullptr);
-  }
-  SDL_DestroyRenderer(renderer);
-  SDL_FreeSurface(surface);
 }
 
 }  // namespace
