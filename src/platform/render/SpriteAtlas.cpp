@@ -19,6 +19,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/render/TexturePage.h"
 
 namespace engine {
 
@@ -47,6 +48,9 @@ void Unpremultiply(std::uint32_t* pixels, int count) {
 }
 
 }  // namespace
+
+SpriteAtlas::SpriteAtlas() = default;
+SpriteAtlas::SpriteAtlas(Engine&) {}
 
 SpriteAtlas::~SpriteAtlas() {
   ReleaseTextures();
@@ -124,9 +128,12 @@ void SpriteAtlas::SetPixelScale(float scale) {
 void SpriteAtlas::ReleaseTextures() {
   preloadCursor_ = 0;  // what was preloaded is gone
   for (auto& [name, s] : sprites_) {
-    if (s.texture) SDL_DestroyTexture(s.texture);
+    if (s.texture && s.page < 0) SDL_DestroyTexture(s.texture);
     s.texture = nullptr;
+    s.page = -1;
   }
+  pages_.clear();
+  laidOut_ = false;
   if (placeholder_.texture) SDL_DestroyTexture(placeholder_.texture);
   placeholder_.texture = nullptr;
 }
@@ -292,7 +299,7 @@ void SpriteAtlas::SetPicture(std::string_view name, const std::filesystem::path&
   auto it = sprites_.find(name);
   if (it == sprites_.end()) it = sprites_.emplace(std::string(name), Sprite{}).first;
   Sprite& s = it->second;
-  if (s.texture) SDL_DestroyTexture(s.texture);
+  if (s.texture && s.page < 0) SDL_DestroyTexture(s.texture);
   s = Sprite{};
   s.name = std::string(name);
   s.file = png;
@@ -323,11 +330,53 @@ void SpriteAtlas::LoadPicture(Sprite& s) {
   s.opaque = true;
 }
 
+void SpriteAtlas::PixelSize(const Sprite& s, int& w, int& h) const {
+  w = std::max(1, static_cast<int>(std::lround(s.size.x * pixelScale_)));
+  h = std::max(1, static_cast<int>(std::lround(s.size.y * pixelScale_)));
+}
+
+void SpriteAtlas::LayOutPages() {
+  laidOut_ = true;
+  pages_.clear();
+  int maxWidth = kPageWidth, maxHeight = 2 * kPageWidth;
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.max_texture_width > 0) {
+    maxWidth = std::min(maxWidth, info.max_texture_width);
+    maxHeight = std::min(maxHeight, info.max_texture_height);
+  }
+  std::vector<Sprite*> shared;
+  for (Sprite* s : order_) {
+    s->page = -1;
+    if (!s->placeholder && !s->picture && s->size.x * s->size.y <= kPreloadMaxReferencePixels)
+      shared.push_back(s);
+  }
+  auto height = [this](const Sprite* s) {
+    int w = 0, h = 0;
+    PixelSize(*s, w, h);
+    return std::pair{h, w};
+  };
+  std::stable_sort(shared.begin(), shared.end(),
+                   [&](const Sprite* a, const Sprite* b) { return height(a) > height(b); });
+  for (Sprite* s : shared) {
+    int w = 0, h = 0, x = 0, y = 0;
+    PixelSize(*s, w, h);
+    if (pages_.empty() || !pages_.back()->Place(w, h, x, y)) {
+      auto page = std::make_unique<TexturePage>(maxWidth, maxHeight);
+      if (!page->Place(w, h, x, y)) continue;  // larger than a page: a texture of its own
+      pages_.push_back(std::move(page));
+    }
+    s->page = static_cast<int>(pages_.size()) - 1;
+    s->pageX = x;
+    s->pageY = y;
+  }
+}
+
 void SpriteAtlas::Rasterise(Sprite& s) {
   if (s.picture) return LoadPicture(s);
+  if (!laidOut_) LayOutPages();
   const auto started = std::chrono::steady_clock::now();
-  const int w = std::max(1, static_cast<int>(std::lround(s.size.x * pixelScale_)));
-  const int h = std::max(1, static_cast<int>(std::lround(s.size.y * pixelScale_)));
+  int w = 0, h = 0;
+  PixelSize(s, w, h);
   std::vector<std::uint32_t> pixels;
   const bool cached = ReadCached(s, w, h, pixels);
   if (!cached) {
@@ -343,19 +392,34 @@ void SpriteAtlas::Rasterise(Sprite& s) {
       opaque = false;
       break;
     }
-  SDL_Texture* texture =
-      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
-  if (!texture) {
-    Log::Errorf("sprite '{}': cannot make a {}x{} texture: {}", s.name, w, h, SDL_GetError());
-    return;
+  if (s.page >= 0) {
+    TexturePage& page = *pages_[static_cast<std::size_t>(s.page)];
+    if (!page.Upload(renderer_, s.pageX, s.pageY, w, h, pixels.data())) {
+      Log::Errorf("sprite '{}': cannot make a {}x{} texture page: {}", s.name, page.Width(), page.Height(),
+                  SDL_GetError());
+      return;
+    }
+    s.texture = page.Texture();
+    s.pageWidth = page.Width();
+    s.pageHeight = page.Height();
+  } else {
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!texture) {
+      Log::Errorf("sprite '{}': cannot make a {}x{} texture: {}", s.name, w, h, SDL_GetError());
+      return;
+    }
+    SDL_UpdateTexture(texture, nullptr, pixels.data(), w * static_cast<int>(sizeof(std::uint32_t)));
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    s.texture = texture;
+    s.pageX = s.pageY = 0;
+    s.pageWidth = w;
+    s.pageHeight = h;
   }
-  SDL_UpdateTexture(texture, nullptr, pixels.data(), w * static_cast<int>(sizeof(std::uint32_t)));
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  s.texture = texture;
   s.samplingChosen = false;
   s.linear = false;
-  s.textureWidth = s.pageWidth = w;
-  s.textureHeight = s.pageHeight = h;
+  s.textureWidth = w;
+  s.textureHeight = h;
   s.opaque = opaque;
   Log::Infof("sprite '{}': {} x {} in {:.1f} ms{}", s.name, w, h,
              std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count(),

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -18,6 +19,7 @@ struct SDL_Texture;
 namespace engine {
 
 class Engine;
+class TexturePage;
 
 // One entry of assets/art/sprites.json: sizes and borders are reference pixels (1080 x 1920 art).
 struct Sprite {
@@ -33,6 +35,7 @@ struct Sprite {
   SDL_Texture* texture = nullptr;
   int textureWidth = 0;
   int textureHeight = 0;
+  int page = -1;  // index of the shared page, -1: a texture of its own
   int pageX = 0;
   int pageY = 0;
   int pageWidth = 0;
@@ -48,12 +51,16 @@ struct Sprite {
 
 // The game's sprites: the list is read at start-up (every listed file must exist); each SVG is
 // rasterised with librsvg at size x the view's pixel scale the first time it is drawn, and kept.
+// Sprites share a few large texture pages (so draws batch across them), laid out from the list's
+// sizes; whole-screen pictures keep a texture of their own.
 // A name that is not in the list draws a magenta placeholder, logged once per name.
 class SpriteAtlas final : public Extension {
  public:
-  explicit SpriteAtlas(Engine&) {}
-  SpriteAtlas() = default;
+  explicit SpriteAtlas(Engine&);
+  SpriteAtlas();
   ~SpriteAtlas() override;
+  SpriteAtlas(const SpriteAtlas&) = delete;
+  SpriteAtlas& operator=(const SpriteAtlas&) = delete;
   static SpriteAtlas& Of(Engine& engine);
 
   // Throws std::runtime_error naming the file when the list is missing or malformed. A listed SVG
@@ -89,6 +96,10 @@ class SpriteAtlas final : public Extension {
   // start-up.
   bool PreloadSome(double budgetMs);
   static constexpr float kPreloadMaxReferencePixels = 1080.0f * 1080.0f;
+  // Widest page; pages are as high as their sprites need, up to twice this.
+  static constexpr int kPageWidth = 2048;
+  // Pages laid out for the current list and scale (made when first drawn from).
+  std::size_t PageCount() const { return pages_.size(); }
   void ForEach(const std::function<void(const Sprite&)>& fn) const;
   // Renders an SVG file into w x h straight-alpha ARGB pixels; false with `error` set when it cannot.
   static bool RenderSvgFile(const std::filesystem::path& file, int w, int h,
@@ -100,6 +111,9 @@ class SpriteAtlas final : public Extension {
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
   void Rasterise(Sprite& sprite);
+  void LayOutPages();
+  // The sprite's size in pixels at the current scale.
+  void PixelSize(const Sprite& sprite, int& w, int& h) const;
   void LoadPicture(Sprite& sprite);
   bool RenderSvg(Sprite& sprite, int w, int h, std::vector<std::uint32_t>& pixels);
   bool ReadCached(const Sprite& sprite, int w, int h, std::vector<std::uint32_t>& pixels) const;
@@ -113,6 +127,8 @@ class SpriteAtlas final : public Extension {
   std::vector<std::filesystem::path> missing_;
   std::vector<Sprite*> order_;  // the list's order, for preloading
   std::size_t preloadCursor_ = 0;
+  std::vector<std::unique_ptr<TexturePage>> pages_;
+  bool laidOut_ = false;
   SDL_Renderer* renderer_ = nullptr;
   float pixelScale_ = 0.5f;
   std::filesystem::path cacheDir_;
