@@ -49,7 +49,9 @@ class BufferConfig {
     text += fmt::format("[general]\nperiod_size={}\nperiods={}\n", AudioDevice::kPeriodFrames,
                         AudioDevice::kPeriods);
     std::error_code ec;
-    file_ = fs::temp_directory_path(ec) / fmt::format("zamborra-openal-{}.conf", ::getpid());
+    const fs::path folder = fs::temp_directory_path(ec);
+    if (ec) return;  // not the working folder: OpenAL keeps its own sizes
+    file_ = folder / fmt::format("zamborra-openal-{}.conf", ::getpid());
     std::ofstream out(file_, std::ios::trunc);
     out << text;
     if (!out) {
@@ -136,7 +138,11 @@ void AudioDevice::Open() {
   }
   if (const char* name = alcGetString(device_, ALC_DEVICE_SPECIFIER)) deviceName_ = name;
   MeasureOutput();
-  if (!configured) output_.periods = 0;
+  if (!configured) {
+    // OpenAL's own count of periods is not known here.
+    output_.periods = 0;
+    output_.bufferMs = 0.0;
+  }
   Log::Infof("Audio: {}, {} Hz, {} × {} frames queued = {:.1f} ms, device latency {:.1f} ms", deviceName_,
              output_.frequency, output_.periods, output_.periodFrames, output_.bufferMs, output_.latencyMs);
 }

@@ -26,9 +26,10 @@ class Engine;
 // so the game behaves the same with or without sound.
 class AudioDevice final : public Extension {
  public:
-  // OpenAL Soft queues about 70 ms by default; a shot should be heard within two frames or so.
-  static constexpr int kPeriodFrames = 512;
-  static constexpr int kPeriods = 3;
+  // OpenAL Soft queues about 70 ms by default; a shot should be heard within a frame or so. Four short
+  // periods (23 ms at 44.1 kHz) still let the mixer be three periods late before the output runs dry.
+  static constexpr int kPeriodFrames = 256;
+  static constexpr int kPeriods = 4;
 
   // What the output really queues (zeros when silent).
   struct Output {

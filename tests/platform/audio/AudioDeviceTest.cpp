@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "platform/audio/AudioDevice.h"
+#include "platform/core/Engine.h"
+
+namespace engine::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// OpenAL Soft reads its configuration once per process, so each case opens the output in a fresh
+// child; the player's own configuration sends it to the wave writer, which needs no sound card.
+class AudioDeviceOutput : public ::testing::Test {
+ protected:
+  AudioDeviceOutput() {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    playerConfig =
+        fs::temp_directory_path() / ("zamborra_player_openal_" + std::to_string(::getpid()) + ".conf");
+    std::ofstream(playerConfig) << "[general]\ndrivers=wave\n[wave]\nfile=/dev/null\n";
+  }
+  ~AudioDeviceOutput() override {
+    std::error_code ec;
+    fs::remove(playerConfig, ec);
+  }
+
+  // Opens a windowed engine's output; the child exits 0 when `check` holds, else says why.
+  template <typename Check>
+  [[noreturn]] void OpenAndExit(Check check) {
+    ::setenv("ALSOFT_CONF", playerConfig.c_str(), 1);
+    ::unsetenv("ZAMBORRA_MUTE");
+    AudioDevice::SetMuteRequested(false);
+    bool ok = false;
+    {
+      Engine windowed;
+      const AudioDevice& device = AudioDevice::Of(windowed);
+      ok = !device.Silent() && check(device.output());
+      if (!ok)
+        std::cerr << "silent " << device.Silent() << ", " << device.output().periods << " x "
+                  << device.output().periodFrames << " frames at " << device.output().frequency << " Hz\n";
+    }
+    const char* config = std::getenv("ALSOFT_CONF");
+    if (!config || config != playerConfig.string()) {
+      std::cerr << "the player's ALSOFT_CONF was not put back\n";
+      ok = false;
+    }
+    std::exit(ok ? 0 : 1);
+  }
+
+  fs::path playerConfig;
+};
+
+TEST_F(AudioDeviceOutput, QueuesShortPeriodsOnThePlayersChosenOutput) {
+  EXPECT_EXIT(OpenAndExit([](const AudioDevice::Output& out) {
+                return out.periodFrames == AudioDevice::kPeriodFrames &&
+                       out.periods == AudioDevice::kPeriods && out.bufferMs > 0.0 && out.bufferMs <= 25.0;
+              }),
+              ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(AudioDeviceOutput, KeepsOpenAlsOwnSizesWhenItsConfigurationCannotBeWritten) {
+  // No folder for the configuration file: the output still opens, at OpenAL's own period, and says
+  // it does not know how many periods it queues.
+  EXPECT_EXIT(
+      {
+        ::setenv("TMPDIR", "/nonexistent/zamborra", 1);
+        OpenAndExit([](const AudioDevice::Output& out) {
+          return out.periodFrames > AudioDevice::kPeriodFrames && out.periods == 0 && out.bufferMs == 0.0;
+        });
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace engine::testing
