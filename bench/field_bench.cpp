@@ -12,7 +12,6 @@
 //                  textures made in that minute.
 
 #include <benchmark/benchmark.h>
-#include <box2d/box2d.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -46,6 +45,7 @@
 #include "scenes/GamePaths.h"
 #include "scenes/GameScenes.h"
 #include "support/AllocationCounter.h"
+#include "support/BareWorld.h"
 #include "support/Percentiles.h"
 
 namespace zamborra {
@@ -187,39 +187,6 @@ void CrowdedFloor(benchmark::State& state) {
 }
 BENCHMARK(CrowdedFloor)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
-// A world of nothing but Box2D with copies of the game's bodies and fixtures (shapes, filters,
-// velocities): what the same simulation costs without the game around it.
-std::unique_ptr<b2World> CopyWorld(b2World& from) {
-  auto to = std::make_unique<b2World>(from.GetGravity());
-  for (b2Body* b = from.GetBodyList(); b; b = b->GetNext()) {
-    b2BodyDef def;
-    def.type = b->GetType();
-    def.position = b->GetPosition();
-    def.angle = b->GetAngle();
-    def.linearVelocity = b->GetLinearVelocity();
-    def.angularVelocity = b->GetAngularVelocity();
-    def.linearDamping = b->GetLinearDamping();
-    def.angularDamping = b->GetAngularDamping();
-    def.gravityScale = b->GetGravityScale();
-    def.fixedRotation = b->IsFixedRotation();
-    def.bullet = b->IsBullet();
-    def.awake = b->IsAwake();
-    def.enabled = b->IsEnabled();
-    b2Body* copy = to->CreateBody(&def);
-    for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
-      b2FixtureDef fd;
-      fd.shape = f->GetShape();
-      fd.density = f->GetDensity();
-      fd.friction = f->GetFriction();
-      fd.restitution = f->GetRestitution();
-      fd.isSensor = f->IsSensor();
-      fd.filter = f->GetFilterData();
-      copy->CreateFixture(&fd);
-    }
-  }
-  return to;
-}
-
 void HeadlessGame(benchmark::State& state) {
   Game game;
   AutoPlayer player(game.engine());
@@ -236,7 +203,7 @@ void HeadlessGame(benchmark::State& state) {
   const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
   const std::int64_t steps = physics.StepCount() - stepsBefore;
   // The anchor: the bodies as they are now, stepped as many times as the game stepped.
-  std::unique_ptr<b2World> bare = CopyWorld(physics.World());
+  std::unique_ptr<b2World> bare = CopyWorld(physics);
   const auto b0 = Clock::now();
   for (std::int64_t i = 0; i < steps; ++i) bare->Step(game.engine().time().fixedDeltaTime, 8, 3);
   const double bareSeconds = std::chrono::duration<double>(Clock::now() - b0).count();

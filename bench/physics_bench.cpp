@@ -3,6 +3,10 @@
 //
 //   bench_physics_bench   PhysicsFrame: one frame's fixed step with its contact deliveries and the casts
 //                         RaycastOnly:  the 100 casts alone
+//                         BallsAgainstBare/N: N balls (that pass through each other, as the game's do)
+//                           bouncing on the floor, one fixed step of the game's physics against one
+//                           step of a bare Box2D world holding copies of the same bodies, interleaved
+//                           in one run; medians of each and their ratio
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +21,8 @@
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody2D.h"
+#include "support/BareWorld.h"
+#include "support/Interleave.h"
 
 namespace {
 
@@ -37,7 +43,7 @@ struct Field {
   Scene* scene = nullptr;
   LayerMask mask;
 
-  Field() {
+  explicit Field(int balls = 15, float size = 2.0f) {
     auto s = std::make_unique<Scene>(engine, "bench", 1);
     s->SetLayers({"Default", "Target", "Coin", "Floor", "Wall", "Ceiling"});
     scene = &engine.SetScene(std::move(s));
@@ -50,17 +56,17 @@ struct Field {
     Wall("WallLeft", 4, {-7.2f, 0}, {2, 80});
     Wall("WallRight", 4, {7.2f, 0}, {2, 80});
     Wall("WallTop", 5, {0, 17}, {40, 2});
-    for (int i = 0; i < 15; ++i) {
+    for (int i = 0; i < balls; ++i) {
       SceneObject& o = scene->CreateObject("Target");
       o.layer = 1;
-      o.transform().localPosition = {-5.0f + 0.7f * i, 2.0f + (i % 5) * 2.0f};
+      o.transform().localPosition = {-5.0f + 0.7f * (i % 15), 2.0f + (i % 5) * 2.0f + 0.013f * (i / 15)};
       auto& body = o.AddComponent<RigidBody2D>();
       body.SetMass(10);
       body.SetGravityScale(1.5f);
       body.SetVelocity({i % 2 ? 4.0f : -4.0f, 0});
       SceneObject& ball = scene->CreateObject("Ball", &o);
       ball.layer = 1;
-      ball.transform().localScale = {2.0f + (i % 4), 2.0f + (i % 4), 1};
+      ball.transform().localScale = {size + (i % 4), size + (i % 4), 1};
       auto& circle = ball.AddComponent<CircleCollider2D>();
       circle.SetMaterial({0.0f, 1.0f});
       o.AddComponent<Bouncer>().speed = 28.0f + 4.0f * (i % 4);
@@ -106,6 +112,22 @@ void RaycastOnly(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(f.Casts());
 }
 BENCHMARK(RaycastOnly);
+
+void BallsAgainstBare(benchmark::State& state) {
+  Field f(static_cast<int>(state.range(0)), 0.5f);
+  PhysicsWorld& w = PhysicsWorld::Of(*f.scene);
+  if (!LayersFitBox2dBits(w)) {
+    state.SkipWithError("layers beyond Box2D's 16 bits");
+    return;
+  }
+  std::unique_ptr<b2World> bare = CopyWorld(w);
+  Interleave(
+      state, [&w] { w.Simulate(1.0f / 60.0f); }, [&bare] { bare->Step(1.0f / 60.0f, 8, 3); });
+  state.counters["balls"] = static_cast<double>(state.range(0));
+  state.counters["contacts"] = static_cast<double>(w.World().GetContactCount());
+  state.counters["bare_contacts"] = static_cast<double>(bare->GetContactCount());
+}
+BENCHMARK(BallsAgainstBare)->Arg(1000)->Arg(2000)->Iterations(300)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -87,6 +87,8 @@ void Collider2D::AddToWorld() {
   def.density = 1.0f;
   def.isSensor = isTrigger_;
   def.userData.pointer = reinterpret_cast<uintptr_t>(this);
+  filterLayer_ = object().layer;
+  def.filter = world_->FilterFor(filterLayer_);
   fixture_ = CreateFixture(*body, at, def);
   world_->AddCollider(*this);
   if (rigidbody_) rigidbody_->UpdateMass();

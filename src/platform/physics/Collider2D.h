@@ -79,6 +79,7 @@ class Collider2D : public Component {
   bool isTrigger_ = false;
   std::uint32_t generation_ = 0;
   std::int32_t worldIndex_ = -1;
+  int filterLayer_ = 0;  // the layer the fixture's collision bits were made for
 };
 
 }  // namespace engine

@@ -80,7 +80,6 @@ PhysicsWorld::PhysicsWorld(Scene& scene)
       listener_(std::make_unique<Listener>(*this)) {
   collides_.fill(0xFFFFFFFFu);
   world_->SetContactListener(listener_.get());
-  world_->SetContactFilter(listener_.get());
   bodies_.reserve(256);
   colliders_.reserve(256);
   pending_.reserve(128);
@@ -171,7 +170,10 @@ void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
   }
   // Pairs already touching are judged again at the next step.
   for (auto* c : colliders_)
-    if (c->fixture_ && (c->object().layer == a || c->object().layer == b)) c->fixture_->Refilter();
+    if (c->fixture_ && (c->object().layer == a || c->object().layer == b)) {
+      c->filterLayer_ = c->object().layer;
+      c->fixture_->SetFilterData(FilterFor(c->filterLayer_));
+    }
 }
 
 bool PhysicsWorld::GetIgnoreLayerCollision(int layerA, int layerB) const {
@@ -181,6 +183,27 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int layerA, int layerB) const {
 bool PhysicsWorld::ShouldCollide(const Collider2D& a, const Collider2D& b) const {
   const int la = Index(a.object().layer), lb = Index(b.object().layer);
   return (collides_[la] & (1u << lb)) != 0;
+}
+
+b2Filter PhysicsWorld::FilterFor(int layer) const {
+  b2Filter filter;
+  const int i = Index(layer);
+  if (i >= 16) return filter;  // judged by ShouldCollide
+  filter.categoryBits = static_cast<std::uint16_t>(1u << i);
+  filter.maskBits = static_cast<std::uint16_t>(collides_[i] & 0xFFFFu);
+  return filter;
+}
+
+void PhysicsWorld::SyncFilter(Collider2D& c) {
+  if (Index(c.object().layer) >= 16 && !layerCallback_) {
+    layerCallback_ = true;
+    world_->SetContactFilter(listener_.get());
+  }
+  if (c.object().layer == c.filterLayer_) return;
+  // The object moved to another layer: pairs it meets from now on are judged by the new one, those
+  // already touching go on (set in place; Box2D's setter would judge them again).
+  c.filterLayer_ = c.object().layer;
+  const_cast<b2Filter&>(c.fixture_->GetFilterData()) = FilterFor(c.filterLayer_);
 }
 
 std::size_t PhysicsWorld::BodyCount() const {
@@ -204,6 +227,7 @@ void PhysicsWorld::RemoveBody(RigidBody2D& body) {
 void PhysicsWorld::AddCollider(Collider2D& collider) {
   collider.worldIndex_ = static_cast<std::int32_t>(colliders_.size());
   colliders_.push_back(&collider);
+  SyncFilter(collider);
 }
 
 void PhysicsWorld::RemoveCollider(Collider2D& collider) {
@@ -255,6 +279,7 @@ void PhysicsWorld::TakeTransforms() {
     }
   }
   for (auto* c : colliders_) {
+    SyncFilter(*c);
     const Vector3 s = c->transform().LossyScale();
     if (s.x != c->builtScale_.x || s.y != c->builtScale_.y) c->Rebuild();
     if (!c->ownBody_) continue;

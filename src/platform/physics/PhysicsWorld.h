@@ -15,6 +15,7 @@
 class b2World;
 class b2Body;
 class b2Fixture;
+struct b2Filter;
 
 namespace engine {
 
@@ -89,6 +90,10 @@ class PhysicsWorld : public Extension, public System {
   };
   static int Index(int layer) { return layer < 0 || layer >= 32 ? 0 : layer; }
   bool ShouldCollide(const Collider2D& a, const Collider2D& b) const;
+  // The layer matrix as Box2D's own category and mask bits, which it checks for every pair the broad
+  // phase finds without calling out; a layer beyond its 16 bits puts the matrix lookup in its place.
+  b2Filter FilterFor(int layer) const;
+  void SyncFilter(Collider2D& collider);
   void TakeTransforms();
   void WriteTransforms();
   void WakeAround(b2Fixture& fixture);
@@ -112,6 +117,7 @@ class PhysicsWorld : public Extension, public System {
   int velocityIterations_ = 8;
   int positionIterations_ = 3;
   bool queriesHitTriggers_ = true;
+  bool layerCallback_ = false;  // some collider is on a layer beyond Box2D's bits
 };
 
 }  // namespace engine

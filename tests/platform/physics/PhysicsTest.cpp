@@ -101,36 +101,74 @@ TEST_F(PhysicsTest, ABallLandingOnTheFloorIsToldOnceAfterTheStepOnBothSides) {
   EXPECT_NEAR(ball.transform().Position().y, 0.5f, 0.05f);  // the transform follows the body
 }
 
+// Layers from 16 on are beyond the bits Box2D filters pairs with; they meet by the same matrix.
 TEST_F(PhysicsTest, LayerMatrixDecidesWhoMeets) {
   struct Case {
     const char* layerA;
     const char* layerB;
-    bool ignoreTargets;
+    const char* ignored[2];  // the pair of layers that do not meet, if any
+    const char* aMovesTo;    // A's layer from the second frame on, before they meet
     bool meet;
   };
   const Case cases[] = {
-      {"Target", "Target", true, false},
-      {"Target", "Target", false, true},
-      {"Target", "Default", true, true},
-      {"Default", "Default", true, true},
+      {"Target", "Target", {"Target", "Target"}, nullptr, false},
+      {"Target", "Target", {}, nullptr, true},
+      {"Target", "Default", {"Target", "Target"}, nullptr, true},
+      {"Default", "Default", {"Target", "Target"}, nullptr, true},
+      {"Default", "Target", {"Target", "Target"}, "Target", false},
+      {"Target", "Target", {"Target", "Target"}, "Default", true},
+      {"Far", "Far", {"Far", "Far"}, nullptr, false},
+      {"Far", "Target", {"Far", "Target"}, nullptr, false},
+      {"Far", "Default", {"Far", "Target"}, nullptr, true},
+      {"Default", "Target", {"Far", "Target"}, "Far", false},
   };
+  std::vector<std::string> layers{"Default", "Target"};
+  for (int i = 2; i < 20; ++i) layers.push_back("L" + std::to_string(i));
+  layers.push_back("Far");
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.layerA) + " vs " + c.layerB +
-                 (c.ignoreTargets ? " (Target/Target ignored)" : ""));
+                 (c.ignored[0] ? std::string(", ") + c.ignored[0] + "/" + c.ignored[1] + " ignored" : "") +
+                 (c.aMovesTo ? std::string(", A moves to ") + c.aMovesTo : ""));
     auto s = std::make_unique<Scene>(engine, "matrix", 1);
-    s->SetLayers({"Default", "Target"});
+    s->SetLayers(layers);
     scene = &engine.SetScene(std::move(s));
     world().SetGravity({0.0f, 0.0f});
-    world().IgnoreLayerCollision(1, 1, c.ignoreTargets);
+    if (c.ignored[0])
+      world().IgnoreLayerCollision(scene->LayerIndex(c.ignored[0]), scene->LayerIndex(c.ignored[1]));
     SceneObject& a = Ball("A", {-2, 0}, 0.5f, c.layerA);
     SceneObject& b = Ball("B", {2, 0}, 0.5f, c.layerB);
     Body(a).SetVelocity({4, 0});
     Body(b).SetVelocity({-4, 0});
+    engine.Advance(1);
+    if (c.aMovesTo) a.layer = scene->LayerIndex(c.aMovesTo);
     engine.AdvanceSeconds(1.0);
     EXPECT_EQ(Rec(a).collisions.size(), c.meet ? 1u : 0u);
     EXPECT_EQ(a.transform().Position().x > b.transform().Position().x,
               !c.meet);  // passed through or bounced back
   }
+}
+
+// A pair already overlapping is judged again when the matrix changes under it.
+TEST_F(PhysicsTest, IgnoringALayerPairLetsBodiesAlreadyTouchingPassAndMeetingAgainStopsThem) {
+  world().SetGravity({0.0f, 0.0f});
+  SceneObject& a = Ball("A", {-0.6f, 0}, 0.5f, "Target");
+  SceneObject& b = Ball("B", {0.6f, 0}, 0.5f, "Coin");
+  Body(a).SetVelocity({1, 0});
+  Body(b).SetVelocity({-1, 0});
+  engine.Advance(10);  // they touch and push apart
+  ASSERT_EQ(Rec(a).collisions.size(), 1u);
+  EXPECT_LT(a.transform().Position().x, b.transform().Position().x);
+  Body(a).SetVelocity({3, 0});
+  Body(b).SetVelocity({-3, 0});
+  world().IgnoreLayerCollision(1, 3);
+  engine.Advance(30);
+  EXPECT_GT(a.transform().Position().x, b.transform().Position().x) << "passed through each other";
+  Body(a).SetVelocity({-3, 0});
+  Body(b).SetVelocity({3, 0});
+  world().IgnoreLayerCollision(1, 3, false);
+  engine.Advance(30);
+  EXPECT_EQ(Rec(a).collisions.size(), 2u);
+  EXPECT_GT(a.transform().Position().x, b.transform().Position().x) << "stopped by each other again";
 }
 
 TEST_F(PhysicsTest, SceneFileSetsLayersGravityAndIgnoredPairs) {
