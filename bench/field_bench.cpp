@@ -38,6 +38,7 @@
 #include "platform/core/SceneLoader.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Display.h"
+#include "platform/render/DrawContext.h"
 #include "platform/render/TextRenderer.h"
 #include "platform/skeleton/SkeletonLibrary.h"
 #include "platform/storage/PreferenceStore.h"
@@ -81,6 +82,7 @@ class Game {
     std::filesystem::remove_all(dir_, ec);
   }
   engine::Engine& engine() { return engine_; }
+  engine::Display& display() { return *display_; }
 
  private:
   std::filesystem::path dir_;
@@ -223,10 +225,12 @@ void MinuteOfPlay(benchmark::State& state) {
   player.SetOn(true);
   const auto& text = engine::TextRenderer::Of(game.engine());
   const std::uint64_t textBefore = text.TexturesMade();
-  std::vector<double> ms;
+  auto& display = game.display();
+  std::vector<double> ms, screens;
   ms.reserve(4096);
   int textFrames = 0;  // frames that made a text texture, and the longest of them
   double longestText = 0;
+  screens.reserve(4096);
   for (auto _ : state) {
     const auto t0 = Clock::now();
     const std::uint64_t made = text.TexturesMade();
@@ -237,6 +241,9 @@ void MinuteOfPlay(benchmark::State& state) {
       ++textFrames;
       longestText = std::max(longestText, ms.back());
     }
+    if (display.Context().PixelsFilled() > 0)
+      screens.push_back(display.Context().PixelsFilled() / (static_cast<double>(display.Viewport().width) *
+                                                            static_cast<double>(display.Viewport().height)));
   }
   const double minutes = static_cast<double>(ms.size()) / 3600.0;
   const double longest = *std::max_element(ms.begin(), ms.end());
@@ -244,6 +251,9 @@ void MinuteOfPlay(benchmark::State& state) {
   state.counters["median_ms"] = p.median;
   state.counters["longest_ms"] = longest;
   state.counters["longest_per_median"] = p.median > 0 ? longest / p.median : 0;
+  const Percentiles filled = Measure(screens);
+  state.counters["screens_filled_median"] = filled.median;
+  state.counters["screens_filled_p99"] = filled.p99;
   state.counters["text_textures_per_min"] = static_cast<double>(text.TexturesMade() - textBefore) / minutes;
   state.counters["text_frames"] = textFrames;
   state.counters["longest_text_frame_ms"] = longestText;

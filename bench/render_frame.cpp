@@ -91,7 +91,8 @@ struct Field {
     auto& cam = scene->CreateObject("Main Camera").AddComponent<engine::Camera>();
     cam.orthographicSize = 9.6f;
     cam.transform().localPosition = {0, 0, -10};
-    Sprite("skyline_0", {0, 0, 0}, {10.8f, 19.2f}, "Background", 0);
+    // Where the game puts it in play: wider and taller than the view, its bottom just below the floor.
+    Sprite("skyline_0", {0, 0.585f, 0}, {12.0f, 21.33f}, "Background", 0);
     Sprite("skyline_0_floor", {0, -8.6f, 0}, {10.8f, 2.0f}, "Background", 1);
     auto& hud = scene->CreateObject("HUD").AddComponent<Hud>();
     const engine::Color colours[] = {

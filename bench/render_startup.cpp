@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -108,8 +109,51 @@ void BM_ResidentWithAllArt(benchmark::State& state) {
   state.counters["extra_rss_mb"] = Median(gameRss) - Median(bareRss);
 }
 
+// Resident memory of a 1080 x 1920 window after one and after two minutes of the built-in player's
+// play, against the bare program's window of that size: what the game holds on top of SDL and the
+// driver, and whether it keeps growing after the first minute.
+void BM_ResidentAfterMinuteOfPlay(benchmark::State& state) {
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+    state.SkipWithError("no display: run under xvfb-run -s \"-screen 0 1280x2048x24\"");
+    return;
+  }
+  const auto self = std::filesystem::canonical("/proc/self/exe").parent_path();
+  const auto data = std::filesystem::temp_directory_path() / ("zamborra_minute_" + std::to_string(getpid()));
+  // A replay answers the first start's privacy questions, so the minute is play, not the dialog.
+  const auto replay = data.string() + ".jsonl";
+  {
+    std::ofstream out(replay);
+    out << R"({"t": 0, "do": "autoplay", "on": true})" << '\n';
+  }
+  auto play = [&](int frames) {
+    std::filesystem::remove_all(data);
+    return Spawn({(self.parent_path() / "zamborra").string(), "--width", "1080", "--height", "1920",
+                  "--replay", replay, "--frames", std::to_string(frames), "--data-dir", data.string()});
+  };
+  std::vector<double> bareRss, oneRss, twoRss;
+  for (auto _ : state) {
+    const Run b = Spawn({(self / "bench_render_bare_window").string(), "1080", "1920"});
+    const Run one = play(3600);
+    const Run two = play(7200);
+    if (!b.ok || !one.ok || !two.ok) {
+      state.SkipWithError("a program failed");
+      break;
+    }
+    bareRss.push_back(b.rssMb);
+    oneRss.push_back(one.rssMb);
+    twoRss.push_back(two.rssMb);
+  }
+  std::filesystem::remove_all(data);
+  std::filesystem::remove(replay);
+  state.counters["bare_rss_mb"] = Median(bareRss);
+  state.counters["game_1min_rss_mb"] = Median(oneRss);
+  state.counters["extra_1min_mb"] = Median(oneRss) - Median(bareRss);
+  state.counters["growth_2nd_min_mb"] = Median(twoRss) - Median(oneRss);
+}
+
 BENCHMARK(BM_ResidentWithAllArt)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StartupAgainstBareWindow)->Iterations(15)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ResidentAfterMinuteOfPlay)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -1,15 +1,18 @@
-// The yardstick for start-up time and memory: a bare SDL program that opens a 540 x 960 window with
-// SDL's default renderer, presents one frame and exits.
+// The yardstick for start-up time and memory: a bare SDL program that opens a 540 x 960 window (or
+// `W H` from its arguments) with SDL's default renderer, presents one frame and exits.
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 
-int main(int, char**) {
+int main(int argc, char** argv) {
+  const int width = argc > 2 ? std::atoi(argv[1]) : 540;
+  const int height = argc > 2 ? std::atoi(argv[2]) : 960;
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "bare window: no display (%s)\n", SDL_GetError());
     return 3;
   }
-  SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
+  SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
   if (!renderer) {

@@ -2,6 +2,9 @@
 
 #include "game/PrefKeys.h"
 #include "platform/core/Fields.h"
+#include "platform/core/SceneObject.h"
+#include "platform/render/Screen.h"
+#include "platform/render/SpriteAtlas.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/Tweens.h"
@@ -24,6 +27,7 @@ void Skyline::Deserialize(const engine::Fields& f) {
   f.Ref("container", container);
   f.Ref("background", background);
   f.Ref("overlay", overlay);
+  f.Ref("picture", picture);
   f.Get("displayName", displayName);
   f.Get("thumbnail", thumbnail);
   f.Get("replacementLogo", replacementLogo);
@@ -34,6 +38,22 @@ void Skyline::Awake() {
   // The catalogue sets the real lock from the skyline's unlock key at start.
   isLocked = engine::PreferenceStore::Of(engine()).GetInt(PrefKeys::ThemeKey(displayName),
                                                           PrefKeys::kUnlockedAbsent) == 1;
+}
+
+void Skyline::LateUpdate() {
+  if (!background || !picture) return;
+  auto* sky = background->object().GetComponent<engine::Image>();
+  if (!sky) return;
+  // An opaque picture over the whole view hides the sky: filling it would cost a third of a screen.
+  const engine::Sprite* art = engine::SpriteAtlas::Of(engine()).Find(picture->sprite);
+  const auto& screen = engine::Screen::Of(engine());
+  const engine::RectTransform* rt = picture->rectTransform();
+  if (!rt) return;
+  const engine::Rect r = rt->ScreenRect();
+  const bool hidden = art && art->texture && art->opaque && picture->color.a >= 1.0f && r.x <= 0.0f &&
+                      r.y <= 0.0f && r.xMax() >= static_cast<float>(screen.width) &&
+                      r.yMax() >= static_cast<float>(screen.height);
+  if (sky->enabled() == hidden) sky->SetEnabled(!hidden);
 }
 
 void Skyline::MoveUp() {

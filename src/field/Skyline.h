@@ -21,6 +21,7 @@ class Skyline : public engine::Component {
   engine::RectTransform* container = nullptr;
   engine::RectTransform* background = nullptr;
   engine::Image* overlay = nullptr;
+  engine::Image* picture = nullptr;
   std::string displayName;
   std::string thumbnail;
   std::string replacementLogo;
@@ -30,6 +31,8 @@ class Skyline : public engine::Component {
 
   void Deserialize(const engine::Fields& f) override;
   void Awake() override;
+  // The sky colour behind the picture is drawn only while some of it shows.
+  void LateUpdate() override;
 
   void MoveUp();
   void MoveDown();

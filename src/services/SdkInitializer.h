@@ -5,8 +5,9 @@
 
 namespace zamborra {
 
-// The start-up scene's one job: when the publisher SDK says it has finished starting, open the game
-// scene. There is no time limit: until then the splash stays on screen.
+// The start-up scene's one job: when the publisher SDK says it has finished starting and the window has
+// made the game's art, open the game scene. There is no time limit: until then the splash stays on
+// screen.
 class SdkInitializer : public engine::Component {
  public:
   static constexpr int kGameScene = 1;
@@ -16,10 +17,13 @@ class SdkInitializer : public engine::Component {
   void OnDestroy() override;
 
   void OnInitializationCompleted();
+  static constexpr double kSplashPreloadMs = 10.0;
 
  private:
   engine::Subscription initialized_;
+  void OpenGameSceneOnceArtIsMade();
   bool loadOnUpdate_ = false;
+  bool waitingForArt_ = false;
 };
 
 }  // namespace zamborra

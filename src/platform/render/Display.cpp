@@ -82,6 +82,8 @@ Display::Display(Engine& engine, Options options) : engine_(engine), options_(st
   if (!options_.spriteList.empty()) atlas.Load(options_.spriteList);
   atlas.SetDiskCache(options_.artCache);
   atlas.Attach(renderer_);
+  // A window that draws every frame makes the art after its first frames; scenes may wait for it.
+  atlas.SetPreloadInSpareTime(options_.pace && options_.drawEveryFrame);
   text.Attach(renderer_);
   context_ = std::make_unique<DrawContext>(renderer_, atlas, text);
   drawList_.reserve(512);

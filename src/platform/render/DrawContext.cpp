@@ -107,8 +107,12 @@ void DrawContext::PopClip() {
 }
 
 void DrawContext::Count(float x, float y, float w, float h, bool blended) {
-  pixelsFilled_ += static_cast<double>(w) * static_cast<double>(h);
-  if (recording_) recording_->push_back({x, y, w, h, blended});
+  // Only what lands inside the clip is filled: the rest is cut away before any pixel is touched.
+  const float left = std::max(x, ToTargetX(clip_.x)), top = std::max(y, ToTargetY(clip_.yMax()));
+  const float right = std::min(x + w, ToTargetX(clip_.xMax())), bottom = std::min(y + h, ToTargetY(clip_.y));
+  if (right <= left || bottom <= top) return;
+  pixelsFilled_ += static_cast<double>(right - left) * static_cast<double>(bottom - top);
+  if (recording_) recording_->push_back({left, top, right - left, bottom - top, blended});
 }
 
 bool DrawContext::Culled(const Rect& rect, float rotation) const {
@@ -143,8 +147,9 @@ void DrawContext::Blit(const Sprite& sprite, float sx, float sy, float sw, float
                      std::max(1, static_cast<int>(std::lround(sw * tw))),
                      std::max(1, static_cast<int>(std::lround(sh * th)))};
   SDL_FRect d{ToTargetX(dst.x), ToTargetY(dst.yMax()), dst.width, dst.height};
-  const bool pixelForPixel = style.rotation == 0.0f && std::fabs(d.w - static_cast<float>(src.w)) < 0.5f &&
-                             std::fabs(d.h - static_cast<float>(src.h)) < 0.5f;
+  // Half a pixel is how far a texture's whole-pixel size rounds from the size it is drawn at.
+  const bool pixelForPixel = style.rotation == 0.0f && std::fabs(d.w - static_cast<float>(src.w)) <= 0.5f &&
+                             std::fabs(d.h - static_cast<float>(src.h)) <= 0.5f;
   atlas_.NoteDraw(sprite, pixelForPixel);
   if (pixelForPixel && !sprite.linear) {
     // A straight copy: on whole pixels, so nearest sampling is exact.

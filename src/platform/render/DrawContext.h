@@ -113,7 +113,7 @@ class DrawContext {
   void Flush();
   // Draws sent to the driver this frame (one per run of the same texture, blend mode and sampling).
   int DrawCalls() const;
-  // Target pixels covered by this frame's draws so far (overlaps counted each time they are drawn).
+  // Target pixels covered by this frame's draws inside the clip so far (overlaps counted each time).
   double PixelsFilled() const { return pixelsFilled_; }
   // While set, every draw also appends its rectangle here (benchmarks replay a frame's quads).
   void Record(std::vector<DrawnQuad>* into) { recording_ = into; }

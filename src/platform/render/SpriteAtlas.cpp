@@ -10,6 +10,7 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -127,6 +128,7 @@ void SpriteAtlas::SetPixelScale(float scale) {
 
 void SpriteAtlas::ReleaseTextures() {
   preloadCursor_ = 0;  // what was preloaded is gone
+  firstCursor_ = 0;
   for (auto& [name, s] : sprites_) {
     if (s.texture && s.page < 0) SDL_DestroyTexture(s.texture);
     s.texture = nullptr;
@@ -152,6 +154,7 @@ Sprite& SpriteAtlas::Placeholder() {
     if (surface) {
       SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 255, 0, 255, 255));
       placeholder_.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+      ++texturesMade_;
       placeholder_.textureWidth = placeholder_.textureHeight = 4;
       placeholder_.pageWidth = placeholder_.pageHeight = 4;
       SDL_FreeSurface(surface);
@@ -265,7 +268,18 @@ bool SpriteAtlas::RenderSvgFile(const std::filesystem::path& file, int w, int h,
   }
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
   cairo_t* cr = cairo_create(surface);
-  const RsvgRectangle viewport{0.0, 0.0, static_cast<double>(w), static_cast<double>(h)};
+  RsvgRectangle viewport{0.0, 0.0, static_cast<double>(w), static_cast<double>(h)};
+  // A picture whose shape differs from the texture's by less than a pixel (whole pixels round it)
+  // fills it edge to edge: fitted, it would leave a sliver of transparent rows that make an opaque
+  // picture blend.
+  double iw = 0.0, ih = 0.0;
+  if (rsvg_handle_get_intrinsic_size_in_pixels(handle, &iw, &ih) && iw > 0.0 && ih > 0.0) {
+    const double sx = w / iw, sy = h / ih;
+    if (sx != sy && std::fabs(sx - sy) * std::max(iw, ih) < 1.0) {
+      cairo_scale(cr, sx, sy);
+      viewport = {0.0, 0.0, iw, ih};
+    }
+  }
   const bool ok = rsvg_handle_render_document(handle, cr, &viewport, &gerror);
   cairo_destroy(cr);
   g_object_unref(handle);
@@ -318,6 +332,7 @@ void SpriteAtlas::LoadPicture(Sprite& s) {
     return;
   }
   s.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  ++texturesMade_;
   s.textureWidth = s.pageWidth = surface->w;
   s.textureHeight = s.pageHeight = surface->h;
   SDL_FreeSurface(surface);
@@ -416,6 +431,7 @@ void SpriteAtlas::Rasterise(Sprite& s) {
     s.pageWidth = w;
     s.pageHeight = h;
   }
+  ++texturesMade_;
   s.samplingChosen = false;
   s.linear = false;
   s.textureWidth = w;
@@ -442,18 +458,34 @@ void SpriteAtlas::Preload() {
     if (!s.texture && !s.placeholder) Rasterise(s);
 }
 
+void SpriteAtlas::PreloadFirst(std::string_view name) {
+  if (std::find(first_.begin(), first_.end(), name) != first_.end()) return;
+  first_.emplace_back(name);
+}
+
+bool SpriteAtlas::PreloadPending() const {
+  return spareTimePreload_ && renderer_ && (firstCursor_ < first_.size() || preloadCursor_ < order_.size());
+}
+
 bool SpriteAtlas::PreloadSome(double budgetMs) {
   if (!renderer_) return false;
   const auto start = std::chrono::steady_clock::now();
+  auto spent = [&] {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() >=
+           budgetMs;
+  };
+  while (firstCursor_ < first_.size()) {
+    auto it = sprites_.find(first_[firstCursor_++]);
+    if (it != sprites_.end() && !it->second.texture && !it->second.placeholder) Rasterise(it->second);
+    if (spent()) return false;
+  }
   while (preloadCursor_ < order_.size()) {
     Sprite& s = *order_[preloadCursor_++];
     // Whole-screen pictures (the skylines not chosen) wait until they are shown: one of them is on
     // screen at a time, and each holds megabytes.
     if (s.size.x * s.size.y > kPreloadMaxReferencePixels) continue;
     if (!s.texture && !s.placeholder) Rasterise(s);
-    if (std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() >=
-        budgetMs)
-      break;
+    if (spent()) break;
   }
   if (preloadCursor_ < order_.size()) return false;
 #if defined(__GLIBC__)

@@ -100,6 +100,16 @@ class SpriteAtlas final : public Extension {
   static constexpr int kPageWidth = 2048;
   // Pages laid out for the current list and scale (made when first drawn from).
   std::size_t PageCount() const { return pages_.size(); }
+  // Preloads this sprite before the rest of the list, whatever its size (the skyline in use).
+  void PreloadFirst(std::string_view name);
+  // Set by a window that rasterises the art in its spare time (see PreloadSome).
+  void SetPreloadInSpareTime(bool on) { spareTimePreload_ = on; }
+  // The window is still making the art the coming scenes draw; false once it is done, and always
+  // where nothing is preloaded.
+  bool PreloadPending() const;
+  // Sprites rasterised into a texture or page so far (each at its first draw at a pixel scale, unless
+  // preloaded).
+  std::uint64_t TexturesMade() const { return texturesMade_; }
   void ForEach(const std::function<void(const Sprite&)>& fn) const;
   // Renders an SVG file into w x h straight-alpha ARGB pixels; false with `error` set when it cannot.
   static bool RenderSvgFile(const std::filesystem::path& file, int w, int h,
@@ -129,6 +139,10 @@ class SpriteAtlas final : public Extension {
   std::size_t preloadCursor_ = 0;
   std::vector<std::unique_ptr<TexturePage>> pages_;
   bool laidOut_ = false;
+  std::vector<std::string> first_;  // preloaded before order_
+  std::size_t firstCursor_ = 0;
+  bool spareTimePreload_ = false;
+  std::uint64_t texturesMade_ = 0;
   SDL_Renderer* renderer_ = nullptr;
   float pixelScale_ = 0.5f;
   std::filesystem::path cacheDir_;

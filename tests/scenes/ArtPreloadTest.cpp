@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "game/PrefKeys.h"
+#include "platform/core/SceneObject.h"
+#include "platform/render/Display.h"
+#include "platform/render/DrawContext.h"
+#include "platform/render/SpriteAtlas.h"
+#include "platform/sdk/PublisherSdk.h"
+#include "platform/ui/Image.h"
+#include "scenes/GameScenes.h"
+#include "support/GameTestScene.h"
+
+namespace zamborra::testing {
+namespace {
+
+// The game from its start-up scene on a small offscreen display that draws every frame, as a window
+// does, with the third skyline in use.
+class ArtPreloadTest : public ::testing::Test {
+ protected:
+  static constexpr int kWidth = 108, kHeight = 192;
+  GameTestScene t;
+  std::unique_ptr<engine::Display> display;
+
+  void SetUp() override {
+    engine::Display::Options o;
+    o.width = kWidth;
+    o.height = kHeight;
+    o.headless = true;
+    o.spriteList = GameTestScene::Assets() / "art" / "sprites.json";
+    display = std::make_unique<engine::Display>(t.engine(), o);
+    PrefKeys::kCurrSkyline.Set(t.prefs(), 2);
+    engine::PublisherSdk::Of(t.engine()).SetAutoConsent(true);
+    GameScenes::Install(t.engine(), GameTestScene::Assets());
+    t.engine().LoadScene(GameScenes::kStartup);
+    for (int i = 0; i < 3000 && t.scene().buildIndex() != GameScenes::kGame; ++i) t.Frames(1);
+  }
+  void TearDown() override {
+    t.engine().UnloadScene();
+    display.reset();
+  }
+  engine::SpriteAtlas& atlas() { return engine::SpriteAtlas::Of(t.engine()); }
+};
+
+TEST_F(ArtPreloadTest, TheGameSceneOpensWithItsArtMadeAndItsFramesMakeNoTexture) {
+  ASSERT_EQ(t.scene().buildIndex(), GameScenes::kGame);
+  EXPECT_FALSE(atlas().PreloadPending());
+  ASSERT_NE(atlas().Find("skyline_2"), nullptr);
+  EXPECT_NE(atlas().Find("skyline_2")->texture, nullptr) << "the skyline in use is made first";
+  EXPECT_EQ(atlas().Find("skyline_0")->texture, nullptr) << "the others wait until they are chosen";
+  const auto made = atlas().TexturesMade();
+  t.Frames(120);
+  EXPECT_EQ(atlas().TexturesMade(), made);
+}
+
+TEST_F(ArtPreloadTest, TheSkylineIsCopiedPixelForPixelWithoutBlendingAndHidesTheSky) {
+  ASSERT_EQ(t.scene().buildIndex(), GameScenes::kGame);
+  t.Frames(120);  // the scene's fade-in is over
+  std::vector<engine::DrawnQuad> quads;
+  display->Context().Record(&quads);
+  t.Frames(3);
+  display->Context().Record(nullptr);
+
+  const engine::Sprite& skyline = *atlas().Find("skyline_2");
+  EXPECT_TRUE(skyline.opaque);
+  EXPECT_FALSE(skyline.linear) << "made at the size it is drawn, so it is not resampled";
+
+  int wholeView = 0;
+  for (const auto& q : quads) {
+    EXPECT_LE(q.width * q.height, static_cast<float>(kWidth * kHeight)) << "nothing is filled past the view";
+    if (!q.blended && q.x <= 0 && q.y <= 0 && q.width >= kWidth && q.height >= kHeight) ++wholeView;
+  }
+  EXPECT_EQ(wholeView, 3) << "one opaque copy of the skyline a frame";
+  const auto* sky = t.scene().Find("Background/Skyline2/Background")->GetComponent<engine::Image>();
+  EXPECT_FALSE(sky->enabled()) << "the sky colour is wholly behind the picture";
+}
+
+}  // namespace
+}  // namespace zamborra::testing
