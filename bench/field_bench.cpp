@@ -8,8 +8,9 @@
 //   HeadlessGame:  the whole game played by the built-in player, frames per second, against a bare
 //                  Box2D world holding copies of the game's bodies stepped as often (the anchor).
 //   MinuteOfPlay:  a minute of the built-in player's play drawn every frame (in a window when there is
-//                  a display, else offscreen): the longest frame against the median, and the text
-//                  textures made in that minute.
+//                  a display, else offscreen), from the frame that hands over from the start-up scene:
+//                  the longest frame against the median, the screens of pixels filled per frame, and
+//                  the text textures made in that minute.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -40,6 +41,7 @@
 #include "platform/render/Display.h"
 #include "platform/render/DrawContext.h"
 #include "platform/render/TextRenderer.h"
+#include "platform/sdk/PublisherSdk.h"
 #include "platform/skeleton/SkeletonLibrary.h"
 #include "platform/storage/PreferenceStore.h"
 #include "scenes/GameComponents.h"
@@ -57,8 +59,9 @@ using Clock = std::chrono::steady_clock;
 // The game scene in a headless engine with its saved state in a fresh SQLite file.
 class Game {
  public:
-  // `draw`: with a display that draws every frame, unpaced.
-  explicit Game(std::uint64_t seed = 7, bool draw = false)
+  // `draw`: with a display that draws every frame, unpaced. `scene`: the scene it opens (the start-up
+  // scene hands over to the game scene once the SDK has started and the display's art is made).
+  explicit Game(std::uint64_t seed = 7, bool draw = false, int scene = GameScenes::kGame)
       : dir_(std::filesystem::temp_directory_path() / ("zamborra-bench-" + std::to_string(::getpid()))),
         engine_(engine::EngineOptions{.seed = seed, .headless = true}) {
     engine::Log::SetVerbose(false);
@@ -72,8 +75,9 @@ class Game {
     std::filesystem::create_directories(dir_);
     engine::PreferenceStore::Of(engine_).Open(dir_ / "prefs.sqlite");
     GameScenes::Install(engine_, ZAMBORRA_ASSETS);
-    engine_.LoadScene(GameScenes::kGame);
-    engine_.Advance(2);
+    engine::PublisherSdk::Of(engine_).SetAutoConsent(true);
+    engine_.LoadScene(scene);
+    if (scene == GameScenes::kGame) engine_.Advance(2);
   }
   ~Game() {
     engine_.SetScene(std::make_unique<engine::Scene>(engine_, "Closed", -1));  // before the display
@@ -220,14 +224,21 @@ void HeadlessGame(benchmark::State& state) {
 BENCHMARK(HeadlessGame)->Iterations(20000)->Unit(benchmark::kMicrosecond);
 
 void MinuteOfPlay(benchmark::State& state) {
-  Game game(7, true);
+  Game game(7, true, GameScenes::kStartup);
+  std::vector<double> ms;
+  ms.reserve(4096);
+  // The splash is not play: the minute starts with the frame that opens the game scene.
+  for (int i = 0; i < 100000 && game.engine().scene()->buildIndex() != GameScenes::kGame; ++i) {
+    const auto t0 = Clock::now();
+    game.engine().Frame(1.0 / 60.0);
+    ms.assign(1, std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+  }
   AutoPlayer player(game.engine());
   player.SetOn(true);
   const auto& text = engine::TextRenderer::Of(game.engine());
   const std::uint64_t textBefore = text.TexturesMade();
   auto& display = game.display();
-  std::vector<double> ms, screens;
-  ms.reserve(4096);
+  std::vector<double> screens;
   int textFrames = 0;  // frames that made a text texture, and the longest of them
   double longestText = 0;
   screens.reserve(4096);

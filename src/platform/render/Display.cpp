@@ -82,8 +82,8 @@ Display::Display(Engine& engine, Options options) : engine_(engine), options_(st
   if (!options_.spriteList.empty()) atlas.Load(options_.spriteList);
   atlas.SetDiskCache(options_.artCache);
   atlas.Attach(renderer_);
-  // A window that draws every frame makes the art after its first frames; scenes may wait for it.
-  atlas.SetPreloadInSpareTime(options_.pace && options_.drawEveryFrame);
+  // A display that draws every frame has its art made before the scenes need it; they may wait for it.
+  atlas.SetPreloading(options_.drawEveryFrame);
   text.Attach(renderer_);
   context_ = std::make_unique<DrawContext>(renderer_, atlas, text);
   drawList_.reserve(512);
@@ -380,8 +380,11 @@ void Display::Present(Engine& engine) {
   if (!window_) return;
   SDL_RenderPresent(renderer_);
   frameDrawn_ = false;
-  // Spare time after the first frames goes to rasterising the art not shown yet.
-  if (!preloaded_ && options_.pace) preloaded_ = SpriteAtlas::Of(engine_).PreloadSome(kPreloadBudgetMs);
+  // Spare time after the first frames goes to rasterising the art not shown yet; not after the very
+  // first, which shows as soon as it can (and a run that ends there needs no more).
+  if (!preloaded_ && options_.pace && presentedOnce_)
+    preloaded_ = SpriteAtlas::Of(engine_).PreloadSome(kPreloadBudgetMs);
+  presentedOnce_ = true;
   Pace(engine);
 }
 

@@ -114,6 +114,7 @@ class Display final : public System {
   bool paused_ = false;
   static constexpr double kPreloadBudgetMs = 3.0;
   bool preloaded_ = false;
+  bool presentedOnce_ = false;
   bool frameDrawn_ = false;  // the target holds this frame's picture
   std::int64_t drawnFrame_ = -1;
   const Scene* skeletonScanScene_ = nullptr;

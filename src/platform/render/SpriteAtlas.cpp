@@ -464,7 +464,7 @@ void SpriteAtlas::PreloadFirst(std::string_view name) {
 }
 
 bool SpriteAtlas::PreloadPending() const {
-  return spareTimePreload_ && renderer_ && (firstCursor_ < first_.size() || preloadCursor_ < order_.size());
+  return preloading_ && renderer_ && (firstCursor_ < first_.size() || preloadCursor_ < order_.size());
 }
 
 bool SpriteAtlas::PreloadSome(double budgetMs) {

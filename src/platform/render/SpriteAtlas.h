@@ -102,9 +102,10 @@ class SpriteAtlas final : public Extension {
   std::size_t PageCount() const { return pages_.size(); }
   // Preloads this sprite before the rest of the list, whatever its size (the skyline in use).
   void PreloadFirst(std::string_view name);
-  // Set by a window that rasterises the art in its spare time (see PreloadSome).
-  void SetPreloadInSpareTime(bool on) { spareTimePreload_ = on; }
-  // The window is still making the art the coming scenes draw; false once it is done, and always
+  // Set by a display that draws every frame: its art is made before the scenes need it (a window in
+  // its spare time, see PreloadSome; scenes may wait for it).
+  void SetPreloading(bool on) { preloading_ = on; }
+  // The display is still making the art the coming scenes draw; false once it is done, and always
   // where nothing is preloaded.
   bool PreloadPending() const;
   // Sprites rasterised into a texture or page so far (each at its first draw at a pixel scale, unless
@@ -141,7 +142,7 @@ class SpriteAtlas final : public Extension {
   bool laidOut_ = false;
   std::vector<std::string> first_;  // preloaded before order_
   std::size_t firstCursor_ = 0;
-  bool spareTimePreload_ = false;
+  bool preloading_ = false;
   std::uint64_t texturesMade_ = 0;
   SDL_Renderer* renderer_ = nullptr;
   float pixelScale_ = 0.5f;
