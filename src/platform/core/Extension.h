@@ -1,8 +1,7 @@
 #pragma once
 
 #include <memory>
-#include <typeindex>
-#include <utility>
+#include <typeinfo>
 #include <vector>
 
 namespace engine {
@@ -19,17 +18,21 @@ class Extensions {
  public:
   template <typename T>
   T& Get(Owner& owner) {
-    for (auto& [type, ext] : items_)
-      if (type == std::type_index(typeid(T))) return static_cast<T&>(*ext);
+    if (T* found = Find<T>()) return *found;
     auto made = std::make_unique<T>(owner);
     T& ref = *made;
-    items_.emplace_back(std::type_index(typeid(T)), std::move(made));
+    items_.push_back({&typeid(T), std::move(made)});
     return ref;
   }
   template <typename T>
   T* Find() const {
-    for (auto& [type, ext] : items_)
-      if (type == std::type_index(typeid(T))) return static_cast<T*>(ext.get());
+    // Asked for many times a frame: the type's own record first, which is one pointer compare an
+    // entry; comparing names (a type seen from two libraries has two records) only when that misses.
+    const std::type_info& type = typeid(T);
+    for (const Item& item : items_)
+      if (item.type == &type) return static_cast<T*>(item.extension.get());
+    for (const Item& item : items_)
+      if (*item.type == type) return static_cast<T*>(item.extension.get());
     return nullptr;
   }
   void Clear() {
@@ -38,7 +41,11 @@ class Extensions {
   ~Extensions() { Clear(); }
 
  private:
-  std::vector<std::pair<std::type_index, std::unique_ptr<Extension>>> items_;
+  struct Item {
+    const std::type_info* type;
+    std::unique_ptr<Extension> extension;
+  };
+  std::vector<Item> items_;
 };
 
 }  // namespace engine
