@@ -3,6 +3,7 @@
 #include "game/PrefKeys.h"
 #include "platform/core/Fields.h"
 #include "platform/core/SceneObject.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "platform/render/SpriteAtlas.h"
 #include "platform/storage/PreferenceStore.h"
@@ -44,16 +45,29 @@ void Skyline::LateUpdate() {
   if (!background || !picture) return;
   auto* sky = background->object().GetComponent<engine::Image>();
   if (!sky) return;
-  // An opaque picture over the whole view hides the sky: filling it would cost a third of a screen.
   const engine::Sprite* art = engine::SpriteAtlas::Of(engine()).Find(picture->sprite);
   const auto& screen = engine::Screen::Of(engine());
   const engine::RectTransform* rt = picture->rectTransform();
   if (!rt) return;
   const engine::Rect r = rt->ScreenRect();
-  const bool hidden = art && art->texture && art->opaque && picture->color.a >= 1.0f && r.x <= 0.0f &&
-                      r.y <= 0.0f && r.xMax() >= static_cast<float>(screen.width) &&
-                      r.yMax() >= static_cast<float>(screen.height);
-  if (sky->enabled() == hidden) sky->SetEnabled(!hidden);
+  const bool coversView = art && art->texture && art->opaque && r.x <= 0.0f && r.y <= 0.0f &&
+                          r.xMax() >= static_cast<float>(screen.width) &&
+                          r.yMax() >= static_cast<float>(screen.height);
+  // An opaque picture over the whole view hides the sky: filling it would cost a third of a screen.
+  if (sky->enabled() == coversView) sky->SetEnabled(!coversView);
+  if (!overlay) return;
+  // The overlay over such a picture is the picture drawn that much transparent over the overlay's
+  // colour, which the camera clears the view to: one blended pass instead of a copy and a blended one.
+  engine::Camera* camera = engine::Camera::Main(scene());
+  const bool fold = coversView && camera;
+  if (fold) {
+    camera->backgroundColor = {overlay->color.r, overlay->color.g, overlay->color.b, 1.0f};
+    // The complement in whole steps of alpha, as the blend would weigh the picture under the overlay.
+    picture->color.a = static_cast<float>(255 - engine::Color::ToByte(overlay->color.a)) / 255.0f;
+  } else {
+    picture->color.a = 1.0f;
+  }
+  if (overlay->enabled() == fold) overlay->SetEnabled(!fold);
 }
 
 void Skyline::MoveUp() {

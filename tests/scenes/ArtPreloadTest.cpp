@@ -3,8 +3,10 @@
 #include <memory>
 #include <vector>
 
+#include "field/Skyline.h"
 #include "game/PrefKeys.h"
 #include "platform/core/SceneObject.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Display.h"
 #include "platform/render/DrawContext.h"
 #include "platform/render/SpriteAtlas.h"
@@ -75,6 +77,36 @@ TEST_F(ArtPreloadTest, TheSkylineIsCopiedPixelForPixelWithoutBlendingAndHidesThe
   EXPECT_EQ(wholeView, 3) << "one opaque copy of the skyline a frame";
   const auto* sky = t.scene().Find("Background/Skyline2/Background")->GetComponent<engine::Image>();
   EXPECT_FALSE(sky->enabled()) << "the sky colour is wholly behind the picture";
+}
+
+TEST_F(ArtPreloadTest, InPlayTheOverlayIsThePictureDrawnThroughOverItsColourInOnePass) {
+  ASSERT_EQ(t.scene().buildIndex(), GameScenes::kGame);
+  auto* skyline = t.scene().Find("Background/Skyline2")->GetComponent<Skyline>();
+  skyline->MoveUp();
+  t.Frames(60);  // risen, the overlay faded in
+  std::vector<engine::DrawnQuad> quads;
+  display->Context().Record(&quads);
+  t.Frames(1);
+  display->Context().Record(nullptr);
+
+  ASSERT_FLOAT_EQ(skyline->overlay->color.a, 0.5f);
+  EXPECT_FALSE(skyline->overlay->enabled());
+  EXPECT_NEAR(skyline->picture->color.a, 127.0f / 255.0f, 1e-6f);
+  const engine::Color clear = engine::Camera::Main(t.scene())->backgroundColor;
+  EXPECT_EQ(clear.r, skyline->overlay->color.r);
+  EXPECT_EQ(clear.g, skyline->overlay->color.g);
+  EXPECT_EQ(clear.b, skyline->overlay->color.b);
+  int wholeView = 0;
+  for (const auto& q : quads)
+    if (q.x <= 0 && q.y <= 0 && q.width >= kWidth && q.height >= kHeight) {
+      ++wholeView;
+      EXPECT_TRUE(q.blended);
+    }
+  EXPECT_EQ(wholeView, 1);
+
+  skyline->MoveDown();
+  t.Frames(1);
+  EXPECT_EQ(skyline->picture->color.a, 1.0f) << "the menu's picture is opaque again";
 }
 
 }  // namespace
