@@ -362,8 +362,9 @@ void SpriteAtlas::LayOutPages() {
   std::vector<Sprite*> shared;
   for (Sprite* s : order_) {
     s->page = -1;
-    if (!s->placeholder && !s->picture && s->size.x * s->size.y <= kPreloadMaxReferencePixels)
-      shared.push_back(s);
+    int w = 0, h = 0;
+    PixelSize(*s, w, h);
+    if (!s->placeholder && !s->picture && w * h <= kPageMaxPixels) shared.push_back(s);
   }
   auto height = [this](const Sprite* s) {
     int w = 0, h = 0;
@@ -384,6 +385,7 @@ void SpriteAtlas::LayOutPages() {
     s->pageX = x;
     s->pageY = y;
   }
+  for (const auto& page : pages_) Log::Infof("sprite page: {} x {}", page->Width(), page->Height());
 }
 
 void SpriteAtlas::Rasterise(Sprite& s) {

@@ -51,8 +51,9 @@ struct Sprite {
 
 // The game's sprites: the list is read at start-up (every listed file must exist); each SVG is
 // rasterised with librsvg at size x the view's pixel scale the first time it is drawn, and kept.
-// Sprites share a few large texture pages (so draws batch across them), laid out from the list's
-// sizes; whole-screen pictures keep a texture of their own.
+// Small sprites share a few large texture pages (so draws batch across them), laid out from the
+// list's sizes. Larger ones keep a texture of their own: sampled scaled from a wide page, their rows
+// lie far apart in memory and cost the software GPU more than the draws saved.
 // A name that is not in the list draws a magenta placeholder, logged once per name.
 class SpriteAtlas final : public Extension {
  public:
@@ -98,6 +99,8 @@ class SpriteAtlas final : public Extension {
   static constexpr float kPreloadMaxReferencePixels = 1080.0f * 1080.0f;
   // Widest page; pages are as high as their sprites need, up to twice this.
   static constexpr int kPageWidth = 2048;
+  // Largest sprite (in pixels at the current scale) that goes onto a page.
+  static constexpr int kPageMaxPixels = 128 * 128;
   // Pages laid out for the current list and scale (made when first drawn from).
   std::size_t PageCount() const { return pages_.size(); }
   // Preloads this sprite before the rest of the list, whatever its size (the skyline in use).

@@ -15,6 +15,9 @@ SpriteBatch::SpriteBatch(SDL_Renderer* renderer, bool copyQuads)
 
 void SpriteBatch::Use(const Key& key) {
   if (key == key_) return;
+  if (key.blend == SDL_BLENDMODE_NONE && key_.blend == SDL_BLENDMODE_BLEND && key.texture == key_.texture &&
+      key.scale == key_.scale && !vertices_.empty())
+    return;
   Flush();
   key_ = key;
 }

@@ -14,6 +14,8 @@ class SpriteBatch {
  public:
   struct Key {
     SDL_Texture* texture = nullptr;  // null: plain colour
+    // NONE only for pixels that are all opaque: those may then join a blended run, where blending
+    // gives the same picture, instead of starting a draw of their own.
     SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
     SDL_ScaleMode scale = SDL_ScaleModeLinear;
     bool operator==(const Key&) const = default;

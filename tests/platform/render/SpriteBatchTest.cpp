@@ -68,6 +68,19 @@ TEST_F(SpriteBatchTest, OneDrawPerRunOfTheSameKeyInTheOrderOfTheCalls) {
   EXPECT_EQ(At(35, 5), 0xFF000000u);
   batch.Flush();  // nothing queued: no draw
   EXPECT_EQ(batch.Draws(), 3);
+  // Opaque pixels join a blended run of their texture (blending them changes nothing); a blended
+  // quad after an opaque run cannot.
+  Square(batch, green, 0, 0, 5);
+  const SDL_FPoint corners[4] = {{5, 0}, {10, 0}, {10, 5}, {5, 5}};
+  const SDL_FPoint uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  batch.Quad({green, SDL_BLENDMODE_NONE, SDL_ScaleModeNearest}, corners, uvs, {255, 255, 255, 255});
+  batch.Flush();
+  EXPECT_EQ(batch.Draws(), 4);
+  batch.Quad({green, SDL_BLENDMODE_NONE, SDL_ScaleModeNearest}, corners, uvs, {255, 255, 255, 255});
+  Square(batch, green, 0, 0, 5);
+  batch.Flush();
+  EXPECT_EQ(batch.Draws(), 6);
+  EXPECT_EQ(At(7, 2), 0xFF00FF00u);
 }
 
 TEST_F(SpriteBatchTest, DrawsPastTheQueueLandAfterAFlushAndTintsStayPerQuad) {
