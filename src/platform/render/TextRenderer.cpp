@@ -223,6 +223,7 @@ bool TextRenderer::Allocate(int w, int h, AtlasGlyph& into) {
     const std::vector<std::uint32_t> clear(static_cast<std::size_t>(kPageSize) * kPageSize, kClear);
     SDL_UpdateTexture(t, nullptr, clear.data(), kPageSize * 4);
     pages_.push_back({t, {}, 0, pageClock_});
+    Log::Infof("text: glyph page {} made ({} glyphs in the others)", pages_.size(), glyphs_.size());
     return place(static_cast<int>(pages_.size()) - 1);
   }
   // All pages full: empty the one used longest ago, unless the text being laid out uses it.
@@ -232,6 +233,7 @@ bool TextRenderer::Allocate(int w, int h, AtlasGlyph& into) {
   if (oldest->lastUse == pageClock_) return false;
   const int index = static_cast<int>(oldest - pages_.begin());
   if (onPageReuse_) onPageReuse_();
+  Log::Infof("text: glyph page {} emptied for new glyphs", index + 1);
   EmptyPage(index);
   return place(index);
 }
