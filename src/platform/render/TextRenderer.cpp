@@ -114,6 +114,25 @@ void TextRenderer::Attach(SDL_Renderer* renderer) {
   if (renderer == renderer_) return;
   ReleaseAll();
   renderer_ = renderer;
+  if (!renderer_ || !Available()) return;
+  // Every page is made now, before play, so neither textures nor memory grow while playing.
+  std::vector<std::uint32_t> clear(static_cast<std::size_t>(kPageSize) * 64, kClear);
+  for (int i = 0; i < kMaxPages; ++i) {
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                       kPageSize, kPageSize);
+    if (!t) {
+      Log::Errorf("text: cannot make a glyph page: {}", SDL_GetError());
+      break;
+    }
+    ++texturesMade_;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);  // glyphs of a larger step are drawn shrunk
+    for (int y = 0; y < kPageSize; y += 64) {
+      const SDL_Rect band{0, y, kPageSize, 64};
+      SDL_UpdateTexture(t, &band, clear.data(), kPageSize * 4);
+    }
+    pages_.push_back({t, {}, 0, 0});
+  }
 }
 
 void TextRenderer::ReleaseAll() {
@@ -210,27 +229,11 @@ bool TextRenderer::Allocate(int w, int h, AtlasGlyph& into) {
   };
   for (int i = 0; i < static_cast<int>(pages_.size()); ++i)
     if (place(i)) return true;
-  if (static_cast<int>(pages_.size()) < kMaxPages) {
-    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                       kPageSize, kPageSize);
-    if (!t) {
-      Log::Errorf("text: cannot make a glyph page: {}", SDL_GetError());
-      return false;
-    }
-    ++texturesMade_;
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);  // glyphs of a larger step are drawn shrunk
-    const std::vector<std::uint32_t> clear(static_cast<std::size_t>(kPageSize) * kPageSize, kClear);
-    SDL_UpdateTexture(t, nullptr, clear.data(), kPageSize * 4);
-    pages_.push_back({t, {}, 0, pageClock_});
-    Log::Infof("text: glyph page {} made ({} glyphs in the others)", pages_.size(), glyphs_.size());
-    return place(static_cast<int>(pages_.size()) - 1);
-  }
   // All pages full: empty the one used longest ago, unless the text being laid out uses it.
   auto oldest = std::min_element(pages_.begin(), pages_.end(), [](const AtlasPage& a, const AtlasPage& b) {
     return a.lastUse < b.lastUse;
   });
-  if (oldest->lastUse == pageClock_) return false;
+  if (oldest == pages_.end() || oldest->lastUse == pageClock_) return false;
   const int index = static_cast<int>(oldest - pages_.begin());
   if (onPageReuse_) onPageReuse_();
   Log::Infof("text: glyph page {} emptied for new glyphs", index + 1);

@@ -29,8 +29,9 @@ class Engine;
 // so neither a colour tween nor a changing number makes a texture. A text is laid out at its own pixel
 // size (advances, kerning and baseline as a whole-line rendering has them), while its glyphs are
 // rasterised at the nearest size step at or above it and scaled down: text under a scale tween reuses
-// a few steps instead of making glyphs for every size it passes. Pages are few and of one size; when they
-// are full the least recently used one is emptied, so memory cannot grow with play.
+// a few steps instead of making glyphs for every size it passes. The pages are made when a renderer is
+// attached, before play; when they are full the least recently used one is emptied, so neither textures
+// nor memory grow with play.
 // The font file is read into memory once; each pixel size opens one face on it and the least recently
 // used faces close past kFaceCapacity, so a long session holds no more descriptors or faces than that.
 class TextRenderer final : public Extension {
@@ -55,7 +56,7 @@ class TextRenderer final : public Extension {
   static constexpr std::size_t kCacheCapacity = 768;  // laid-out texts
   static constexpr std::size_t kFaceCapacity = 24;
   static constexpr int kPageSize = 1024;
-  static constexpr int kMaxPages = 4;
+  static constexpr int kMaxPages = 2;
 
   explicit TextRenderer(Engine&);
   TextRenderer();
