@@ -19,6 +19,7 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& rect) {
 }
 
 void LayoutRebuilder::RebuildAll(Scene& scene) {
+  const RectTransform::KeepRects keep;
   static std::vector<std::pair<int, LayoutGroup*>> order;
   order.clear();
   for (LayoutGroup* g : UiRegistry::Of(scene).Layouts())

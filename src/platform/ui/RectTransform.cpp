@@ -21,6 +21,13 @@ Vector2 Mul(Vector2 a, Vector2 b) {
 
 std::uint64_t g_generation = 1;
 
+// Kept rectangles (see KeepRects): valid while the count of rectangle changes stays where it was.
+int g_keeping = 0;
+std::uint64_t g_rectChanges = 1;
+void RectsChanged() {
+  ++g_rectChanges;
+}
+
 // A screen-space canvas at the top of its tree: its rectangle is the view, its own transform is not
 // part of canvas space.
 bool Drives(const Canvas* c) {
@@ -44,6 +51,14 @@ void SyncChain(const SceneObject* o) {
 
 void RectTransform::InvalidateLinks() {
   ++g_generation;
+  RectsChanged();
+}
+
+RectTransform::KeepRects::KeepRects() {
+  if (g_keeping++ == 0) RectsChanged();  // whatever was kept before may be out of date
+}
+RectTransform::KeepRects::~KeepRects() {
+  --g_keeping;
 }
 std::uint64_t RectTransform::LinksGeneration() {
   return g_generation;
@@ -86,6 +101,7 @@ void RectTransform::Deserialize(const Fields& f) {
   f.Get("pivot", pivot_);
   f.Get("sizeDelta", sizeDelta_);
   f.Get("anchoredPosition", anchoredPosition_);
+  RectsChanged();
   // Corner offsets, handy for stretched panels; they set the size and the position together.
   if (f.Has("offsetMin")) {
     Vector2 v;
@@ -107,12 +123,14 @@ Vector2 RectTransform::anchoredPosition() const {
 void RectTransform::SetAnchorMin(Vector2 v) {
   Sync();
   anchorMin_ = v;
+  RectsChanged();
   Write();
 }
 
 void RectTransform::SetAnchorMax(Vector2 v) {
   Sync();
   anchorMax_ = v;
+  RectsChanged();
   Write();
 }
 
@@ -120,12 +138,14 @@ void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
   Sync();
   anchorMin_ = min;
   anchorMax_ = max;
+  RectsChanged();
   Write();
 }
 
 void RectTransform::SetPivot(Vector2 v) {
   Sync();
   pivot_ = v;
+  RectsChanged();
   Write();
 }
 
@@ -144,6 +164,7 @@ void RectTransform::SetAnchoredY(float y) {
 void RectTransform::SetSizeDelta(Vector2 v) {
   Sync();
   sizeDelta_ = v;
+  RectsChanged();
   Write();
 }
 
@@ -167,21 +188,33 @@ Vector2 RectTransform::offsetMax() const {
 void RectTransform::SetOffsetMin(Vector2 v) {
   const Vector2 max = offsetMax();
   sizeDelta_ = max - v;
+  RectsChanged();
   SetAnchoredPosition(v + Mul(sizeDelta_, pivot_));
 }
 
 void RectTransform::SetOffsetMax(Vector2 v) {
   const Vector2 min = offsetMin();
   sizeDelta_ = v - min;
+  RectsChanged();
   SetAnchoredPosition(min + Mul(sizeDelta_, pivot_));
 }
 
 Rect RectTransform::rect() const {
-  if (const Canvas* c = links().ownCanvas; Drives(c)) return CentredRect(c->Size());
-  const Rect parent = ParentRect();
-  const Vector2 size{parent.width * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
-                     parent.height * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
-  return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+  if (g_keeping > 0 && keptAt_ == g_rectChanges) return kept_;
+  Rect r;
+  if (const Canvas* c = links().ownCanvas; Drives(c)) {
+    r = CentredRect(c->Size());
+  } else {
+    const Rect parent = ParentRect();
+    const Vector2 size{parent.width * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
+                       parent.height * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
+    r = {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+  }
+  if (g_keeping > 0) {
+    kept_ = r;
+    keptAt_ = g_rectChanges;
+  }
+  return r;
 }
 
 Rect RectTransform::ParentRect() const {

@@ -42,6 +42,18 @@ class RectTransform : public Component {
   static void InvalidateLinks();
   static std::uint64_t LinksGeneration();
 
+  // While one lives, each rectangle is worked out once and kept until some element's anchors, pivot
+  // or size change: for passes that ask every element for its rectangle, each asking its parents
+  // (ray casts, layout passes). Nothing else that sizes rectangles (canvases, the view) may change
+  // meanwhile.
+  class KeepRects {
+   public:
+    KeepRects();
+    ~KeepRects();
+    KeepRects(const KeepRects&) = delete;
+    KeepRects& operator=(const KeepRects&) = delete;
+  };
+
   void Deserialize(const Fields& f) override;
   void Awake() override;
 
@@ -147,6 +159,8 @@ class RectTransform : public Component {
   mutable bool hasWritten_ = false;
   float visualScale_ = 1.0f;
   mutable Links links_;
+  mutable Rect kept_{};
+  mutable std::uint64_t keptAt_ = 0;
 };
 
 }  // namespace engine

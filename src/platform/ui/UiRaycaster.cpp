@@ -40,6 +40,7 @@ void Visit(SceneObject& o, Canvas& root, Vector2 screen, bool blocked, std::vect
 
 void UiRaycaster::RaycastAll(Scene& scene, Vector2 screen, std::vector<UiRaycastResult>& out) {
   out.clear();
+  const RectTransform::KeepRects keep;
   static std::vector<Canvas*> roots;
   UiRegistry::Of(scene).ScreenDrawRoots(roots);
   for (Canvas* canvas : roots) {

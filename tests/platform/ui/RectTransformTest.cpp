@@ -80,6 +80,29 @@ TEST_F(RectTransformTest, StretchSizeNestedScaleAndRotation) {
   EXPECT_FLOAT_EQ(panel.sizeDelta().x, -480);
 }
 
+// Passes that keep rectangles (ray casts, layout passes) still see every change made during them.
+TEST_F(RectTransformTest, KeptRectanglesFollowChangesMadeWhileTheyAreKept) {
+  SetView(1080, 1920);
+  Load(CanvasWith(R"([
+    {"name": "Panel", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
+      "sizeDelta": [-80, -120]}],
+      "children": [{"name": "Box", "components": [{"type": "RectTransform", "anchorMin": [0, 0],
+        "anchorMax": [1, 0], "pivot": [0.5, 0], "sizeDelta": [0, 100]}]}]}
+  ])"));
+  RectTransform& panel = Rt("Canvas/Panel");
+  RectTransform& box = Rt("Canvas/Panel/Box");
+  const RectTransform::KeepRects keep;
+  ExpectRect(box.rect(), {-500, 0, 1000, 100}, "kept");
+  panel.SetSizeDelta({-480, -120});
+  ExpectRect(box.rect(), {-300, 0, 600, 100}, "after the parent's size");
+  panel.SetAnchors({0.25f, 0}, {1, 1});
+  ExpectRect(box.rect(), {-165, 0, 330, 100}, "after the parent's anchors");
+  box.SetPivot({0, 0});
+  ExpectRect(box.rect(), {0, 0, 330, 100}, "after its own pivot");
+  box.SetOffsetMax({-30, 100});
+  ExpectRect(box.rect(), {0, 0, 300, 100}, "after its own corner");
+}
+
 TEST_F(RectTransformTest, AnchoredPositionAndTransformStayInStep) {
   SetView(540, 960);
   Load(CanvasWith(R"([
