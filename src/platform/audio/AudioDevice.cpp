@@ -51,10 +51,21 @@ class BufferConfig {
     std::error_code ec;
     const fs::path folder = fs::temp_directory_path(ec);
     if (ec) return;  // not the working folder: OpenAL keeps its own sizes
-    file_ = folder / fmt::format("zamborra-openal-{}.conf", ::getpid());
-    std::ofstream out(file_, std::ios::trunc);
-    out << text;
-    if (!out) {
+    // A fresh file of our own (mkstemps: unguessable name, O_EXCL, mode 0600): in a shared temporary
+    // folder a fixed name could be a link planted to make us overwrite another file.
+    std::string name = (folder / "zamborra-openal-XXXXXX.conf").string();
+    const int fd = ::mkstemps(name.data(), 5);
+    if (fd < 0) return;
+    file_ = name;
+    bool written = true;
+    for (std::size_t at = 0; written && at < text.size();) {
+      const ssize_t n = ::write(fd, text.data() + at, text.size() - at);
+      written = n > 0;
+      if (written) at += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (!written) {
+      fs::remove(file_, ec);
       file_.clear();
       return;
     }

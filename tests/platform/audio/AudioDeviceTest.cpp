@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <string>
 
 #include "platform/audio/AudioDevice.h"
@@ -72,6 +73,28 @@ TEST_F(AudioDeviceOutput, KeepsOpenAlsOwnSizesWhenItsConfigurationCannotBeWritte
         ::setenv("TMPDIR", "/nonexistent/zamborra", 1);
         OpenAndExit([](const AudioDevice::Output& out) {
           return out.periodFrames > AudioDevice::kPeriodFrames && out.periods == 0 && out.bufferMs == 0.0;
+        });
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(AudioDeviceOutput, WritesItsConfigurationIntoAFreshFileNotThroughAPlantedLink) {
+  // A link planted where a name made from the process id would go must not be written through.
+  EXPECT_EXIT(
+      {
+        const fs::path folder =
+            fs::temp_directory_path() / ("zamborra_audio_tmp_" + std::to_string(::getpid()));
+        fs::create_directories(folder);
+        const fs::path victim = folder / "victim.txt";
+        std::ofstream(victim) << "keep me";
+        fs::create_symlink(victim, folder / ("zamborra-openal-" + std::to_string(::getpid()) + ".conf"));
+        ::setenv("TMPDIR", folder.c_str(), 1);
+        OpenAndExit([&victim](const AudioDevice::Output& out) {
+          std::ifstream in(victim);
+          const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+          std::error_code ec;
+          fs::remove_all(victim.parent_path(), ec);
+          return kept == "keep me" && out.periods == AudioDevice::kPeriods;
         });
       },
       ::testing::ExitedWithCode(0), "");
