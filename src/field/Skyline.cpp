@@ -49,7 +49,10 @@ void Skyline::LateUpdate() {
   const auto& screen = engine::Screen::Of(engine());
   const engine::RectTransform* rt = picture->rectTransform();
   if (!rt) return;
-  const engine::Rect r = rt->ScreenRect();
+  const engine::Rect r = [rt] {
+    const engine::RectTransform::KeepRects keep;  // the four corners share their parents' rectangles
+    return rt->ScreenRect();
+  }();
   const bool coversView = art && art->texture && art->opaque && r.x <= 0.0f && r.y <= 0.0f &&
                           r.xMax() >= static_cast<float>(screen.width) &&
                           r.yMax() >= static_cast<float>(screen.height);
