@@ -101,6 +101,8 @@ int Runner::Run() {
   engine_->LoadScene(GameScenes::kStartup);
 
   while (!Finished()) {
+    // The wait comes before the frame, so what arrives during it is read by the frame that follows.
+    display_->Pace(*engine_);
     ApplyDueActions();
     if (quit_) break;
     autoPlayer_->BeforeFrame();

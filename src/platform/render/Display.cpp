@@ -76,6 +76,15 @@ Display::Display(Engine& engine, Options options) : engine_(engine), options_(st
   SDL_GetRendererInfo(renderer_, &info);
   rendererName_ = info.name ? info.name : "unknown";
   vsyncActive_ = window_ && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  // The frame starts as late as its cost allows; with GL that cost is only known once the driver has
+  // drawn it, which otherwise happens inside the present's wait.
+  if (vsyncActive_ && options_.pace && rendererName_.starts_with("opengl"))
+    glFinish_ = reinterpret_cast<GlFinish>(SDL_GL_GetProcAddress("glFinish"));
+  if (vsyncActive_) {
+    SDL_DisplayMode mode{};
+    const int screen = SDL_GetWindowDisplayIndex(window_);
+    if (screen >= 0 && SDL_GetCurrentDisplayMode(screen, &mode) == 0) refreshRate_ = mode.refresh_rate;
+  }
 
   auto& atlas = SpriteAtlas::Of(engine_);
   auto& text = TextRenderer::Of(engine_);
@@ -93,7 +102,6 @@ Display::Display(Engine& engine, Options options) : engine_(engine), options_(st
   Screen::Of(engine_).SetFullScreenState(false);
   Screen::Of(engine_).SetCapture([this](const std::filesystem::path& file) { return Capture(file); });
   engine_.AddSystem(this);
-  nextFrame_ = std::chrono::steady_clock::now();
   Log::Infof("display: {} x {} ({}, {}{})", targetWidth_, targetHeight_,
              options_.headless ? "offscreen" : "window", rendererName_, vsyncActive_ ? ", vsync" : "");
 }
@@ -376,29 +384,36 @@ void Display::AttachSkeletonRenderers(Scene& scene) {
     if (!s->object().GetComponent<SkeletonRenderer>()) s->object().AddComponent<SkeletonRenderer>();
 }
 
-void Display::Present(Engine& engine) {
+void Display::Present(Engine&) {
   if (!window_) return;
+  if (glFinish_) {
+    SDL_RenderFlush(renderer_);
+    glFinish_();
+  }
+  pacer_.WorkDone(FramePacer::Clock::now());
+  std::this_thread::sleep_until(pacer_.PresentAt());
   SDL_RenderPresent(renderer_);
+  pacer_.Presented(FramePacer::Clock::now());
   frameDrawn_ = false;
   // Spare time after the first frames goes to rasterising the art not shown yet; not after the very
   // first, which shows as soon as it can (and a run that ends there needs no more).
   if (!preloaded_ && options_.pace && presentedOnce_)
     preloaded_ = SpriteAtlas::Of(engine_).PreloadSome(kPreloadBudgetMs);
   presentedOnce_ = true;
-  Pace(engine);
 }
 
 void Display::Pace(Engine& engine) {
   if (!window_ || !options_.pace) return;
-  // A hidden or minimised window may not wait for vsync: pace it ourselves then.
-  if (vsyncActive_ && !paused_) return;
-  const int fps = engine.time().targetFrameRate > 0 ? engine.time().targetFrameRate : 60;
-  const auto period = std::chrono::nanoseconds(1'000'000'000LL / fps);
-  const auto now = std::chrono::steady_clock::now();
-  nextFrame_ += period;
-  // After a hitch, start counting again instead of racing to catch up.
-  if (nextFrame_ < now - period) nextFrame_ = now;
-  std::this_thread::sleep_until(nextFrame_);
+  // A hidden or minimised window may not wait for vsync: it keeps the steady clock then. A screen that
+  // does not say its refresh rate gets the presents on the ticks of the target frame rate.
+  using Sync = FramePacer::Sync;
+  const bool refresh = vsyncActive_ && refreshRate_ > 0;
+  pacer_.SetSync(!vsyncActive_ || paused_ ? Sync::None : refresh ? Sync::Refresh : Sync::Timed);
+  const int target = engine.time().targetFrameRate > 0 ? engine.time().targetFrameRate : 60;
+  const int fps = refresh && !paused_ ? refreshRate_ : target;
+  pacer_.SetPeriod(std::chrono::nanoseconds(1'000'000'000LL / fps));
+  std::this_thread::sleep_until(pacer_.NextStart(FramePacer::Clock::now()));
+  pacer_.FrameStarted(FramePacer::Clock::now());
 }
 
 bool Display::Capture(const std::filesystem::path& file) {

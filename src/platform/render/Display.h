@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/System.h"
+#include "platform/render/FramePacer.h"
 #include "platform/render/Rect.h"
 
 struct SDL_Window;
@@ -67,8 +68,11 @@ class Display final : public System {
 
   // Writes the last drawn frame (the view, without the letterbox) as a PNG. False, logged, on failure.
   bool Capture(const std::filesystem::path& file);
-  // Blocks until the next frame is due (target frame rate) unless vsync paces the window.
+  // Blocks until the next frame should start; the caller starts it (and reads input) right after. With
+  // vsync that is shortly before the refresh, by the frame's recent cost, so the present barely waits;
+  // without it, the ticks of the target frame rate. Returns at once headless or unpaced.
   void Pace(Engine& engine);
+  const FramePacer& Pacer() const { return pacer_; }
 
   bool Headless() const { return options_.headless; }
   bool VsyncActive() const { return vsyncActive_; }
@@ -119,7 +123,10 @@ class Display final : public System {
   std::int64_t drawnFrame_ = -1;
   const Scene* skeletonScanScene_ = nullptr;
   std::size_t skeletonScanObjects_ = 0;
-  std::chrono::steady_clock::time_point nextFrame_{};
+  FramePacer pacer_;
+  int refreshRate_ = 0;  // the screen's, when it says
+  using GlFinish = void (*)();
+  GlFinish glFinish_ = nullptr;  // waits for the GL driver to draw the frame, so its cost is known
 };
 
 }  // namespace engine
