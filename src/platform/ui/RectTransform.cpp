@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/Fields.h"
 #include "platform/core/Mathf.h"
@@ -26,6 +27,11 @@ int g_keeping = 0;
 std::uint64_t g_rectChanges = 1;
 void RectsChanged() {
   ++g_rectChanges;
+}
+// Bit for bit: a zero that changes sign changes the rectangle's numbers too. Layout passes set every
+// child's anchors and size each time, mostly to what they were.
+bool Differs(Vector2 a, Vector2 b) {
+  return std::memcmp(&a, &b, sizeof a) != 0;
 }
 
 // A screen-space canvas at the top of its tree: its rectangle is the view, its own transform is not
@@ -122,30 +128,30 @@ Vector2 RectTransform::anchoredPosition() const {
 
 void RectTransform::SetAnchorMin(Vector2 v) {
   Sync();
+  if (Differs(v, anchorMin_)) RectsChanged();
   anchorMin_ = v;
-  RectsChanged();
   Write();
 }
 
 void RectTransform::SetAnchorMax(Vector2 v) {
   Sync();
+  if (Differs(v, anchorMax_)) RectsChanged();
   anchorMax_ = v;
-  RectsChanged();
   Write();
 }
 
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
   Sync();
+  if (Differs(min, anchorMin_) || Differs(max, anchorMax_)) RectsChanged();
   anchorMin_ = min;
   anchorMax_ = max;
-  RectsChanged();
   Write();
 }
 
 void RectTransform::SetPivot(Vector2 v) {
   Sync();
+  if (Differs(v, pivot_)) RectsChanged();
   pivot_ = v;
-  RectsChanged();
   Write();
 }
 
@@ -163,8 +169,8 @@ void RectTransform::SetAnchoredY(float y) {
 
 void RectTransform::SetSizeDelta(Vector2 v) {
   Sync();
+  if (Differs(v, sizeDelta_)) RectsChanged();
   sizeDelta_ = v;
-  RectsChanged();
   Write();
 }
 
