@@ -28,6 +28,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteAtlas.h"
 #include "platform/render/SpriteRenderer.h"
+#include "support/Interleave.h"
 #include "support/Percentiles.h"
 
 namespace {
@@ -272,20 +273,8 @@ void RunAgainstBare(benchmark::State& state, int width, int balls, int bullets) 
                                                    static_cast<double>(field->display->Viewport().height));
   const int drawCalls = context.DrawCalls();
   BareReplay bare(context.Renderer(), std::move(quads));
-  std::vector<double> gameMs, bareMs;
-  for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    field->Step(frame++);
-    const auto t1 = std::chrono::steady_clock::now();
-    bare.Frame();
-    const auto t2 = std::chrono::steady_clock::now();
-    gameMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-    bareMs.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
-  }
-  const double gameMedian = Measure(gameMs).median, bareMedian = Measure(bareMs).median;
-  state.counters["game_ms"] = gameMedian;
-  state.counters["bare_ms"] = bareMedian;
-  state.counters["ratio"] = bareMedian > 0 ? gameMedian / bareMedian : 0;
+  Interleave(
+      state, [&] { field->Step(frame++); }, [&] { bare.Frame(); });
   state.counters["screens_filled"] = screens;
   state.counters["draw_calls"] = drawCalls;
   state.SetLabel(field->display->RendererName());
