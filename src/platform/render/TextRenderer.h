@@ -69,7 +69,8 @@ class TextRenderer final : public Extension {
 
   void Attach(SDL_Renderer* renderer);
   // The laid-out text (no glyphs when empty or no font); wrapWidth > 0 breaks lines there and aligns
-  // them (0 left, 1 centre, 2 right).
+  // them (0 left, 1 centre, 2 right). The layout stays valid until the next Get: a full atlas empties a
+  // page, and every layout with it.
   const Layout& Get(std::string_view text, int sizePx, int outlinePx, int wrapWidth, int wrapAlign = 0);
   Vector2 Measure(std::string_view text, int sizePx, int wrapWidth);
   SDL_Texture* Page(int index) const { return pages_[static_cast<std::size_t>(index)].texture; }

@@ -160,10 +160,11 @@ TEST_F(TextRendererTest, PagesLayoutsAndFacesStayBounded) {
   text.Get("1", 10, 0, 0);
   const auto before = openDescriptors();
   for (int size = 10; size < 260; size += 3) {
-    const auto& plain = text.Get("SCORE 1234", size, 0, 0);
+    // A layout lives until the next Get (which may empty a page and drop every layout).
+    const int plainWidth = text.Get("SCORE 1234", size, 0, 0).width;
     const auto& outlined = text.Get("SCORE 1234", size, 4, 0);
     ASSERT_FALSE(outlined.outlined.empty()) << size;
-    EXPECT_EQ(outlined.width, plain.width);
+    EXPECT_EQ(outlined.width, plainWidth);
     ASSERT_LE(text.PageCount(), static_cast<std::size_t>(engine::TextRenderer::kMaxPages));
     ASSERT_LE(text.OpenFaces(), engine::TextRenderer::kFaceCapacity);
     ASSERT_LE(text.CachedCount(), engine::TextRenderer::kCacheCapacity);
