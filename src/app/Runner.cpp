@@ -19,6 +19,7 @@
 #include "platform/input/Gamepads.h"
 #include "platform/input/Keyboard.h"
 #include "platform/render/Display.h"
+#include "platform/render/TextRenderer.h"
 #include "platform/sdk/AnalyticsSdk.h"
 #include "platform/sdk/GameServices.h"
 #include "platform/sdk/PublisherSdk.h"
@@ -83,6 +84,8 @@ int Runner::Main(int argc, char** argv, std::ostream& out, std::ostream& err) {
 
 int Runner::Run() {
   engine::Log::SetVerbose(options_.verbose);
+  // The font is looked up while the window and its renderer start.
+  engine::TextRenderer::FindFontEarly();
   engine::AudioDevice::SetMuteRequested(options_.mute);
   AssetsFolder::Check(options_.assetsDir);
   engine::Log::Infof("Program: assets from {}", options_.assetsDir.string());

@@ -70,7 +70,6 @@ Display::Display(Engine& engine, Options options) : engine_(engine), options_(st
       throw std::runtime_error(std::string("cannot start a renderer: ") + SDL_GetError());
     }
     SDL_GetRendererOutputSize(renderer_, &targetWidth_, &targetHeight_);
-    if (!options_.icon.empty()) SetWindowIcon(options_.icon);
   }
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(renderer_, &info);
@@ -399,6 +398,11 @@ void Display::Present(Engine&) {
   // first, which shows as soon as it can (and a run that ends there needs no more).
   if (!preloaded_ && options_.pace && presentedOnce_)
     preloaded_ = SpriteAtlas::Of(engine_).PreloadSome(kPreloadBudgetMs);
+  // The icon is rasterised from its SVG after the first frames are on the screen, not before them.
+  if (!iconSet_ && presentedOnce_) {
+    iconSet_ = true;
+    if (!options_.icon.empty()) SetWindowIcon(options_.icon);
+  }
   presentedOnce_ = true;
 }
 

@@ -119,6 +119,7 @@ class Display final : public System {
   static constexpr double kPreloadBudgetMs = 3.0;
   bool preloaded_ = false;
   bool presentedOnce_ = false;
+  bool iconSet_ = false;
   bool frameDrawn_ = false;  // the target holds this frame's picture
   std::int64_t drawnFrame_ = -1;
   const Scene* skeletonScanScene_ = nullptr;

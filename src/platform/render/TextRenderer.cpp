@@ -13,7 +13,9 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <future>
 #include <iterator>
+#include <mutex>
 #include <string>
 
 #include "platform/core/Engine.h"
@@ -57,6 +59,24 @@ bool FindFont(FcConfig* config, const char* pattern, const char* family, std::st
   return ok;
 }
 
+struct FontMatch {
+  std::string path;
+  std::string family;
+};
+
+FontMatch LocateFont() {
+  // A configuration of our own, released after the look-up: fontconfig's global one lives until exit.
+  FontMatch m;
+  FcConfig* config = FcInitLoadConfigAndFonts();
+  if (!FindFont(config, "League Spartan:style=Bold", "League Spartan", m.path, m.family))
+    FindFont(config, "DejaVu Sans:style=Bold", "DejaVu Sans", m.path, m.family);
+  if (config) FcConfigDestroy(config);
+  return m;
+}
+
+std::mutex earlyLookupMutex;
+std::future<FontMatch> earlyLookup;
+
 bool IsDelimiter(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
@@ -78,12 +98,16 @@ TextRenderer::TextRenderer() {
   }
   FT_Stroker_New(library_, &stroker_);
   buffer_ = hb_buffer_create();
-  // A configuration of our own, released after the look-up: fontconfig's global one lives until exit.
-  FcConfig* config = FcInitLoadConfigAndFonts();
-  if (!FindFont(config, "League Spartan:style=Bold", "League Spartan", fontPath_, fontFamily_) &&
-      !FindFont(config, "DejaVu Sans:style=Bold", "DejaVu Sans", fontPath_, fontFamily_))
+  std::future<FontMatch> early;
+  {
+    std::lock_guard lock(earlyLookupMutex);
+    early = std::move(earlyLookup);
+  }
+  FontMatch font = early.valid() ? early.get() : LocateFont();
+  fontPath_ = std::move(font.path);
+  fontFamily_ = std::move(font.family);
+  if (fontPath_.empty())
     Log::Error("text: neither League Spartan Bold nor DejaVu Sans Bold is installed; no text will be drawn");
-  if (config) FcConfigDestroy(config);
   if (!fontPath_.empty()) {
     std::ifstream in(fontPath_, std::ios::binary);
     fontData_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -92,6 +116,11 @@ TextRenderer::TextRenderer() {
       fontPath_.clear();
     }
   }
+}
+
+void TextRenderer::FindFontEarly() {
+  std::lock_guard lock(earlyLookupMutex);
+  if (!earlyLookup.valid()) earlyLookup = std::async(std::launch::async, LocateFont);
 }
 
 TextRenderer::~TextRenderer() {

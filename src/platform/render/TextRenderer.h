@@ -62,6 +62,9 @@ class TextRenderer final : public Extension {
   TextRenderer();
   ~TextRenderer() override;
   static TextRenderer& Of(Engine& engine);
+  // Starts the font look-up (a fontconfig scan, slow on a cold start) on a worker thread, so the
+  // renderer made later finds it done.
+  static void FindFontEarly();
 
   bool Available() const { return !fontPath_.empty(); }
   const std::string& FontPath() const { return fontPath_; }
