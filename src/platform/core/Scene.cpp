@@ -38,6 +38,7 @@ SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
   SceneObject& o = *objects_.back();
   o.parent_ = parent;
   (parent ? parent->children_ : roots_).push_back(&o);
+  ++hierarchyVersion_;
   o.RefreshActiveInHierarchy();
   return o;
 }
@@ -195,6 +196,7 @@ void Scene::DestroyNow(SceneObject& o) {
   }
   o.lifetime_.End();
   std::erase(o.parent_ ? o.parent_->children_ : roots_, &o);
+  ++hierarchyVersion_;
   if (tearingDown_) {
     // The whole scene goes; the objects vector is cleared by the destructor.
     return;

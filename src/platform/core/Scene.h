@@ -38,6 +38,9 @@ class Scene {
   // "Root/Child/Grandchild"; the first root of that name.
   SceneObject* Find(std::string_view path) const;
   const std::vector<SceneObject*>& Roots() const { return roots_; }
+  // Counts the changes of which objects there are and which parent each has, so what is kept about
+  // the tree's shape knows when it is out of date.
+  std::uint64_t HierarchyVersion() const { return hierarchyVersion_; }
   template <typename T>
   T* FindComponent(bool includeInactive = true) const {
     for (auto* root : roots_)
@@ -98,6 +101,7 @@ class Scene {
   int buildIndex_;
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<SceneObject*> roots_;
+  std::uint64_t hierarchyVersion_ = 0;
   // The components that became awake, active or enabled since the last start phase, so that phase
   // looks at those only and not at every pooled component still waiting (repeats are allowed).
   std::vector<Component*> toStart_;

@@ -59,6 +59,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
   std::erase(oldList, this);
   parent_ = parent;
   (parent_ ? parent_->children_ : scene_.roots_).push_back(this);
+  ++scene_.hierarchyVersion_;
   RefreshActiveInHierarchy();
   if (keepWorld) {
     transform_.SetPosition(world);

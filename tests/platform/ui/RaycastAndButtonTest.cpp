@@ -7,6 +7,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Mask.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UiActions.h"
 #include "platform/ui/UiEventSystem.h"
 #include "platform/ui/UiRaycaster.h"
@@ -53,6 +56,36 @@ TEST_F(RaycastTest, TopmostFirstAcrossSiblingsAndCanvasOrder) {
   EXPECT_EQ(HitNames(scene(), {10, 10}), V{});
   EXPECT_TRUE(UiRaycaster::IsPointerOverUI(scene(), {270, 480}));
   EXPECT_FALSE(UiRaycaster::IsPointerOverUI(scene(), {10, 950}));
+}
+
+TEST_F(RaycastTest, ChangesOfTheTreeBetweenCastsAreSeen) {
+  using V = std::vector<std::string>;
+  ASSERT_EQ(HitNames(scene(), {270, 480}), (V{"Front", "Back"}));  // the tree's shape is kept from here
+
+  // An element moved to another parent: now the last child of the canvas, over everything on it.
+  Find("Canvas/Group/Front").SetParent(&Find("Canvas"), true);
+  Find("Canvas/Group").SetActive(false);
+  EXPECT_EQ(HitNames(scene(), {270, 480}), (V{"Front", "Back"}));
+
+  // A new panel over the button.
+  SceneObject& panel = scene().CreateObject("Panel", &Find("Canvas"));
+  panel.AddComponent<RectTransform>().SetSizeDelta({1000, 1000});
+  panel.AddComponent<Image>();
+  EXPECT_EQ(HitNames(scene(), {270, 480}), (V{"Panel", "Front", "Back"}));
+
+  // A mask added to an element clips what is under it.
+  Find("Canvas/Panel").AddComponent<Mask>();
+  SceneObject& child = scene().CreateObject("Child", &panel);
+  child.AddComponent<RectTransform>().SetSizeDelta({2000, 2000});
+  child.AddComponent<Image>();
+  EXPECT_EQ(HitNames(scene(), {270, 480}), (V{"Child", "Panel", "Front", "Back"}));
+  EXPECT_EQ(HitNames(scene(), {5, 5}), V{});  // outside the panel's mask
+
+  // Destroyed elements are gone.
+  scene().Destroy(&panel);
+  scene().Destroy(&Find("Canvas/Back"));
+  scene().FlushDestroyed();
+  EXPECT_EQ(HitNames(scene(), {270, 480}), (V{"Front"}));
 }
 
 TEST_F(RaycastTest, GroupsInactiveParentsMasksAndDisabledGraphicsLetRaysThrough) {
