@@ -398,10 +398,12 @@ void Display::Present(Engine&) {
   // first, which shows as soon as it can (and a run that ends there needs no more).
   if (!preloaded_ && options_.pace && presentedOnce_)
     preloaded_ = SpriteAtlas::Of(engine_).PreloadSome(kPreloadBudgetMs);
-  // The icon is rasterised from its SVG after the first frames are on the screen, not before them.
+  // The icon and the spare glyph pages are made after the first frames are on the screen, not before
+  // them.
   if (!iconSet_ && presentedOnce_) {
     iconSet_ = true;
     if (!options_.icon.empty()) SetWindowIcon(options_.icon);
+    TextRenderer::Of(engine_).MakeSparePages();
   }
   presentedOnce_ = true;
 }

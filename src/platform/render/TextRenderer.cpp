@@ -143,25 +143,37 @@ void TextRenderer::Attach(SDL_Renderer* renderer) {
   if (renderer == renderer_) return;
   ReleaseAll();
   renderer_ = renderer;
+  pageFailed_ = false;
   if (!renderer_ || !Available()) return;
-  // Every page is made now, before play, so neither textures nor memory grow while playing.
-  std::vector<std::uint32_t> clear(static_cast<std::size_t>(kPageSize) * 64, kClear);
-  for (int i = 0; i < kMaxPages; ++i) {
-    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                       kPageSize, kPageSize);
-    if (!t) {
-      Log::Errorf("text: cannot make a glyph page: {}", SDL_GetError());
-      break;
-    }
-    ++texturesMade_;
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);  // glyphs of a larger step are drawn shrunk
-    for (int y = 0; y < kPageSize; y += 64) {
-      const SDL_Rect band{0, y, kPageSize, 64};
-      SDL_UpdateTexture(t, &band, clear.data(), kPageSize * 4);
-    }
-    pages_.push_back({t, {}, 0, 0});
+  // One page now for the first frame; the rest before play (MakeSparePages), or when the first fills.
+  pages_.reserve(kMaxPages);
+  MakePage();
+}
+
+void TextRenderer::MakeSparePages() {
+  while (renderer_ && Available() && static_cast<int>(pages_.size()) < kMaxPages && MakePage()) {
   }
+}
+
+bool TextRenderer::MakePage() {
+  if (pageFailed_) return false;
+  SDL_Texture* t =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kPageSize, kPageSize);
+  if (!t) {
+    Log::Errorf("text: cannot make a glyph page: {}", SDL_GetError());
+    pageFailed_ = true;
+    return false;
+  }
+  ++texturesMade_;
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);  // glyphs of a larger step are drawn shrunk
+  const std::vector<std::uint32_t> clear(static_cast<std::size_t>(kPageSize) * 64, kClear);
+  for (int y = 0; y < kPageSize; y += 64) {
+    const SDL_Rect band{0, y, kPageSize, 64};
+    SDL_UpdateTexture(t, &band, clear.data(), kPageSize * 4);
+  }
+  pages_.push_back({t, {}, 0, 0});
+  return true;
 }
 
 void TextRenderer::ReleaseAll() {
@@ -258,6 +270,8 @@ bool TextRenderer::Allocate(int w, int h, AtlasGlyph& into) {
   };
   for (int i = 0; i < static_cast<int>(pages_.size()); ++i)
     if (place(i)) return true;
+  if (static_cast<int>(pages_.size()) < kMaxPages && MakePage())
+    return place(static_cast<int>(pages_.size()) - 1);
   // All pages full: empty the one used longest ago, unless the text being laid out uses it.
   auto oldest = std::min_element(pages_.begin(), pages_.end(), [](const AtlasPage& a, const AtlasPage& b) {
     return a.lastUse < b.lastUse;

@@ -71,6 +71,8 @@ class TextRenderer final : public Extension {
   const std::string& FontFamily() const { return fontFamily_; }
 
   void Attach(SDL_Renderer* renderer);
+  // Makes the glyph pages Attach left for later, so play makes none.
+  void MakeSparePages();
   // The laid-out text (no glyphs when empty or no font); wrapWidth > 0 breaks lines there and aligns
   // them (0 left, 1 centre, 2 right). The layout stays valid until the next Get: a full atlas empties a
   // page, and every layout with it.
@@ -126,6 +128,7 @@ class TextRenderer final : public Extension {
   const Box* Metrics(Face& face, int sizePx, unsigned index);
   const AtlasGlyph* Glyph(unsigned index, int step, int outlinePx);
   bool Allocate(int w, int h, AtlasGlyph& into);
+  bool MakePage();
   void EmptyPage(int page);
   // Shapes one line into placed glyphs; returns its width as a whole-line rendering measures it.
   int ShapeLine(Face& face, int sizePx, std::string_view line, int yTop, int xShift);
@@ -160,6 +163,7 @@ class TextRenderer final : public Extension {
   std::uint64_t useClock_ = 0;
   std::uint64_t pageClock_ = 0;  // one tick per text drawn: pages used longest ago are emptied first
   std::uint64_t texturesMade_ = 0;
+  bool pageFailed_ = false;  // a page could not be made: not tried again until the next Attach
 };
 
 }  // namespace engine

@@ -141,10 +141,11 @@ TEST_F(TextRendererTest, TweensAndChangingNumbersMakeNoTextureAfterWarmUp) {
       text.Get(std::to_string(n * 7), 48, 0, 0);
     }
   };
+  text.MakeSparePages();  // as the display does after its first frames
   play(0, 100);
   const auto textures = text.TexturesMade();
   const auto glyphs = text.GlyphCount();
-  EXPECT_EQ(textures, static_cast<std::uint64_t>(engine::TextRenderer::kMaxPages));  // all made on attach
+  EXPECT_EQ(textures, static_cast<std::uint64_t>(engine::TextRenderer::kMaxPages));  // all made before play
   play(100, 5000);
   EXPECT_EQ(text.TexturesMade(), textures);
   EXPECT_EQ(text.GlyphCount(), glyphs);
