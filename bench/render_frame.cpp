@@ -4,12 +4,14 @@
 // uses SDL's default renderer in a window (run it under `xvfb-run -s "-screen 0 1280x2048x24"`).
 // BM_FrameAgainstBare/W draws the same field in a W-wide portrait window and, interleaved frame by
 // frame, the bare floor: the frame's recorded quads replayed from one white texture with the same
-// blending, nothing else. It prints both medians, their ratio and the screens of pixels filled.
+// blending, nothing else (a sprite the game fills only the outline of is replayed as that outline). It
+// prints both medians, their ratio and the screens of pixels filled.
 // BM_CrowdAgainstBare/W/B/S does the same with B balls and S bullets (50 balls; 3,000 bullets).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -237,7 +239,20 @@ class BareReplay {
     SDL_RenderClear(renderer_);
     for (const auto& q : quads_) {
       SDL_SetTextureBlendMode(texture_, q.blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-      SDL_SetTextureAlphaMod(texture_, q.blended ? 200 : 255);
+      const Uint8 alpha = q.blended ? 200 : 255;
+      if (q.outline.Count() >= 3) {
+        // The game filled only this polygon: so does the floor, as one fan.
+        const int n = q.outline.Count();
+        for (int i = 0; i < n; ++i)
+          corners_[static_cast<std::size_t>(i)] = {
+              {q.outline[i].x, q.outline[i].y}, {255, 255, 255, alpha}, {0.5f, 0.5f}};
+        int count = 0;
+        for (int i = 1; i + 1 < n; ++i)
+          for (int k : {0, i, i + 1}) fan_[static_cast<std::size_t>(count++)] = k;
+        SDL_RenderGeometry(renderer_, texture_, corners_.data(), n, fan_.data(), count);
+        continue;
+      }
+      SDL_SetTextureAlphaMod(texture_, alpha);
       const SDL_FRect d{q.x, q.y, q.width, q.height};
       SDL_RenderCopyF(renderer_, texture_, nullptr, &d);
     }
@@ -248,6 +263,8 @@ class BareReplay {
   SDL_Renderer* renderer_;
   std::vector<engine::DrawnQuad> quads_;
   SDL_Texture* texture_ = nullptr;
+  std::array<SDL_Vertex, engine::ConvexPolygon::kMaxCorners> corners_{};
+  std::array<int, 3 * engine::ConvexPolygon::kMaxCorners> fan_{};
 };
 
 void RunAgainstBare(benchmark::State& state, int width, int balls, int bullets) {

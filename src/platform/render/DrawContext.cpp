@@ -112,7 +112,22 @@ void DrawContext::Count(float x, float y, float w, float h, bool blended) {
   const float right = std::min(x + w, ToTargetX(clip_.xMax())), bottom = std::min(y + h, ToTargetY(clip_.y));
   if (right <= left || bottom <= top) return;
   pixelsFilled_ += static_cast<double>(right - left) * static_cast<double>(bottom - top);
-  if (recording_) recording_->push_back({left, top, right - left, bottom - top, blended});
+  if (recording_) recording_->push_back({left, top, right - left, bottom - top, blended, {}});
+}
+
+void DrawContext::Count(ConvexPolygon outline, bool blended) {
+  outline.CutTo(ToTargetX(clip_.x), ToTargetY(clip_.yMax()), ToTargetX(clip_.xMax()), ToTargetY(clip_.y));
+  if (outline.Count() < 3) return;
+  pixelsFilled_ += static_cast<double>(outline.Area());
+  if (!recording_) return;
+  float x0 = outline[0].x, x1 = x0, y0 = outline[0].y, y1 = y0;
+  for (int i = 1; i < outline.Count(); ++i) {
+    x0 = std::min(x0, outline[i].x);
+    x1 = std::max(x1, outline[i].x);
+    y0 = std::min(y0, outline[i].y);
+    y1 = std::max(y1, outline[i].y);
+  }
+  recording_->push_back({x0, y0, x1 - x0, y1 - y0, blended, outline});
 }
 
 bool DrawContext::Culled(const Rect& rect, float rotation) const {
@@ -170,8 +185,30 @@ void DrawContext::Blit(const Sprite& sprite, float sx, float sy, float sw, float
   float v0 = PageV(sprite, static_cast<float>(src.y)), v1 = PageV(sprite, static_cast<float>(src.y + src.h));
   if (style.flipX) std::swap(u0, u1);
   if (style.flipY) std::swap(v0, v1);
-  const SDL_FPoint uvs[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
   const bool blended = Blended(sprite, style.color);
+  const bool whole =
+      src.x == 0 && src.y == 0 && src.w == sprite.textureWidth && src.h == sprite.textureHeight;
+  if (sprite.hullCorners > 0 && whole && !batch_->CopiesQuads()) {
+    // Only the outline round the visible pixels: the same picture with fewer pixels to fill. Corners
+    // go where the quad would put those points of the picture, so every pixel samples as before.
+    std::array<SDL_Vertex, 8> outline{};
+    ConvexPolygon filled;
+    const SDL_Color colour = ToSdl(style.color);
+    for (int i = 0; i < sprite.hullCorners; ++i) {
+      const Vector2 at = sprite.hull[i];
+      const float s = style.flipX ? 1.0f - at.x : at.x, t = style.flipY ? 1.0f - at.y : at.y;
+      const SDL_FPoint p{
+          corners[0].x + s * (corners[1].x - corners[0].x) + t * (corners[3].x - corners[0].x),
+          corners[0].y + s * (corners[1].y - corners[0].y) + t * (corners[3].y - corners[0].y)};
+      outline[static_cast<std::size_t>(i)] = {
+          p, colour, {PageU(sprite, at.x * tw), PageV(sprite, at.y * th)}};
+      filled.Add({p.x, p.y});
+    }
+    batch_->Polygon(SpriteKey(sprite, blended), outline.data(), sprite.hullCorners);
+    Count(filled, blended);
+    return;
+  }
+  const SDL_FPoint uvs[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
   batch_->Quad(SpriteKey(sprite, blended), corners, uvs, ToSdl(style.color));
   Count(d.x, d.y, d.w, d.h, blended);
 }

@@ -7,6 +7,7 @@
 #include "platform/core/Color.h"
 #include "platform/core/Vector2.h"
 #include "platform/core/Vector3.h"
+#include "platform/render/ConvexPolygon.h"
 #include "platform/render/Rect.h"
 
 struct SDL_Renderer;
@@ -23,6 +24,8 @@ struct Sprite;
 struct DrawnQuad {
   float x = 0, y = 0, width = 0, height = 0;  // target pixels, y down
   bool blended = true;
+  // With corners: what was filled is this polygon (target pixels) inside the rectangle, its bounds.
+  ConvexPolygon outline;
 };
 
 enum class FillMethod { None, Horizontal, Vertical, Radial360 };
@@ -131,6 +134,8 @@ class DrawContext {
   float ToTargetY(float y) const { return viewport_.y + viewport_.height - y; }
   // Adds a drawn rectangle to the frame's figures (see PixelsFilled and Record).
   void Count(float x, float y, float w, float h, bool blended);
+  // The same for a polygon (target pixels).
+  void Count(ConvexPolygon outline, bool blended);
 
   SDL_Renderer* renderer_;
   std::unique_ptr<SpriteBatch> batch_;

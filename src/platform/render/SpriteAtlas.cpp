@@ -20,6 +20,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/render/ConvexPolygon.h"
 #include "platform/render/TexturePage.h"
 
 namespace engine {
@@ -46,6 +47,41 @@ void Unpremultiply(std::uint32_t* pixels, int count) {
     auto ch = [a](std::uint32_t c) { return std::min<std::uint32_t>(255, (c * 255 + a / 2) / a); };
     pixels[i] = (a << 24) | (ch((p >> 16) & 0xFF) << 16) | (ch((p >> 8) & 0xFF) << 8) | ch(p & 0xFF);
   }
+}
+
+// The outline of the picture's visible pixels (see Sprite::hull): its bounds along the axes and the
+// diagonals. Linear sampling reads the four texels round a point, so a point within a texel of a
+// visible texel's centre on each axis (two along a diagonal) may show it.
+void VisibleHull(const std::vector<std::uint32_t>& pixels, int w, int h, Sprite& s) {
+  float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f, sum0 = 1e9f, sum1 = -1e9f, diff0 = 1e9f, diff1 = -1e9f;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      if ((pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] >>
+           24) == 0)
+        continue;
+      const float cx = static_cast<float>(x) + 0.5f, cy = static_cast<float>(y) + 0.5f;
+      x0 = std::min(x0, cx);
+      x1 = std::max(x1, cx);
+      y0 = std::min(y0, cy);
+      y1 = std::max(y1, cy);
+      sum0 = std::min(sum0, cx + cy);
+      sum1 = std::max(sum1, cx + cy);
+      diff0 = std::min(diff0, cx - cy);
+      diff1 = std::max(diff1, cx - cy);
+    }
+  s.hullCorners = 0;
+  if (x1 < x0) return;  // nothing visible: the rectangle, as it always was
+  const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+  ConvexPolygon hull(std::max(0.0f, x0 - 1.0f), std::max(0.0f, y0 - 1.0f), std::min(fw, x1 + 1.0f),
+                     std::min(fh, y1 + 1.0f));
+  hull.Cut(-1.0f, -1.0f, -(sum0 - 2.0f));
+  hull.Cut(1.0f, 1.0f, sum1 + 2.0f);
+  hull.Cut(-1.0f, 1.0f, -(diff0 - 2.0f));
+  hull.Cut(1.0f, -1.0f, diff1 + 2.0f);
+  // Corners cost vertices: worth it only where they save pixels.
+  if (hull.Count() < 3 || hull.Count() > 8 || hull.Area() > 0.97f * fw * fh) return;
+  s.hullCorners = hull.Count();
+  for (int i = 0; i < hull.Count(); ++i) s.hull[i] = {hull[i].x / fw, hull[i].y / fh};
 }
 
 }  // namespace
@@ -439,6 +475,10 @@ void SpriteAtlas::Rasterise(Sprite& s) {
   s.textureWidth = w;
   s.textureHeight = h;
   s.opaque = opaque;
+  if (opaque)
+    s.hullCorners = 0;
+  else
+    VisibleHull(pixels, w, h, s);
   Log::Infof("sprite '{}': {} x {} in {:.1f} ms{}", s.name, w, h,
              std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count(),
              cached ? " (cached)" : "");

@@ -43,6 +43,11 @@ struct Sprite {
   bool placeholder = false;
   bool picture = false;  // a PNG picture from a file (the share picture), not listed art
   bool opaque = false;   // no transparent pixel: drawn without blending while fully opaque
+  // A convex polygon (up to eight corners, 0..1 of the picture from its top left, clockwise on the
+  // screen) outside of which every sample of the picture is fully transparent, even blended with its
+  // neighbours: drawing only it fills fewer pixels for the same picture. None: the whole rectangle.
+  int hullCorners = 0;
+  Vector2 hull[8]{};
   // Sampling: nearest while the sprite is only ever drawn pixel for pixel (cheaper, and exact), linear
   // from its first scaled or turned draw on.
   bool linear = false;

@@ -50,6 +50,15 @@ void SpriteBatch::Triangles(const Key& key, const SDL_Vertex* vertices, int coun
   }
 }
 
+void SpriteBatch::Polygon(const Key& key, const SDL_Vertex* corners, int count) {
+  if (count < 3) return;
+  Use(key);
+  const int base = static_cast<int>(vertices_.size());
+  for (int i = 0; i < count; ++i) vertices_.push_back(corners[i]);
+  for (int i = 1; i + 1 < count; ++i)
+    for (int k : {0, i, i + 1}) indices_.push_back(base + k);
+}
+
 void SpriteBatch::Apply(const Key& key, SDL_Color color) {
   if (SDL_Texture* t = key.texture) {
     // Sampling is the texture's own state, applied when the driver draws: what is already queued

@@ -34,6 +34,10 @@ class SpriteBatch {
   void Rect(const Key& key, const SDL_FRect& dst, const SDL_FRect& uv, SDL_Color color);
   // Triangles as they are, three vertices each.
   void Triangles(const Key& key, const SDL_Vertex* vertices, int count);
+  // A convex polygon, its corners in order round it (a fan of triangles from the first).
+  void Polygon(const Key& key, const SDL_Vertex* corners, int count);
+  // Quads are copied one by one (see the constructor): they go only as rectangles.
+  bool CopiesQuads() const { return copyQuads_; }
   // Sends what is queued; the draw count goes up by one when there was something.
   void Flush();
 

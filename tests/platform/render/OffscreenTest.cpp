@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -10,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ConvexPolygon.h"
 #include "platform/render/Display.h"
 #include "platform/render/DrawContext.h"
 #include "platform/render/Drawable.h"
@@ -361,6 +364,58 @@ TEST(SpriteAtlasTest, TheGamesArtIsCompleteAndRenders) {
   atlas.ForEach([](const engine::Sprite& s) {
     EXPECT_FALSE(s.placeholder) << s.name << " (" << s.file << ") did not render";
   });
+}
+
+// Every point whose linear sample reads a visible texel lies inside the sprite's outline, so drawing
+// only the outline keeps the picture; round art saves pixels by it.
+TEST(SpriteAtlasTest, TheOutlineHoldsEveryVisiblePixelAndRoundArtFillsLess) {
+  const std::filesystem::path list = std::filesystem::path(ZAMBORRA_ASSETS) / "art" / "sprites.json";
+  if (!std::filesystem::exists(list)) GTEST_SKIP() << "no art yet";
+  engine::Engine engine{engine::EngineOptions{.seed = 1, .headless = true}};
+  engine::Display::Options o;
+  o.headless = true;
+  o.spriteList = list;
+  engine::Display display(engine, o);
+  auto& atlas = engine::SpriteAtlas::Of(engine);
+  for (const char* name : {"ball", "ball_glow", "ball_highlight", "bullet_glow", "bullet_core", "burst",
+                           "coin_1", "spark", "icon_pause", "white"}) {
+    const engine::Sprite& s = atlas.Get(name);
+    const int w = s.textureWidth, h = s.textureHeight;
+    std::vector<std::uint32_t> pixels;
+    std::string error;
+    ASSERT_TRUE(engine::SpriteAtlas::RenderSvgFile(s.file, w, h, pixels, error)) << error;
+    if (s.hullCorners == 0) continue;  // the whole rectangle
+    engine::ConvexPolygon outline;
+    for (int i = 0; i < s.hullCorners; ++i)
+      outline.Add({s.hull[i].x * static_cast<float>(w), s.hull[i].y * static_cast<float>(h)});
+    auto inside = [&](float x, float y) {
+      for (int i = 0; i < outline.Count(); ++i) {
+        const engine::Vector2 a = outline[i], b = outline[(i + 1) % outline.Count()];
+        if ((b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x) < -1e-3f)
+          return false;  // right of a clockwise edge
+      }
+      return true;
+    };
+    int outside = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        if ((pixels[static_cast<std::size_t>(y * w + x)] >> 24) == 0) continue;
+        const float cx = static_cast<float>(x) + 0.5f, cy = static_cast<float>(y) + 0.5f;
+        for (float dx : {-1.0f, 1.0f})
+          for (float dy : {-1.0f, 1.0f})
+            outside += !inside(std::clamp(cx + dx, 0.0f, static_cast<float>(w)),
+                               std::clamp(cy + dy, 0.0f, static_cast<float>(h)));
+      }
+    EXPECT_EQ(outside, 0) << name;
+  }
+  for (const char* round : {"ball", "ball_glow", "burst", "bullet_glow"}) {
+    const engine::Sprite& s = *atlas.Find(round);
+    engine::ConvexPolygon outline;
+    for (int i = 0; i < s.hullCorners; ++i) outline.Add(s.hull[i]);
+    EXPECT_GT(s.hullCorners, 4) << round;
+    EXPECT_LT(outline.Area(), 0.88f) << round << ": an octagon round the disc, not the square";
+  }
+  EXPECT_EQ(atlas.Get("white").hullCorners, 0) << "opaque art fills its rectangle";
 }
 
 }  // namespace
