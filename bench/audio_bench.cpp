@@ -34,6 +34,7 @@
 #include "app/AutoPlayer.h"
 #include "audio/SoundManager.h"
 #include "audio/Sounds.h"
+#include "platform/audio/AudioConfigFile.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/ComponentRegistry.h"
@@ -79,6 +80,7 @@ void OneShotPlay(benchmark::State& state) {
   engine::Log::SetVerbose(false);
   ::unsetenv("ZAMBORRA_MUTE");
   WaveOutput output;
+  const engine::AudioConfigFile bufferSizes;  // as the program makes it at its start
   engine::Engine eng(engine::EngineOptions{.seed = 3, .headless = false});
   GamePaths::Of(eng).SetAssets(ZAMBORRA_ASSETS);
   engine::ComponentRegistry registry;
@@ -197,6 +199,7 @@ void OutputBuffer(benchmark::State& state) {
   engine::Log::SetVerbose(false);
   ::unsetenv("ZAMBORRA_MUTE");
   WaveOutput output;
+  const engine::AudioConfigFile bufferSizes;  // as the program makes it at its start
   const auto dir =
       std::filesystem::temp_directory_path() / ("zamborra-bench-sound-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);

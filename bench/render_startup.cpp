@@ -1,8 +1,10 @@
 // Start-up to the first presented frame and resident memory of the game in a window, against a bare
 // SDL program that opens a window and presents one frame (bench_render_bare_window), both timed in
 // the same run and the same X server. Each run is a fresh process: `zamborra --frames 1` (start-up,
-// scene load, one frame drawn and presented, exit) and the bare program; wall time from fork to exit
-// and the peak resident set from wait4. Run under `xvfb-run -s "-screen 0 1280x1024x24"`.
+// scene load, one frame drawn and presented, exit) and the bare program. Start-up is timed from before
+// the fork to the return of each program's first SDL_RenderPresent, marked the same way in both by a
+// preloaded library (support/PresentMark.cpp); the time to exit and the peak resident set (wait4) are
+// printed beside it. Run under `xvfb-run -s "-screen 0 1280x1024x24"`.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -14,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -22,15 +25,19 @@ struct Run {
   double ms = 0;
   double rssMb = 0;
   bool ok = false;
+  std::chrono::steady_clock::time_point start;
 };
 
-Run Spawn(const std::vector<std::string>& argv) {
+using Environment = std::vector<std::pair<std::string, std::string>>;
+
+Run Spawn(const std::vector<std::string>& argv, const Environment& env = {}) {
   std::vector<char*> args;
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
   const auto t0 = std::chrono::steady_clock::now();
   const pid_t pid = fork();
   if (pid == 0) {
+    for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
     execv(args[0], args.data());
     _exit(127);
   }
@@ -41,7 +48,28 @@ Run Spawn(const std::vector<std::string>& argv) {
   r.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
   r.rssMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
   r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  r.start = t0;
   return r;
+}
+
+// A run timed to its first presented frame: ms from before the fork to the first present's return
+// (negative when the program presented nothing), beside the run to its exit.
+struct MarkedRun {
+  Run run;
+  double firstMs = -1;
+};
+
+MarkedRun SpawnToFirstFrame(const std::vector<std::string>& argv, const std::filesystem::path& mark) {
+  std::filesystem::remove(mark);
+  MarkedRun m;
+  m.run = Spawn(argv, {{"LD_PRELOAD", PRESENT_MARK_LIBRARY}, {"PRESENT_MARK_FILE", mark.string()}});
+  std::ifstream in(mark);
+  long long ns = 0;
+  if (in >> ns)
+    m.firstMs = std::chrono::duration<double, std::milli>(std::chrono::nanoseconds(ns) -
+                                                          m.run.start.time_since_epoch())
+                    .count();
+  return m;
 }
 
 double Median(std::vector<double> v) {
@@ -49,33 +77,50 @@ double Median(std::vector<double> v) {
   return v.empty() ? 0 : v[v.size() / 2];
 }
 
+// Cold (warm = 0): every game run starts on a fresh data folder, so nothing from an earlier run (saved
+// data, the art cache) helps it; warm (1): every run finds the folder an earlier run left. The files
+// themselves are in the page cache either way.
 void BM_StartupAgainstBareWindow(benchmark::State& state) {
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
     state.SkipWithError("no display: run under xvfb-run -s \"-screen 0 1280x1024x24\"");
     return;
   }
+  const bool warm = state.range(0) != 0;
   const auto self = std::filesystem::canonical("/proc/self/exe").parent_path();
   const std::string bare = (self / "bench_render_bare_window").string();
   const std::string game = (self.parent_path() / "zamborra").string();
   const auto data = std::filesystem::temp_directory_path() / ("zamborra_startup_" + std::to_string(getpid()));
-  std::vector<double> bareMs, gameMs, bareRss, gameRss;
+  const auto mark = data.string() + ".mark";
+  const std::vector<std::string> gameArgs = {game, "--frames", "1", "--data-dir", data.string()};
+  std::filesystem::remove_all(data);
+  if (warm) Spawn(gameArgs);
+  std::vector<double> bareMs, gameMs, bareExitMs, gameExitMs, bareRss, gameRss;
   for (auto _ : state) {
+    if (!warm) std::filesystem::remove_all(data);
     // Interleaved, so both see the same machine load.
-    const Run b = Spawn({bare});
-    const Run g = Spawn({game, "--frames", "1", "--data-dir", data.string()});
-    if (!b.ok || !g.ok) {
-      state.SkipWithError(!b.ok ? "the bare window program failed" : "zamborra --frames 1 failed");
+    const MarkedRun b = SpawnToFirstFrame({bare}, mark);
+    const MarkedRun g = SpawnToFirstFrame(gameArgs, mark);
+    if (!b.run.ok || !g.run.ok || b.firstMs < 0 || g.firstMs < 0) {
+      state.SkipWithError(!b.run.ok   ? "the bare window program failed"
+                          : !g.run.ok ? "zamborra --frames 1 failed"
+                                      : "a program presented no frame");
       break;
     }
-    bareMs.push_back(b.ms);
-    gameMs.push_back(g.ms);
-    bareRss.push_back(b.rssMb);
-    gameRss.push_back(g.rssMb);
+    bareMs.push_back(b.firstMs);
+    gameMs.push_back(g.firstMs);
+    bareExitMs.push_back(b.run.ms);
+    gameExitMs.push_back(g.run.ms);
+    bareRss.push_back(b.run.rssMb);
+    gameRss.push_back(g.run.rssMb);
   }
   std::filesystem::remove_all(data);
+  std::filesystem::remove(mark);
   state.counters["bare_ms"] = Median(bareMs);
   state.counters["game_ms"] = Median(gameMs);
   state.counters["ratio"] = Median(bareMs) > 0 ? Median(gameMs) / Median(bareMs) : 0;
+  state.counters["bare_exit_ms"] = Median(bareExitMs);
+  state.counters["game_exit_ms"] = Median(gameExitMs);
+  state.counters["exit_ratio"] = Median(bareExitMs) > 0 ? Median(gameExitMs) / Median(bareExitMs) : 0;
   state.counters["bare_rss_mb"] = Median(bareRss);
   state.counters["game_rss_mb"] = Median(gameRss);
   state.counters["extra_rss_mb"] = Median(gameRss) - Median(bareRss);
@@ -152,7 +197,13 @@ void BM_ResidentAfterMinuteOfPlay(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ResidentWithAllArt)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_StartupAgainstBareWindow)->Iterations(15)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StartupAgainstBareWindow)
+    ->ArgName("warm")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(15)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_ResidentAfterMinuteOfPlay)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
