@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <optional>
 #include <ostream>
 #include <system_error>
 
@@ -11,6 +12,7 @@
 #include "app/AutoPlayer.h"
 #include "app/ReplayPointer.h"
 #include "app/StateDump.h"
+#include "platform/audio/AudioConfigFile.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -72,6 +74,10 @@ int Runner::Main(int argc, char** argv, std::ostream& out, std::ostream& err) {
   }
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
+  // The audio's buffer sizes go into the environment now, while this is the only thread: the font
+  // look-up, the stores and the analytics queue start workers that read it. It outlives them all.
+  std::optional<engine::AudioConfigFile> audioConfig;
+  if (!options.headless && !options.mute) audioConfig.emplace();
   try {
     Runner runner(std::move(options), out, err);
     return runner.Run();

@@ -3,17 +3,13 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <optional>
-#include <system_error>
 
+#include "platform/audio/AudioConfigFile.h"
 #include "platform/audio/WavFile.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -31,61 +27,6 @@ bool MutedByEnvironment() {
 }
 
 constexpr std::size_t kOneShotSources = 8;
-
-// OpenAL Soft takes its period size and count only from its configuration, which it reads once, from
-// the file named by ALSOFT_CONF among others, when the first device opens. We hand it a file with the
-// player's own configuration (if any) followed by our buffer sizes, and put the environment back after.
-class BufferConfig {
- public:
-  BufferConfig() {
-    const char* user = std::getenv("ALSOFT_CONF");
-    if (user) previous_ = user;
-    std::string text;
-    if (previous_) {
-      std::ifstream in(*previous_);
-      text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-      text += "\n";
-    }
-    text += fmt::format("[general]\nperiod_size={}\nperiods={}\n", AudioDevice::kPeriodFrames,
-                        AudioDevice::kPeriods);
-    std::error_code ec;
-    const fs::path folder = fs::temp_directory_path(ec);
-    if (ec) return;  // not the working folder: OpenAL keeps its own sizes
-    // A fresh file of our own (mkstemps: unguessable name, O_EXCL, mode 0600): in a shared temporary
-    // folder a fixed name could be a link planted to make us overwrite another file.
-    std::string name = (folder / "zamborra-openal-XXXXXX.conf").string();
-    const int fd = ::mkstemps(name.data(), 5);
-    if (fd < 0) return;
-    file_ = name;
-    bool written = true;
-    for (std::size_t at = 0; written && at < text.size();) {
-      const ssize_t n = ::write(fd, text.data() + at, text.size() - at);
-      written = n > 0;
-      if (written) at += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    if (!written) {
-      fs::remove(file_, ec);
-      file_.clear();
-      return;
-    }
-    ::setenv("ALSOFT_CONF", file_.c_str(), 1);
-  }
-  ~BufferConfig() {
-    if (file_.empty()) return;
-    if (previous_)
-      ::setenv("ALSOFT_CONF", previous_->c_str(), 1);
-    else
-      ::unsetenv("ALSOFT_CONF");
-    std::error_code ec;
-    fs::remove(file_, ec);
-  }
-  bool Applied() const { return !file_.empty(); }
-
- private:
-  std::optional<std::string> previous_;
-  fs::path file_;
-};
 
 }  // namespace
 
@@ -129,11 +70,10 @@ fs::path AudioDevice::DefaultClipFolder() {
 }
 
 void AudioDevice::Open() {
-  std::optional<BufferConfig> config;
-  config.emplace();
+  // The buffer sizes come from the program's AudioConfigFile; the environment is not changed here,
+  // where other threads already run.
+  const bool configured = AudioConfigFile::InPlace();
   device_ = alcOpenDevice(nullptr);
-  const bool configured = config->Applied();
-  config.reset();
   if (!device_) {
     Log::Warning("Audio: no output device, playing silent");
     return;

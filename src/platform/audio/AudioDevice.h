@@ -23,7 +23,8 @@ class Engine;
 // It opens the default output when first used. With no output device, with ZAMBORRA_MUTE=1, after
 // SetMuteRequested(true) (the --mute option) or in a headless run it stays silent: clips still load
 // and sources still keep their state and play for the clip's length in the engine's unscaled time,
-// so the game behaves the same with or without sound.
+// so the game behaves the same with or without sound. Its short buffer needs the program's
+// AudioConfigFile in place when it opens.
 class AudioDevice final : public Extension {
  public:
   // OpenAL Soft queues about 70 ms by default; a shot should be heard within a frame or so. Four short

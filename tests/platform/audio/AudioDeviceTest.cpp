@@ -6,8 +6,10 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <string>
 
+#include "platform/audio/AudioConfigFile.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Engine.h"
 
@@ -31,20 +33,29 @@ class AudioDeviceOutput : public ::testing::Test {
     fs::remove(playerConfig, ec);
   }
 
-  // Opens a windowed engine's output; the child exits 0 when `check` holds, else says why.
+  // Opens a windowed engine's output, with the program's configuration file in place unless told
+  // otherwise; the child exits 0 when `check` holds, else says why.
   template <typename Check>
-  [[noreturn]] void OpenAndExit(Check check) {
+  [[noreturn]] void OpenAndExit(Check check, bool configured = true) {
     ::setenv("ALSOFT_CONF", playerConfig.c_str(), 1);
     ::unsetenv("ZAMBORRA_MUTE");
     AudioDevice::SetMuteRequested(false);
     bool ok = false;
     {
+      std::optional<AudioConfigFile> config;
+      if (configured) config.emplace();
+      const std::string before = std::getenv("ALSOFT_CONF");
       Engine windowed;
       const AudioDevice& device = AudioDevice::Of(windowed);
       ok = !device.Silent() && check(device.output());
       if (!ok)
         std::cerr << "silent " << device.Silent() << ", " << device.output().periods << " x "
                   << device.output().periodFrames << " frames at " << device.output().frequency << " Hz\n";
+      // The device opens while other threads run: it must not touch the environment.
+      if (before != std::getenv("ALSOFT_CONF")) {
+        std::cerr << "the device changed ALSOFT_CONF while it opened\n";
+        ok = false;
+      }
     }
     const char* config = std::getenv("ALSOFT_CONF");
     if (!config || config != playerConfig.string()) {
@@ -62,6 +73,18 @@ TEST_F(AudioDeviceOutput, QueuesShortPeriodsOnThePlayersChosenOutput) {
                 return out.periodFrames == AudioDevice::kPeriodFrames &&
                        out.periods == AudioDevice::kPeriods && out.bufferMs > 0.0 && out.bufferMs <= 25.0;
               }),
+              ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(AudioDeviceOutput, LeavesTheEnvironmentToTheProgramsStart) {
+  // Other threads run when the device opens, so it writes no configuration of its own: without the
+  // program's file it opens at OpenAL's own sizes and says it does not know how many it queues.
+  EXPECT_EXIT(OpenAndExit(
+                  [](const AudioDevice::Output& out) {
+                    return out.periodFrames > AudioDevice::kPeriodFrames && out.periods == 0 &&
+                           out.bufferMs == 0.0;
+                  },
+                  false),
               ::testing::ExitedWithCode(0), "");
 }
 
