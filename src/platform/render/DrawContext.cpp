@@ -162,9 +162,12 @@ void DrawContext::Blit(const Sprite& sprite, float sx, float sy, float sw, float
                      std::max(1, static_cast<int>(std::lround(sw * tw))),
                      std::max(1, static_cast<int>(std::lround(sh * th)))};
   SDL_FRect d{ToTargetX(dst.x), ToTargetY(dst.yMax()), dst.width, dst.height};
-  // Half a pixel is how far a texture's whole-pixel size rounds from the size it is drawn at.
-  const bool pixelForPixel = style.rotation == 0.0f && std::fabs(d.w - static_cast<float>(src.w)) <= 0.5f &&
-                             std::fabs(d.h - static_cast<float>(src.h)) <= 0.5f;
+  // Half a pixel is how far a texture's whole-pixel size rounds from the size it is drawn at (and a
+  // little more for the float error of a world size times the camera's scale: 21.33 x 50 is 1066.5).
+  constexpr float kRounding = 0.5f + 1e-3f;
+  const bool pixelForPixel = style.rotation == 0.0f &&
+                             std::fabs(d.w - static_cast<float>(src.w)) <= kRounding &&
+                             std::fabs(d.h - static_cast<float>(src.h)) <= kRounding;
   atlas_.NoteDraw(sprite, pixelForPixel);
   if (pixelForPixel && !sprite.linear) {
     // A straight copy: on whole pixels, so nearest sampling is exact.
