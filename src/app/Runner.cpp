@@ -117,7 +117,9 @@ int Runner::Run() {
     autoPlayer_->BeforeFrame();
     engine_->Frame(NextStep());
     ++framesRun_;
+    OpenLaterStores();
   }
+  OpenLaterStores();
   Quit();
   if (options_.dumpState) PrintSnapshot();
   if (options_.screenshot && !display_->Capture(*options_.screenshot)) {
@@ -152,10 +154,7 @@ void Runner::Setup() {
   settings.Load(options_.assetsDir / GameSettings::kFileName);
   settings.Load(options_.dataDir / GameSettings::kFileName);
   settings.LoadEnvironment();
-  engine::AnalyticsSdk::Of(*engine_).Open(options_.dataDir / kAnalyticsQueueFile,
-                                          options_.dataDir / kAnalyticsExportFile);
   auto& services = engine::GameServices::Of(*engine_);
-  services.Open(options_.dataDir / kGameServicesFile);
   // Nobody is there to answer the sign-in dialog in a headless run or a replay unless it says.
   if (options_.headless || replay_ || options_.autoplay)
     services.SetAnswer(engine::GameServices::Answer::NotNow);
@@ -169,6 +168,16 @@ void Runner::Setup() {
   autoPlayer_ = std::make_unique<AutoPlayer>(*engine_);
   autoPlayer_->SetOn(options_.autoplay);
   GameScenes::Install(*engine_, options_.assetsDir);
+}
+
+void Runner::OpenLaterStores() {
+  // Only the game scene reads these, so the start-up scene's first frame is shown before they open;
+  // one that cannot open stops the game with its message as before, with the preferences kept.
+  if (laterStoresOpen_) return;
+  laterStoresOpen_ = true;
+  engine::AnalyticsSdk::Of(*engine_).Open(options_.dataDir / kAnalyticsQueueFile,
+                                          options_.dataDir / kAnalyticsExportFile);
+  engine::GameServices::Of(*engine_).Open(options_.dataDir / kGameServicesFile);
 }
 
 bool Runner::AttachDisplay() {

@@ -43,6 +43,8 @@ class Runner {
   // A cache folder that cannot be made (a plain file in its place) is logged once and left out.
   void PrepareCache();
   void Setup();
+  // The analytics queue and the game-services store, after the first frame (and before the quit).
+  void OpenLaterStores();
   bool AttachDisplay();
   double NextStep();
   void ApplyDueActions();
@@ -64,6 +66,7 @@ class Runner {
   std::size_t nextAction_ = 0;
   std::int64_t framesRun_ = 0;
   bool quit_ = false;
+  bool laterStoresOpen_ = false;
   nlohmann::json adsAnswer_;
   std::unique_ptr<AutoPlayer> autoPlayer_;
 };

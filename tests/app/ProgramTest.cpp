@@ -120,6 +120,28 @@ TEST(ProgramTest, FailuresExitNonZeroWithAMessageNamingTheCause) {
   }
 }
 
+TEST(ProgramTest, AStoreOpenedAfterTheFirstFrameThatCannotOpenStillStopsTheGameWithItsMessage) {
+  // The analytics queue and the game-services store open once the first frame is shown.
+  for (const char* store : {"analytics.sqlite", "game-services.sqlite"}) {
+    TempDir data;
+    auto first =
+        RunZamborra({"--headless", "--frames", "2", "--data-dir", data.path().string(), "--dump-state"});
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    std::filesystem::remove(data / store);
+    std::filesystem::create_directories(data / store);
+    const auto run = RunZamborra({"--headless", "--frames", "2", "--data-dir", data.path().string()});
+    EXPECT_NE(run.exitCode, 0) << store;
+    EXPECT_NE(run.err.find(std::string(store) + ": cannot open"), std::string::npos) << run.err;
+    // Nothing the stopped run had is lost.
+    std::filesystem::remove_all(data / store);
+    auto after =
+        RunZamborra({"--headless", "--frames", "2", "--data-dir", data.path().string(), "--dump-state"});
+    ASSERT_EQ(after.exitCode, 0) << after.err;
+    EXPECT_EQ(WithoutWallClock(after.LastSnapshot())["prefs"],
+              WithoutWallClock(first.LastSnapshot())["prefs"]);
+  }
+}
+
 TEST(ProgramTest, HelpAndVersion) {
   const auto help = RunZamborra({"--help"});
   EXPECT_EQ(help.exitCode, 0);
