@@ -1,6 +1,7 @@
 #include "services/SdkInitializer.h"
 
 #include <string>
+#include <string_view>
 
 #include "game/PrefKeys.h"
 #include "platform/core/Engine.h"
@@ -14,8 +15,19 @@ void SdkInitializer::Awake() {
   // The game scene opens on the skyline in use: the largest picture, made first while the splash shows
   // (the others wait until they are chosen).
   const int skyline = PrefKeys::kCurrSkyline.Get(engine::PreferenceStore::Of(engine()));
-  engine::SpriteAtlas::Of(engine()).PreloadFirst(std::string(PrefKeys::kSkylinePrefix) +
-                                                 std::to_string(skyline));
+  auto& atlas = engine::SpriteAtlas::Of(engine());
+  auto art = [](int k, std::string_view part) {
+    return std::string(PrefKeys::kSkylinePrefix) + std::to_string(k) + std::string(part);
+  };
+  atlas.PreloadFirst(art(skyline, ""));
+  // Art of screens that are not open holds no texture: the shop's thumbnails are made when it opens,
+  // the other skylines' floors and logos with their skyline when it is chosen.
+  for (int k = 0; atlas.Find(art(k, "")); ++k) {
+    atlas.PreloadLater(art(k, "_thumb"));
+    if (k == skyline) continue;
+    atlas.PreloadLater(art(k, "_floor"));
+    atlas.PreloadLater(art(k, "_logo"));
+  }
   auto& sdk = engine::PublisherSdk::Of(engine());
   initialized_ = sdk.InitializationCompleted.Subscribe([this] { OnInitializationCompleted(); });
   // Back in the start-up scene after the SDK already started (it reports that once): go on in the first

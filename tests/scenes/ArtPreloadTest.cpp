@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "field/Skyline.h"
@@ -14,6 +16,7 @@
 #include "platform/ui/Image.h"
 #include "scenes/GameScenes.h"
 #include "support/GameTestScene.h"
+#include "ui/collection/CustomizationUIManager.h"
 
 namespace zamborra::testing {
 namespace {
@@ -55,6 +58,34 @@ TEST_F(ArtPreloadTest, TheGameSceneOpensWithItsArtMadeAndItsFramesMakeNoTexture)
   const auto made = atlas().TexturesMade();
   t.Frames(120);
   EXPECT_EQ(atlas().TexturesMade(), made);
+}
+
+TEST_F(ArtPreloadTest, ArtOfScreensNotOpenWaitsAndTheShopMakesItsThumbnailsOnWorkersWhenItOpens) {
+  ASSERT_EQ(t.scene().buildIndex(), GameScenes::kGame);
+  auto made = [&](const char* name) {
+    const engine::Sprite* s = atlas().Find(name);
+    return s && s->texture;
+  };
+  EXPECT_TRUE(made("skyline_2_floor"));
+  EXPECT_TRUE(made("skyline_2_logo"));
+  for (const char* other : {"skyline_0_floor", "skyline_0_logo", "skyline_6_floor", "skyline_6_logo"})
+    EXPECT_FALSE(made(other)) << other << " waits until its skyline is chosen";
+  const char* thumbs[] = {"skyline_0_thumb", "skyline_2_thumb", "skyline_6_thumb"};
+  for (const char* thumb : thumbs) EXPECT_FALSE(made(thumb)) << thumb << " waits until the shop opens";
+
+  ASSERT_NE(CustomizationUIManager::Instance, nullptr);
+  CustomizationUIManager::Instance->ShowCustomizationMenu();
+  for (int i = 0; i < 1000 && !atlas().UploadPrepared(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  for (const char* thumb : thumbs) {
+    ASSERT_TRUE(made(thumb)) << thumb;
+    const engine::Sprite& s = *atlas().Find(thumb);
+    EXPECT_EQ(s.textureWidth, 30) << "made at the view's scale";
+    EXPECT_EQ(s.textureHeight, 53);
+  }
+  const auto count = atlas().TexturesMade();
+  t.Frames(30);
+  EXPECT_EQ(atlas().TexturesMade(), count) << "the open shop draws what the workers made";
 }
 
 TEST_F(ArtPreloadTest, TheSkylineIsCopiedPixelForPixelWithoutBlendingAndHidesTheSky) {

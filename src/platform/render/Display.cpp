@@ -398,6 +398,7 @@ void Display::Present(Engine&) {
   // first, which shows as soon as it can (and a run that ends there needs no more).
   if (!preloaded_ && options_.pace && presentedOnce_)
     preloaded_ = SpriteAtlas::Of(engine_).PreloadSome(kPreloadBudgetMs);
+  SpriteAtlas::Of(engine_).UploadPrepared();  // art a screen that opens asked for, made on workers
   // The icon and the spare glyph pages are made after the first frames are on the screen, not before
   // them.
   if (!iconSet_ && presentedOnce_) {

@@ -4,8 +4,11 @@
 #include <SDL_image.h>
 #include <cairo.h>
 #include <librsvg/rsvg.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <future>
 #include <nlohmann/json.hpp>
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -163,6 +166,7 @@ void SpriteAtlas::SetPixelScale(float scale) {
 }
 
 void SpriteAtlas::ReleaseTextures() {
+  prepared_.clear();   // waits for the workers: their pixels are for this renderer and scale
   preloadCursor_ = 0;  // what was preloaded is gone
   firstCursor_ = 0;
   for (auto& [name, s] : sprites_) {
@@ -210,6 +214,7 @@ const Sprite& SpriteAtlas::Get(std::string_view name) {
   }
   Sprite& s = it->second;
   if (s.placeholder) return Placeholder();
+  if (!s.texture && LeftOutWhileMade(s)) return s;  // no texture: not drawn this frame
   if (!s.texture && renderer_) Rasterise(s);
   if (!s.texture) return Placeholder();
   return s;
@@ -338,13 +343,6 @@ bool SpriteAtlas::RenderSvgFile(const std::filesystem::path& file, int w, int h,
   return true;
 }
 
-bool SpriteAtlas::RenderSvg(Sprite& s, int w, int h, std::vector<std::uint32_t>& pixels) {
-  std::string error;
-  if (RenderSvgFile(s.file, w, h, pixels, error)) return true;
-  Log::Errorf("{}: {}; sprite '{}' draws as a placeholder", s.file.string(), error, s.name);
-  return false;
-}
-
 void SpriteAtlas::SetPicture(std::string_view name, const std::filesystem::path& png, int width, int height) {
   auto it = sprites_.find(name);
   if (it == sprites_.end()) it = sprites_.emplace(std::string(name), Sprite{}).first;
@@ -424,21 +422,44 @@ void SpriteAtlas::LayOutPages() {
   for (const auto& page : pages_) Log::Infof("sprite page: {} x {}", page->Width(), page->Height());
 }
 
+SpriteAtlas::Pixels SpriteAtlas::MakePixels(const Sprite& s, int w, int h) const {
+  Pixels made;
+  made.cached = ReadCached(s, w, h, made.pixels);
+  made.ok = made.cached || RenderSvgFile(s.file, w, h, made.pixels, made.error);
+  if (made.ok && !made.cached) WriteCached(s, w, h, made.pixels);
+  return made;
+}
+
 void SpriteAtlas::Rasterise(Sprite& s) {
   if (s.picture) return LoadPicture(s);
   if (!laidOut_) LayOutPages();
+  // Drawn while a worker still makes it: waiting for that is shorter than starting again. One not
+  // started yet is made here.
+  if (auto p = FindPrepared(s); p != prepared_.end()) {
+    if (p->pixels.valid()) {
+      Pixels made = p->pixels.get();
+      const auto started = p->started;
+      const int w = p->width, h = p->height;
+      prepared_.erase(p);
+      return Upload(s, made, w, h, started);
+    }
+    prepared_.erase(p);
+  }
   const auto started = std::chrono::steady_clock::now();
   int w = 0, h = 0;
   PixelSize(s, w, h);
-  std::vector<std::uint32_t> pixels;
-  const bool cached = ReadCached(s, w, h, pixels);
-  if (!cached) {
-    if (!RenderSvg(s, w, h, pixels)) {
-      s.placeholder = true;
-      return;
-    }
-    WriteCached(s, w, h, pixels);
+  Pixels made = MakePixels(s, w, h);
+  Upload(s, made, w, h, started);
+}
+
+void SpriteAtlas::Upload(Sprite& s, Pixels& made, int w, int h,
+                         std::chrono::steady_clock::time_point started) {
+  if (!made.ok) {
+    Log::Errorf("{}: {}; sprite '{}' draws as a placeholder", s.file.string(), made.error, s.name);
+    s.placeholder = true;
+    return;
   }
+  const std::vector<std::uint32_t>& pixels = made.pixels;
   bool opaque = true;
   for (std::uint32_t p : pixels)
     if ((p >> 24) != 0xFF) {
@@ -481,7 +502,7 @@ void SpriteAtlas::Rasterise(Sprite& s) {
     VisibleHull(pixels, w, h, s);
   Log::Infof("sprite '{}': {} x {} in {:.1f} ms{}", s.name, w, h,
              std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count(),
-             cached ? " (cached)" : "");
+             made.cached ? " (cached)" : "");
 }
 
 void SpriteAtlas::NoteDraw(const Sprite& sprite, bool pixelForPixel) {
@@ -505,6 +526,81 @@ void SpriteAtlas::PreloadFirst(std::string_view name) {
   first_.emplace_back(name);
 }
 
+void SpriteAtlas::PreloadLater(std::string_view name) {
+  if (!later_.contains(name)) later_.emplace(name);
+}
+
+void SpriteAtlas::Prepare(std::string_view name) {
+  auto it = sprites_.find(name);
+  if (it == sprites_.end() || !renderer_) return;
+  Sprite& s = it->second;
+  if (s.texture || s.placeholder || s.picture || FindPrepared(s) != prepared_.end()) return;
+  Prepared p;
+  p.sprite = &s;
+  p.started = std::chrono::steady_clock::now();
+  PixelSize(s, p.width, p.height);
+  prepared_.push_back(std::move(p));
+  StartWorkers();
+}
+
+std::vector<SpriteAtlas::Prepared>::iterator SpriteAtlas::FindPrepared(const Sprite& s) {
+  return std::find_if(prepared_.begin(), prepared_.end(), [&](const Prepared& p) { return p.sprite == &s; });
+}
+
+void SpriteAtlas::StartWorkers() {
+  // A few at a time, below the main thread's priority: the frames the screen opens in keep their pace.
+  int running = 0;
+  for (Prepared& p : prepared_) {
+    if (p.pixels.valid()) {
+      running += p.pixels.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+      continue;
+    }
+    if (running == kWorkers) return;
+    ++running;
+    // The worker gets its own copy of what it reads, so the list may change while it runs.
+    p.pixels = std::async(std::launch::async, [this, copy = *p.sprite, w = p.width, h = p.height] {
+      setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kWorkerNice);
+      return MakePixels(copy, w, h);
+    });
+  }
+}
+
+bool SpriteAtlas::LeftOutWhileMade(const Sprite& s) {
+  // A display that draws every frame leaves a sprite out while a worker makes it and its screen opens;
+  // later, and anywhere else, it is waited for.
+  if (!preloading_) return false;
+  auto p = FindPrepared(s);
+  if (p == prepared_.end()) return false;
+  if (p->pixels.valid() && p->pixels.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+    return false;
+  return std::chrono::steady_clock::now() - p->started <
+         std::chrono::duration<double, std::milli>(kPrepareMs);
+}
+
+bool SpriteAtlas::UploadPrepared() {
+  if (prepared_.empty()) return true;
+  if (!laidOut_) LayOutPages();
+  for (std::size_t i = 0; i < prepared_.size();) {
+    Prepared& p = prepared_[i];
+    if (!p.pixels.valid() || p.pixels.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+      ++i;
+      continue;
+    }
+    Pixels made = p.pixels.get();
+    Sprite& s = *p.sprite;
+    const int w = p.width, h = p.height;
+    const auto started = p.started;
+    prepared_.erase(prepared_.begin() + static_cast<std::ptrdiff_t>(i));
+    Upload(s, made, w, h, started);
+  }
+  StartWorkers();
+  if (!prepared_.empty()) return false;
+#if defined(__GLIBC__)
+  malloc_trim(0);  // the workers' scratch memory goes back to the system
+#endif
+  return true;
+}
+
 bool SpriteAtlas::PreloadPending() const {
   return preloading_ && renderer_ && (firstCursor_ < first_.size() || preloadCursor_ < order_.size());
 }
@@ -525,7 +621,7 @@ bool SpriteAtlas::PreloadSome(double budgetMs) {
     Sprite& s = *order_[preloadCursor_++];
     // Whole-screen pictures (the skylines not chosen) wait until they are shown: one of them is on
     // screen at a time, and each holds megabytes.
-    if (s.size.x * s.size.y > kPreloadMaxReferencePixels) continue;
+    if (s.size.x * s.size.y > kPreloadMaxReferencePixels || later_.contains(s.name)) continue;
     if (!s.texture && !s.placeholder) Rasterise(s);
     if (spent()) break;
   }

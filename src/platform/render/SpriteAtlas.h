@@ -1,8 +1,10 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -110,6 +112,17 @@ class SpriteAtlas final : public Extension {
   std::size_t PageCount() const { return pages_.size(); }
   // Preloads this sprite before the rest of the list, whatever its size (the skyline in use).
   void PreloadFirst(std::string_view name);
+  // Leaves this sprite out of the preload: art of a screen that is not open holds no texture until it is
+  // first drawn, or until Prepare makes it ahead of that.
+  void PreloadLater(std::string_view name);
+  // Starts rasterising this sprite on a worker thread (a screen that draws it is opening). The display
+  // uploads it in its spare time once it is ready (UploadPrepared); drawn before that, it is left out
+  // (a display that draws every frame, for kPrepareMs) or waited for.
+  void Prepare(std::string_view name);
+  // Uploads the prepared sprites that are ready; true once none is left on a worker.
+  bool UploadPrepared();
+  // How long a prepared sprite is left undrawn while its worker runs (the screen's opening animation).
+  static constexpr double kPrepareMs = 250.0;
   // Set by a display that draws every frame: its art is made before the scenes need it (a window in
   // its spare time, see PreloadSome; scenes may wait for it).
   void SetPreloading(bool on) { preloading_ = on; }
@@ -130,11 +143,21 @@ class SpriteAtlas final : public Extension {
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
   void Rasterise(Sprite& sprite);
+  bool LeftOutWhileMade(const Sprite& sprite);
+  // What rasterising a sprite gives: its pixels (from the disk cache or the SVG), or the error.
+  struct Pixels {
+    std::vector<std::uint32_t> pixels;
+    bool ok = false;
+    bool cached = false;
+    std::string error;
+  };
+  // Safe on a worker thread: reads only the sprite given and the cache folder.
+  Pixels MakePixels(const Sprite& sprite, int w, int h) const;
+  void Upload(Sprite& sprite, Pixels& made, int w, int h, std::chrono::steady_clock::time_point started);
   void LayOutPages();
   // The sprite's size in pixels at the current scale.
   void PixelSize(const Sprite& sprite, int& w, int& h) const;
   void LoadPicture(Sprite& sprite);
-  bool RenderSvg(Sprite& sprite, int w, int h, std::vector<std::uint32_t>& pixels);
   bool ReadCached(const Sprite& sprite, int w, int h, std::vector<std::uint32_t>& pixels) const;
   void WriteCached(const Sprite& sprite, int w, int h, const std::vector<std::uint32_t>& pixels) const;
   void ReleaseTextures();
@@ -149,6 +172,18 @@ class SpriteAtlas final : public Extension {
   std::vector<std::unique_ptr<TexturePage>> pages_;
   bool laidOut_ = false;
   std::vector<std::string> first_;  // preloaded before order_
+  std::unordered_set<std::string, Hash, std::equal_to<>> later_;
+  struct Prepared {
+    Sprite* sprite = nullptr;
+    int width = 0, height = 0;
+    std::chrono::steady_clock::time_point started;
+    std::future<Pixels> pixels;  // not valid until a worker starts on it
+  };
+  std::vector<Prepared> prepared_;  // in the order asked; the first kWorkers not done run
+  static constexpr int kWorkers = 2;
+  static constexpr int kWorkerNice = 10;
+  std::vector<Prepared>::iterator FindPrepared(const Sprite& sprite);
+  void StartWorkers();
   std::size_t firstCursor_ = 0;
   bool preloading_ = false;
   std::uint64_t texturesMade_ = 0;

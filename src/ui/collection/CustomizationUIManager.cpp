@@ -8,6 +8,7 @@
 #include "platform/core/Fields.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/render/SpriteAtlas.h"
 #include "platform/skeleton/SkeletonAnimation.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/tween/Ease.h"
@@ -156,6 +157,10 @@ void CustomizationUIManager::SwitchTab() {
 
 void CustomizationUIManager::ShowCustomizationMenu() {
   if (customizationContainer) customizationContainer->SetActive(true);
+  // The thumbnails are made on workers while the drawer opens, not in a frame that draws them.
+  if (const CustomizationManager* custom = CustomizationManager::Instance)
+    for (const Skyline* skyline : custom->skylines)
+      engine::SpriteAtlas::Of(engine()).Prepare(skyline->thumbnail);
   // A close still running must not hide the screen that just reopened.
   if (activateHideCallbacksCoroutine != 0) {
     StopRoutine(activateHideCallbacksCoroutine);
