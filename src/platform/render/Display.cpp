@@ -48,11 +48,6 @@ Display::Display(Engine& engine, Options options) : engine_(engine), options_(st
       throw std::runtime_error(std::string("no display available (") + SDL_GetError() +
                                "); run with --headless");
     videoStarted_ = true;
-    // Controllers are optional: without the subsystem the game plays with the mouse and keyboard.
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
-      controllersStarted_ = true;
-    else
-      Log::Warningf("Controller: no game-controller support ({})", SDL_GetError());
     window_ =
         SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                          options_.width, options_.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -166,6 +161,14 @@ std::optional<PadButton> PadButtonOf(Uint8 button) {
 
 void Display::ShowError(const std::string& title, const std::string& text) {
   if (window_) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), window_);
+}
+
+void Display::StartControllers() {
+  // Controllers are optional: without the subsystem the game plays with the mouse and keyboard.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
+    controllersStarted_ = true;
+  else
+    Log::Warningf("Controller: no game-controller support ({})", SDL_GetError());
 }
 
 void Display::SetWindowIcon(const std::filesystem::path& svg) {
@@ -394,6 +397,9 @@ void Display::Present(Engine&) {
   SDL_RenderPresent(renderer_);
   pacer_.Presented(FramePacer::Clock::now());
   frameDrawn_ = false;
+  // Controllers start once the first frame is on the screen (their start slows the window's); pads
+  // already plugged in are announced to the next poll.
+  if (!presentedOnce_) StartControllers();
   // Spare time after the first frames goes to rasterising the art not shown yet; not after the very
   // first, which shows as soon as it can (and a run that ends there needs no more).
   if (!preloaded_ && options_.pace && presentedOnce_)

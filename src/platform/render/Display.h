@@ -90,6 +90,7 @@ class Display final : public System {
   void ShowError(const std::string& title, const std::string& text);
 
  private:
+  void StartControllers();
   void SetWindowIcon(const std::filesystem::path& svg);
   void UpdateViewport();
   void DrawFrame();
