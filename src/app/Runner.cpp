@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <future>
 #include <optional>
 #include <ostream>
 #include <system_error>
@@ -51,6 +52,7 @@ Runner::Runner(Options options, std::ostream& out, std::ostream& err)
     : options_(std::move(options)), out_(out), err_(err) {}
 
 Runner::~Runner() {
+  if (preferencesOpening_.valid()) preferencesOpening_.wait();
   // The scene's drawables go before the display's renderer: an empty scene takes the game's place.
   if (engine_) engine_->SetScene(std::make_unique<engine::Scene>(*engine_, "Closed", -1));
   display_.reset();
@@ -98,6 +100,7 @@ int Runner::Run() {
   engine_ = std::make_unique<engine::Engine>(
       engine::EngineOptions{.seed = options_.seed, .headless = options_.headless});
   PrepareCache();
+  OpenPreferencesEarly();
   if (!AttachDisplay()) return kNoWindow;
   if (options_.replay) replay_ = Replay::Load(*options_.replay);
   try {
@@ -140,6 +143,16 @@ void Runner::PrepareCache() {
   }
 }
 
+void Runner::OpenPreferencesEarly() {
+  std::error_code ec;
+  std::filesystem::create_directories(options_.dataDir, ec);
+  if (ec) return;  // Setup says why
+  // Nothing the display does reads or writes the store, so it opens while the window starts.
+  auto& store = engine::PreferenceStore::Of(*engine_);
+  preferencesOpening_ =
+      std::async(std::launch::async, [&store, file = options_.dataDir / kStoreFile] { store.Open(file); });
+}
+
 void Runner::Setup() {
   std::error_code ec;
   std::filesystem::create_directories(options_.dataDir, ec);
@@ -149,7 +162,10 @@ void Runner::Setup() {
   auto& paths = GamePaths::Of(*engine_);
   paths.SetData(options_.dataDir);
   paths.SetCache(options_.cacheDir);
-  engine::PreferenceStore::Of(*engine_).Open(options_.dataDir / kStoreFile);
+  if (preferencesOpening_.valid())
+    preferencesOpening_.get();  // its error, if any, is thrown here
+  else
+    engine::PreferenceStore::Of(*engine_).Open(options_.dataDir / kStoreFile);
   auto& settings = GameSettings::Of(*engine_);
   settings.Load(options_.assetsDir / GameSettings::kFileName);
   settings.Load(options_.dataDir / GameSettings::kFileName);

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <future>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -42,6 +43,8 @@ class Runner {
  private:
   // A cache folder that cannot be made (a plain file in its place) is logged once and left out.
   void PrepareCache();
+  // Starts opening the preference store on a worker (the window starts meanwhile); Setup waits for it.
+  void OpenPreferencesEarly();
   void Setup();
   // The analytics queue and the game-services store, after the first frame (and before the quit).
   void OpenLaterStores();
@@ -60,6 +63,7 @@ class Runner {
   std::ostream& err_;
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<engine::Display> display_;
+  std::future<void> preferencesOpening_;
   std::chrono::steady_clock::time_point lastFrame_{};
   std::unique_ptr<ReplayPointer> pointer_;
   std::optional<Replay> replay_;
