@@ -191,7 +191,12 @@ void DrawContext::Blit(const Sprite& sprite, float sx, float sy, float sw, float
   const bool blended = Blended(sprite, style.color);
   const bool whole =
       src.x == 0 && src.y == 0 && src.w == sprite.textureWidth && src.h == sprite.textureHeight;
-  if (sprite.hullCorners > 0 && whole && !batch_->CopiesQuads()) {
+  // Each corner past a quad's four costs the driver about as much as filling this many pixels: small
+  // sprites (bullets) are cheaper as quads.
+  constexpr float kPixelsPerCorner = 100.0f;
+  const float saved = (1.0f - sprite.hullArea) * d.w * d.h;
+  if (sprite.hullCorners > 0 && whole && !batch_->CopiesQuads() &&
+      saved >= kPixelsPerCorner * static_cast<float>(sprite.hullCorners - 4)) {
     // Only the outline round the visible pixels: the same picture with fewer pixels to fill. Corners
     // go where the quad would put those points of the picture, so every pixel samples as before.
     std::array<SDL_Vertex, 8> outline{};

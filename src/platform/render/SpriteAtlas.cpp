@@ -73,6 +73,7 @@ void VisibleHull(const std::vector<std::uint32_t>& pixels, int w, int h, Sprite&
       diff1 = std::max(diff1, cx - cy);
     }
   s.hullCorners = 0;
+  s.hullArea = 1.0f;
   if (x1 < x0) return;  // nothing visible: the rectangle, as it always was
   const float fw = static_cast<float>(w), fh = static_cast<float>(h);
   ConvexPolygon hull(std::max(0.0f, x0 - 1.0f), std::max(0.0f, y0 - 1.0f), std::min(fw, x1 + 1.0f),
@@ -84,6 +85,7 @@ void VisibleHull(const std::vector<std::uint32_t>& pixels, int w, int h, Sprite&
   // Corners cost vertices: worth it only where they save pixels.
   if (hull.Count() < 3 || hull.Count() > 8 || hull.Area() > 0.97f * fw * fh) return;
   s.hullCorners = hull.Count();
+  s.hullArea = hull.Area() / (fw * fh);
   for (int i = 0; i < hull.Count(); ++i) s.hull[i] = {hull[i].x / fw, hull[i].y / fh};
 }
 
@@ -496,10 +498,8 @@ void SpriteAtlas::Upload(Sprite& s, Pixels& made, int w, int h,
   s.textureWidth = w;
   s.textureHeight = h;
   s.opaque = opaque;
-  if (opaque)
-    s.hullCorners = 0;
-  else
-    VisibleHull(pixels, w, h, s);
+  s.hullCorners = 0;
+  if (!opaque) VisibleHull(pixels, w, h, s);
   Log::Infof("sprite '{}': {} x {} in {:.1f} ms{}", s.name, w, h,
              std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count(),
              made.cached ? " (cached)" : "");

@@ -50,6 +50,7 @@ struct Sprite {
   // neighbours: drawing only it fills fewer pixels for the same picture. None: the whole rectangle.
   int hullCorners = 0;
   Vector2 hull[8]{};
+  float hullArea = 1.0f;  // of the rectangle's
   // Sampling: nearest while the sprite is only ever drawn pixel for pixel (cheaper, and exact), linear
   // from its first scaled or turned draw on.
   bool linear = false;
