@@ -7,6 +7,7 @@
 #include "game/PrefKeys.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioError.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
@@ -26,6 +27,23 @@ namespace {
 constexpr float kRandomPitchLow = 0.9f;
 constexpr float kRandomPitchHigh = 1.3f;
 }  // namespace
+
+void SoundManager::LoadClipsEarly(engine::Engine& engine) {
+  auto& device = engine::AudioDevice::Of(engine);
+  try {
+    const auto table = engine::AudioDataCollection::LoadResource(GamePaths::Of(engine).Assets());
+    for (const engine::AudioData& data : table.GetCollection())
+      for (const std::string& clip : data.clips) {
+        try {
+          device.Clip(clip);
+        } catch (const engine::AudioError&) {
+          // the scene's sound manager reports it when it resolves the clip
+        }
+      }
+  } catch (const engine::SceneError&) {
+    // likewise the table
+  }
+}
 
 void SoundManager::Deserialize(const engine::Fields& f) {
   std::string resource(engine::AudioDataCollection::kResourcePath);

@@ -40,6 +40,10 @@ class SoundManager : public SingletonBehaviour<SoundManager> {
   bool paused = false;
   float timer = 0.0f;
 
+  // Reads and decodes the sound table's clips into the device (while a splash shows), so the scene
+  // that plays them opens without doing it. A broken clip is left for that scene to report.
+  static void LoadClipsEarly(engine::Engine& engine);
+
   void Deserialize(const engine::Fields& f) override;
   void Awake() override;
   void OnDestroy() override;

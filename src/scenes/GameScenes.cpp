@@ -1,5 +1,7 @@
 #include "scenes/GameScenes.h"
 
+#include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "platform/core/Engine.h"
@@ -10,6 +12,14 @@
 #include "scenes/GamePaths.h"
 
 namespace zamborra {
+
+namespace {
+// Scene files read ahead of their load, by build index; each is used once.
+struct PreparedScenes : engine::Extension {
+  explicit PreparedScenes(engine::Engine&) {}
+  std::map<int, nlohmann::json> docs;
+};
+}  // namespace
 
 std::filesystem::path GameScenes::FileFor(const std::filesystem::path& assets, int buildIndex) {
   switch (buildIndex) {
@@ -30,8 +40,23 @@ void GameScenes::Install(engine::Engine& engine, const std::filesystem::path& as
 }
 
 std::unique_ptr<engine::Scene> GameScenes::Load(engine::Engine& engine, int buildIndex) {
-  return engine::SceneLoader::LoadFile(engine, FileFor(GamePaths::Of(engine).Assets(), buildIndex),
-                                       buildIndex);
+  const std::filesystem::path file = FileFor(GamePaths::Of(engine).Assets(), buildIndex);
+  auto& prepared = engine.Extension<PreparedScenes>().docs;
+  if (auto it = prepared.find(buildIndex); it != prepared.end()) {
+    const nlohmann::json doc = std::move(it->second);
+    prepared.erase(it);
+    return engine::SceneLoader::LoadJson(engine, doc, file.string(), buildIndex);
+  }
+  return engine::SceneLoader::LoadFile(engine, file, buildIndex);
+}
+
+void GameScenes::Prepare(engine::Engine& engine, int buildIndex) {
+  try {
+    engine.Extension<PreparedScenes>().docs[buildIndex] =
+        engine::SceneLoader::ReadJsonFile(FileFor(GamePaths::Of(engine).Assets(), buildIndex));
+  } catch (const engine::SceneError&) {
+    // The load reads it again and reports what is wrong.
+  }
 }
 
 }  // namespace zamborra

@@ -21,6 +21,9 @@ class GameScenes {
   // Registers the component types and hands the engine its scene factory.
   static void Install(engine::Engine& engine, const std::filesystem::path& assets);
   static std::unique_ptr<engine::Scene> Load(engine::Engine& engine, int buildIndex);
+  // Reads and parses a scene's file ahead of its load (while a splash shows), so the frame that opens
+  // it only builds it. A file that cannot be read is left for the load to report.
+  static void Prepare(engine::Engine& engine, int buildIndex);
 };
 
 }  // namespace zamborra

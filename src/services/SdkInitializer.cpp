@@ -3,11 +3,13 @@
 #include <string>
 #include <string_view>
 
+#include "audio/SoundManager.h"
 #include "game/PrefKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/render/SpriteAtlas.h"
 #include "platform/sdk/PublisherSdk.h"
 #include "platform/storage/PreferenceStore.h"
+#include "scenes/GameScenes.h"
 
 namespace zamborra {
 
@@ -45,9 +47,22 @@ void SdkInitializer::Update() {
 void SdkInitializer::OpenGameSceneOnceArtIsMade() {
   // Nothing else moves on the splash, so its frames can spend more of their time on the art.
   auto& atlas = engine::SpriteAtlas::Of(engine());
-  if (atlas.PreloadPending()) atlas.PreloadSome(kSplashPreloadMs);
-  waitingForArt_ = atlas.PreloadPending();
-  if (!waitingForArt_) engine().LoadScene(kGameScene);
+  if (atlas.PreloadPending()) {
+    atlas.PreloadSome(kSplashPreloadMs);
+    return;
+  }
+  // What opening the game scene would do besides building it, each piece in a frame of its own.
+  switch (readyStep_++) {
+    case 0:
+      SoundManager::LoadClipsEarly(engine());
+      return;
+    case 1:
+      GameScenes::Prepare(engine(), kGameScene);
+      return;
+    default:
+      waitingForArt_ = false;
+      engine().LoadScene(kGameScene);
+  }
 }
 
 void SdkInitializer::OnDestroy() {
@@ -56,8 +71,9 @@ void SdkInitializer::OnDestroy() {
 
 void SdkInitializer::OnInitializationCompleted() {
   initialized_.Reset();
-  // No frame of play makes a texture: the window's art is made before the game scene opens.
-  if (engine::SpriteAtlas::Of(engine()).PreloadPending()) {
+  // No frame of play makes a texture: the window's art is made before the game scene opens (and what
+  // else its first frames would do).
+  if (engine::SpriteAtlas::Of(engine()).Preloading()) {
     waitingForArt_ = true;
     return;
   }

@@ -7,7 +7,8 @@ namespace zamborra {
 
 // The start-up scene's one job: when the publisher SDK says it has finished starting and the window has
 // made the game's art, open the game scene. There is no time limit: until then the splash stays on
-// screen.
+// screen. A window's splash also decodes the sounds and reads the game scene's file, one piece a frame,
+// and the frame that opens the game scene does nothing else.
 class SdkInitializer : public engine::Component {
  public:
   static constexpr int kGameScene = 1;
@@ -24,6 +25,7 @@ class SdkInitializer : public engine::Component {
   void OpenGameSceneOnceArtIsMade();
   bool loadOnUpdate_ = false;
   bool waitingForArt_ = false;
+  int readyStep_ = 0;  // of the work after the art
 };
 
 }  // namespace zamborra

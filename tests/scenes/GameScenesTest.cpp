@@ -89,5 +89,21 @@ TEST(GameScenesTest, BadSceneAndLevelFilesAreRefusedNamingTheFileAndTheFault) {
   }
 }
 
+TEST(GameScenesTest, APreparedSceneFileIsTheOneTheNextLoadBuildsAndOnlyThat) {
+  AssetsCopy assets;
+  GameTestScene t;
+  GameScenes::Install(t.engine(), assets.dir.path());
+  GameScenes::Prepare(t.engine(), GameScenes::kGame);
+  assets.Write("scenes/game.json", R"({"objects": [)");
+  EXPECT_NO_THROW(t.engine().LoadScene(GameScenes::kGame)) << "built from what was read ahead";
+  EXPECT_NE(GameManager::Instance, nullptr);
+  EXPECT_THROW(t.engine().LoadScene(GameScenes::kGame), engine::SceneError) << "the next load reads it again";
+  // A file that cannot be read ahead is left for the load to report.
+  GameTestScene u;
+  GameScenes::Install(u.engine(), assets.dir.path());
+  EXPECT_NO_THROW(GameScenes::Prepare(u.engine(), GameScenes::kGame));
+  EXPECT_THROW(u.engine().LoadScene(GameScenes::kGame), engine::SceneError);
+}
+
 }  // namespace
 }  // namespace zamborra::testing

@@ -130,6 +130,8 @@ class SpriteAtlas final : public Extension {
   // The display is still making the art the coming scenes draw; false once it is done, and always
   // where nothing is preloaded.
   bool PreloadPending() const;
+  // A display makes the art ahead (done or not).
+  bool Preloading() const { return preloading_ && renderer_; }
   // Sprites rasterised into a texture or page so far (each at its first draw at a pixel scale, unless
   // preloaded).
   std::uint64_t TexturesMade() const { return texturesMade_; }
