@@ -172,7 +172,7 @@ bool TextRenderer::MakePage() {
     const SDL_Rect band{0, y, kPageSize, 64};
     SDL_UpdateTexture(t, &band, clear.data(), kPageSize * 4);
   }
-  pages_.push_back({t, {}, 0, 0});
+  pages_.push_back({t, {}, 0, 0, TextureWriter(renderer_, t)});
   return true;
 }
 
@@ -279,6 +279,8 @@ bool TextRenderer::Allocate(int w, int h, AtlasGlyph& into) {
   if (oldest == pages_.end() || oldest->lastUse == pageClock_) return false;
   const int index = static_cast<int>(oldest - pages_.begin());
   if (onPageReuse_) onPageReuse_();
+  // Draws held for the driver still read the page's old glyphs: they go first.
+  SDL_RenderFlush(renderer_);
   Log::Infof("text: glyph page {} emptied for new glyphs", index + 1);
   EmptyPage(index);
   return place(index);
@@ -318,7 +320,7 @@ const TextRenderer::AtlasGlyph* TextRenderer::Glyph(unsigned index, int step, in
         px[(y + 1) * (w + 2) + x + 1] = (static_cast<std::uint32_t>(row[x]) << 24) | 0xFFFFFFu;
     }
     const SDL_Rect r{g.x, g.y, w + 2, h + 2};
-    SDL_UpdateTexture(pages_[static_cast<std::size_t>(g.page)].texture, &r, px, (w + 2) * 4);
+    pages_[static_cast<std::size_t>(g.page)].writer.Write(r, px, (w + 2) * 4);
     pages_[static_cast<std::size_t>(g.page)].lastUse = pageClock_;
     g.x += 1;
     g.y += 1;

@@ -11,6 +11,7 @@
 
 #include "platform/core/Extension.h"
 #include "platform/core/Vector2.h"
+#include "platform/render/TextureWriter.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -117,6 +118,7 @@ class TextRenderer final : public Extension {
     std::vector<Shelf> shelves;
     int top = 0;  // first row no shelf uses
     std::uint64_t lastUse = 0;
+    TextureWriter writer;  // new glyphs go onto free space, which no held draw reads
   };
   // A glyph placed on a line: its font index and the pen position (whole pixels, y down from the top).
   struct Placed {
