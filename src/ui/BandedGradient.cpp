@@ -42,7 +42,7 @@ void BandedGradient::Awake() {
     auto& image = band.AddComponent<engine::Image>();
     image.SetSprite("white");
     image.color = BandColor(top, bottom, i, bands);
-    image.raycastTarget = false;
+    image.SetRaycastTarget(false);
   }
 }
 

@@ -50,7 +50,7 @@ void ContinueOfferView::Show() {
 
   ViewTools::SetState(GameState::Animating);
   panel_->object().SetActive(true);
-  circle_->interactable = true;
+  circle_->SetInteractable(true);
   // Takes taps once it has grown in: an element at scale 0 still answers the ray cast at its place.
   decline_->SetInteractable(false);
   tweens.KillObject(declineRect_->object());
@@ -73,7 +73,7 @@ void ContinueOfferView::Show() {
 
 void ContinueOfferView::Hide(bool instant) {
   auto& tweens = engine::Tweens::Of(engine());
-  circle_->interactable = false;
+  circle_->SetInteractable(false);
   decline_->SetInteractable(false);
   // Its end action (the level-end screen) must not run once the offer is closed.
   tweens.Kill(engine::TweenTarget(*ring_));
@@ -116,7 +116,7 @@ void ContinueOfferView::OnVideoFailed() {
 }
 
 bool ContinueOfferView::Open() const {
-  return panel_->object().activeInHierarchy() && circle_->interactable;
+  return panel_->object().activeInHierarchy() && circle_->interactable();
 }
 
 }  // namespace zamborra

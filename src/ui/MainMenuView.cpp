@@ -99,7 +99,7 @@ void MainMenuView::Show() {
   if (Skyline* skyline = CurrentSkylineOf(currentSkyline_)) skyline->MoveDown();
 
   UiTweens::Fade(*levelAndBest_, 1.0f, 0.2f).SetDelay(0.55f);
-  social_->blocksRaycasts = true;
+  social_->SetBlocksRaycasts(true);
   UiTweens::Fade(*social_, 1.0f, 0.2f).SetDelay(0.55f);
   tweens.Scale(logo1_->transform(), 1.0f, 0.33f).SetEase(Ease::OutBack).SetDelay(0.33f);
   engine::RectTransform* logo = logo2_;
@@ -130,7 +130,7 @@ void MainMenuView::Hide() {
   if (Skyline* skyline = CurrentSkylineOf(currentSkyline_)) skyline->MoveUp();
 
   UiTweens::Fade(*levelAndBest_, 0.0f, 0.1f).SetDelay(0.33f);
-  social_->blocksRaycasts = false;  // no sign-in or share in the middle of a level
+  social_->SetBlocksRaycasts(false);  // no sign-in or share in the middle of a level
   UiTweens::Fade(*social_, 0.0f, 0.1f);
   tweens.Scale(logo1_->transform(), 0.0f, 0.33f).SetEase(Ease::InBack);
   UiTweens::AnchorPosY(*logo2_, LogoHiddenY(), 0.33f);

@@ -28,7 +28,7 @@ TEST(BandedGradientTest, StripesRunFromTheTopColourToTheBottomOneInEightBitSteps
     EXPECT_FLOAT_EQ(rect->anchorMin().y, 0.75f - 0.25f * static_cast<float>(i));
     const auto* image = band->GetComponent<engine::Image>();
     EXPECT_FLOAT_EQ(image->color.g, greens[i] / 255.0f);
-    EXPECT_FALSE(image->raycastTarget);
+    EXPECT_FALSE(image->raycastTarget());
   }
   EXPECT_FLOAT_EQ(t.scene().Find("Canvas/Gradient/Band_3")->GetComponent<engine::Image>()->color.r, 1.0f);
   EXPECT_FLOAT_EQ(t.scene().Find("Canvas/Gradient/Band_3")->GetComponent<engine::Image>()->color.b,

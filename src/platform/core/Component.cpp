@@ -25,6 +25,7 @@ bool Component::IsActiveAndEnabled() const {
 
 void Component::SetEnabled(bool enabled) {
   if (enabled == enabled_) return;
+  object_->CountSwitch();
   const bool objectActive = object_->activeInHierarchy() && !destroyed_;
   if (!enabled && objectActive) scene().Deactivate(*this);
   enabled_ = enabled;

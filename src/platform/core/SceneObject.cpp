@@ -24,11 +24,18 @@ void SceneObject::RefreshActiveInHierarchy() {
 
 void SceneObject::SetActive(bool active) {
   if (active == activeSelf_) return;
+  CountSwitch();
   const bool parentActive = !parent_ || parent_->activeInHierarchy();
   activeSelf_ = active;
   // The flags first: the callbacks below see the hierarchy as it now is.
   RefreshActiveInHierarchy();
   if (parentActive && !destroyRequested_) PropagateActive(active);
+}
+
+void SceneObject::CountSwitch() {
+  SceneObject* top = this;
+  while (top->parent_) top = top->parent_;
+  ++top->treeSwitches_;
 }
 
 void SceneObject::PropagateActive(bool nowActive) {

@@ -64,6 +64,14 @@ class SceneObject {
   // every component every frame).
   bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool active);
+  // Counts the objects switched on or off and the components enabled or disabled anywhere in the tree
+  // under this object's top ancestor, so what is kept about one tree (the UI's) knows when it is out of
+  // date without hearing of the others. A move to another tree changes Scene::HierarchyVersion instead.
+  std::uint64_t TreeSwitchVersion() const {
+    const SceneObject* top = this;
+    while (top->parent_) top = top->parent_;
+    return top->treeSwitches_;
+  }
 
   SceneObject* Parent() const { return parent_; }
   // Keeps the world position unless keepWorld is false.
@@ -114,6 +122,7 @@ class SceneObject {
   void PropagateActive(bool nowActive);
   // activeInHierarchy_ of this object and those below it, after its flag or its parent changed.
   void RefreshActiveInHierarchy();
+  void CountSwitch();
 
   Scene& scene_;
   std::string name_;
@@ -125,6 +134,7 @@ class SceneObject {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool destroyRequested_ = false;
+  std::uint64_t treeSwitches_ = 0;  // on a top object: see TreeSwitchVersion
 };
 
 }  // namespace engine

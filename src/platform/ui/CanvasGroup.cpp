@@ -3,6 +3,7 @@
 #include "platform/core/Fields.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiRaycaster.h"
 
 namespace engine {
 
@@ -14,11 +15,38 @@ CanvasGroup::~CanvasGroup() {
   RectTransform::InvalidateLinks();
 }
 
+namespace {
+std::uint64_t g_version = 1;
+}  // namespace
+
 void CanvasGroup::Deserialize(const Fields& f) {
   f.Get("alpha", alpha);
+  bool interactable = interactable_, blocks = blocksRaycasts_, ignore = ignoreParentGroups_;
   f.Get("interactable", interactable);
-  f.Get("blocksRaycasts", blocksRaycasts);
-  f.Get("ignoreParentGroups", ignoreParentGroups);
+  f.Get("blocksRaycasts", blocks);
+  f.Get("ignoreParentGroups", ignore);
+  SetInteractable(interactable);
+  SetBlocksRaycasts(blocks);
+  SetIgnoreParentGroups(ignore);
+}
+
+void CanvasGroup::Set(bool& flag, bool on) {
+  if (flag == on) return;
+  flag = on;
+  ++g_version;
+  UiRaycaster::TargetsChanged();
+}
+void CanvasGroup::SetInteractable(bool on) {
+  Set(interactable_, on);
+}
+void CanvasGroup::SetBlocksRaycasts(bool on) {
+  Set(blocksRaycasts_, on);
+}
+void CanvasGroup::SetIgnoreParentGroups(bool on) {
+  Set(ignoreParentGroups_, on);
+}
+std::uint64_t CanvasGroup::Version() {
+  return g_version;
 }
 
 namespace {
@@ -27,7 +55,7 @@ void ForGroupsAbove(const SceneObject& o, Fn fn) {
   for (const SceneObject* p = &o; p; p = p->Parent()) {
     const auto* g = p->GetComponent<CanvasGroup>();
     if (!g || !g->enabled()) continue;
-    if (!fn(*g) || g->ignoreParentGroups) return;
+    if (!fn(*g) || g->ignoreParentGroups()) return;
   }
 }
 }  // namespace
@@ -43,13 +71,13 @@ float CanvasGroup::AlphaAt(const SceneObject& o) {
 
 bool CanvasGroup::InteractableAt(const SceneObject& o) {
   bool yes = true;
-  ForGroupsAbove(o, [&yes](const CanvasGroup& g) { return yes = g.interactable; });
+  ForGroupsAbove(o, [&yes](const CanvasGroup& g) { return yes = g.interactable(); });
   return yes;
 }
 
 bool CanvasGroup::BlocksRaycastsAt(const SceneObject& o) {
   bool yes = true;
-  ForGroupsAbove(o, [&yes](const CanvasGroup& g) { return yes = g.blocksRaycasts; });
+  ForGroupsAbove(o, [&yes](const CanvasGroup& g) { return yes = g.blocksRaycasts(); });
   return yes;
 }
 

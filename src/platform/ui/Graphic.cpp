@@ -4,6 +4,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiRaycaster.h"
 
 namespace engine {
 
@@ -17,7 +18,15 @@ Graphic::~Graphic() {
 
 void Graphic::Deserialize(const Fields& f) {
   f.Get("color", color);
-  f.Get("raycastTarget", raycastTarget);
+  bool target = raycastTarget_;
+  f.Get("raycastTarget", target);
+  SetRaycastTarget(target);
+}
+
+void Graphic::SetRaycastTarget(bool on) {
+  if (on == raycastTarget_) return;
+  raycastTarget_ = on;
+  UiRaycaster::TargetsChanged();
 }
 
 RectTransform* Graphic::rectTransform() const {

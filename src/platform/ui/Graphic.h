@@ -17,9 +17,12 @@ class Graphic : public Component {
   ~Graphic() override;
 
   Color color = Color::White();
-  bool raycastTarget = true;
 
   void Deserialize(const Fields& f) override;
+
+  // Whether the ray cast sees it. Set through here so kept ray cast answers know (UiRaycaster).
+  bool raycastTarget() const { return raycastTarget_; }
+  void SetRaycastTarget(bool on);
 
   RectTransform* rectTransform() const;
   float alpha() const { return color.a; }
@@ -37,6 +40,9 @@ class Graphic : public Component {
   // Its rectangle about its pivot: the RectTransform's, or, on an object without one (a world label),
   // its natural size centred on the Transform.
   Rect LocalRect(Vector2& pivot) const;
+
+ private:
+  bool raycastTarget_ = true;
 };
 
 }  // namespace engine

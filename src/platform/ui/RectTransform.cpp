@@ -272,6 +272,16 @@ void RectTransform::SyncAncestors() const {
   SyncChain(object().Parent());
 }
 
+void RectTransform::Placement(float out[kPlacementSize]) const {
+  const Vector2 v[] = {anchorMin_, anchorMax_, pivot_, sizeDelta_, anchoredPosition_, written_};
+  for (int i = 0; i < 6; ++i) {
+    out[2 * i] = v[i].x;
+    out[2 * i + 1] = v[i].y;
+  }
+  out[12] = visualScale_;
+  out[13] = hasWritten_ ? 1.0f : 0.0f;
+}
+
 Vector2 RectTransform::EffectiveScale() const {
   const Vector3& s = transform().localScale;
   return {s.x * visualScale_, s.y * visualScale_};

@@ -134,6 +134,11 @@ class RectTransform : public Component {
   };
   const Parts& parts() const { return links().parts; }
 
+  // Everything of its own that places the element and its rectangle, bit for bit (what is kept from a
+  // placement compares these; the parents' and the canvas' are theirs).
+  static constexpr int kPlacementSize = 14;
+  void Placement(float out[kPlacementSize]) const;
+
  private:
   struct Links {
     const SceneObject* parent = nullptr;

@@ -17,7 +17,7 @@ namespace engine {
 //            "shadow": true, "shadowColor": "#00000080", "shadowOffset": [4, -4]}
 class Text : public Graphic {
  public:
-  Text() { raycastTarget = false; }
+  Text() { SetRaycastTarget(false); }
 
   float fontSize = 40.0f;
   TextAlign alignment = TextAlign::MiddleCenter;

@@ -158,7 +158,7 @@ struct Pass {
     }
     if (!isRoot && parts.canvas && parts.canvas->enabled() && parts.canvas->overrideSorting) return;
     if (const CanvasGroup* g = parts.group; g && g->enabled())
-      alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
+      alpha = g->ignoreParentGroups() ? g->alpha : alpha * g->alpha;
     if (alpha <= 0.0f) return;
     const Mask* mask = parts.mask && parts.mask->enabled() ? parts.mask : nullptr;
     // The root screen-space canvas is the origin of its own space.

@@ -1,7 +1,9 @@
 #include "platform/ui/UiRaycaster.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/core/Scene.h"
 #include "platform/ui/Canvas.h"
@@ -63,30 +65,193 @@ const Shape& ShapeOf(Scene& scene, const std::vector<Canvas*>& roots) {
   return shape;
 }
 
-void Visit(const std::vector<Entry>& entries, std::size_t at, Canvas& root, Vector2 screen, bool blocked,
-           std::vector<UiRaycastResult>& out) {
+// Each object on the way up from an element whose placement an answer looked at, with its placement.
+constexpr int kPlaced = 7 + RectTransform::kPlacementSize;
+struct Placed {
+  const SceneObject* object = nullptr;
+  const RectTransform* rt = nullptr;
+  float values[kPlaced];
+};
+
+void Place(const Placed& p, float out[kPlaced]) {
+  const Transform& t = p.object->transform();
+  const float v[] = {t.localPosition.x, t.localPosition.y, t.localPosition.z, t.localRotation,
+                     t.localScale.x,    t.localScale.y,    t.localScale.z};
+  std::copy(v, v + 7, out);
+  if (p.rt)
+    p.rt->Placement(out + 7);
+  else
+    std::fill(out + 7, out + kPlaced, 0.0f);
+}
+
+// What a draw root's answer depends on beyond its elements' placement.
+struct View {
+  std::uint64_t switches = 0;  // in the root's tree
+  float scale = 0.0f;
+  Vector2 size{};  // of the screen
+};
+
+// One step of a cast, found by walking the tree once: a graphic to hit-test, or the start or end of a
+// mask's subtree (hits inside are dropped if the point is outside the mask).
+struct Step {
+  enum class Kind : std::uint8_t { Test, Open, Close };
+  Kind kind = Kind::Test;
+  Graphic* graphic = nullptr;
+  SceneObject* object = nullptr;
+  Canvas* root = nullptr;
+  // Test: the graphic's screen bounds, widened by far more than rounding can move a point; a point
+  // outside them cannot be on the graphic (not known: bounds that are not finite, always hit-test).
+  // Close: the mask's screen rectangle, known once it was needed.
+  Rect rect{};
+  bool known = false;
+};
+
+// The steps of a cast and what they were worked out from; they hold for any point while the tree's
+// shape, the draw roots, their views, the switches in their trees, the ray cast flags and the placement
+// of every element whose rectangle a step uses stay as they were.
+struct Plan {
+  const Scene* scene = nullptr;
+  std::uint64_t hierarchy = 0, links = 0, targets = 0;
+  std::vector<Canvas*> roots;
+  std::vector<View> views;
+  std::vector<Step> steps;
+  std::vector<Placed> placed;
+  bool valid = false;
+};
+
+std::uint64_t g_targets = 1;
+
+bool Bitwise(const void* a, const void* b, std::size_t bytes) {
+  return std::memcmp(a, b, bytes) == 0;
+}
+
+void Views(const std::vector<Canvas*>& roots, std::vector<View>& out) {
+  out.clear();
+  for (const Canvas* c : roots)
+    out.push_back({c->object().TreeSwitchVersion(), c->ScaleFactor(), c->ScreenSize()});
+}
+
+bool Same(const std::vector<View>& a, const std::vector<View>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i].switches != b[i].switches || !Bitwise(&a[i].scale, &b[i].scale, sizeof a[i].scale) ||
+        !Bitwise(&a[i].size, &b[i].size, sizeof a[i].size))
+      return false;
+  return true;
+}
+
+bool StillHolds(const Plan& plan, const Scene& scene, const std::vector<Canvas*>& roots,
+                std::vector<View>& views) {
+  if (!plan.valid || plan.scene != &scene || plan.hierarchy != scene.HierarchyVersion() ||
+      plan.links != RectTransform::LinksGeneration() || plan.targets != g_targets || plan.roots != roots)
+    return false;
+  Views(roots, views);
+  if (!Same(views, plan.views)) return false;
+  float now[kPlaced];
+  for (const Placed& p : plan.placed) {
+    Place(p, now);
+    if (!Bitwise(now, p.values, sizeof now)) return false;
+  }
+  return true;
+}
+
+// Notes the placement of an element and of everything above it (after its rectangle was worked out).
+void Watch(Plan& plan, const SceneObject* o) {
+  for (; o; o = o->Parent()) {
+    const bool seen =
+        std::any_of(plan.placed.begin(), plan.placed.end(), [o](const Placed& p) { return p.object == o; });
+    if (seen) return;  // and so is the rest of the way up
+    Placed& p = plan.placed.emplace_back();
+    p.object = o;
+    p.rt = o->GetComponent<RectTransform>();
+    Place(p, p.values);
+  }
+}
+
+void Walk(const std::vector<Entry>& entries, std::size_t at, Canvas& root, bool blocked, Plan& plan) {
   const Entry& e = entries[at];
   if (!e.object->activeSelf()) return;
   const Mask* mask = nullptr;
-  const std::size_t before = out.size();
   if (e.rt) {
     const RectTransform::Parts& parts = e.parts;
     if (parts.canvas && parts.canvas != &root && parts.canvas->enabled() && parts.canvas->overrideSorting)
       return;  // a draw root of its own, cast in its turn
     if (const CanvasGroup* g = parts.group; g && g->enabled())
-      blocked = g->ignoreParentGroups ? !g->blocksRaycasts : blocked || !g->blocksRaycasts;
-    mask = parts.mask;
+      blocked = g->ignoreParentGroups() ? !g->blocksRaycasts() : blocked || !g->blocksRaycasts();
+    if (parts.mask && parts.mask->enabled()) {
+      mask = parts.mask;
+      plan.steps.push_back({.kind = Step::Kind::Open});
+    }
     // Children are visited even when blocked: a group below may ignore its parents and block again.
     if (!blocked)
       for (Graphic* g : parts.graphics)
-        if (g && !g->Destroyed() && g->enabled() && g->raycastTarget && g->RaycastContains(screen))
-          out.push_back({g, e.object, &root});
+        if (g && !g->Destroyed() && g->enabled() && g->raycastTarget()) {
+          const Rect r = e.rt->ScreenRect();
+          const float m = 1.0f + 1e-3f * std::max({std::fabs(r.x), std::fabs(r.y), std::fabs(r.xMax()),
+                                                   std::fabs(r.yMax())});
+          const bool finite = std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) &&
+                              std::isfinite(r.height) && std::isfinite(m);
+          plan.steps.push_back({.kind = Step::Kind::Test,
+                                .graphic = g,
+                                .object = e.object,
+                                .root = &root,
+                                .rect = {r.x - m, r.y - m, r.width + 2 * m, r.height + 2 * m},
+                                .known = finite});
+          Watch(plan, e.object);
+        }
   }
   for (std::size_t child = at + 1; child < e.end; child = entries[child].end)
-    Visit(entries, child, root, screen, blocked, out);
-  // The mask's rectangle only matters when something inside it was hit.
-  if (out.size() > before && mask && mask->enabled() && !e.rt->ScreenRect().Contains(screen))
-    out.resize(before);
+    Walk(entries, child, root, blocked, plan);
+  if (mask) plan.steps.push_back({.kind = Step::Kind::Close, .object = e.object});
+}
+
+void MakePlan(Plan& plan, Scene& scene, const std::vector<Canvas*>& roots) {
+  plan.valid = true;
+  plan.scene = &scene;
+  plan.hierarchy = scene.HierarchyVersion();
+  plan.links = RectTransform::LinksGeneration();
+  plan.targets = g_targets;
+  plan.roots = roots;
+  plan.steps.clear();
+  plan.placed.clear();
+  const Shape& shape = ShapeOf(scene, roots);
+  for (std::size_t i = 0; i < roots.size(); ++i) {
+    SceneObject& o = roots[i]->object();
+    bool blocked = false;
+    // Groups above a nested draw root still count.
+    if (SceneObject* p = o.Parent()) blocked = !CanvasGroup::BlocksRaycastsAt(*p);
+    Walk(shape.entries, shape.starts[i], *roots[i], blocked, plan);
+  }
+  Views(roots, plan.views);
+}
+
+void Run(Plan& plan, Vector2 screen, std::vector<UiRaycastResult>& out) {
+  static std::vector<std::size_t> opened;
+  opened.clear();
+  for (Step& s : plan.steps) {
+    switch (s.kind) {
+      case Step::Kind::Test:
+        if ((!s.known || s.rect.Contains(screen)) && s.graphic->RaycastContains(screen))
+          out.push_back({s.graphic, s.object, s.root});
+        break;
+      case Step::Kind::Open:
+        opened.push_back(out.size());
+        break;
+      case Step::Kind::Close: {
+        const std::size_t before = opened.back();
+        opened.pop_back();
+        // The mask's rectangle only matters when something inside it was hit.
+        if (out.size() == before) break;
+        if (!s.known) {
+          s.rect = s.object->GetComponent<RectTransform>()->ScreenRect();
+          s.known = true;
+          Watch(plan, s.object);
+        }
+        if (!s.rect.Contains(screen)) out.resize(before);
+        break;
+      }
+    }
+  }
 }
 
 }  // namespace
@@ -95,16 +260,16 @@ void UiRaycaster::RaycastAll(Scene& scene, Vector2 screen, std::vector<UiRaycast
   out.clear();
   const RectTransform::KeepRects keep;
   static std::vector<Canvas*> roots;
+  static std::vector<View> views;
+  static Plan plan;
   UiRegistry::Of(scene).ScreenDrawRoots(roots);
-  const Shape& shape = ShapeOf(scene, roots);
-  for (std::size_t i = 0; i < roots.size(); ++i) {
-    SceneObject& o = roots[i]->object();
-    bool blocked = false;
-    // Groups above a nested draw root still count.
-    if (SceneObject* p = o.Parent()) blocked = !CanvasGroup::BlocksRaycastsAt(*p);
-    Visit(shape.entries, shape.starts[i], *roots[i], screen, blocked, out);
-  }
+  if (!StillHolds(plan, scene, roots, views)) MakePlan(plan, scene, roots);
+  Run(plan, screen, out);
   std::reverse(out.begin(), out.end());
+}
+
+void UiRaycaster::TargetsChanged() {
+  ++g_targets;
 }
 
 SceneObject* UiRaycaster::RaycastTop(Scene& scene, Vector2 screen) {

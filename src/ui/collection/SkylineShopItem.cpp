@@ -59,8 +59,8 @@ void SkylineShopItem::Update() {
   if (buyButtonGroup) {
     buyButtonGroup->SetAlpha(ButtonAlphaFor(ux));
     const bool usable = buyButtonGroup->alpha > 0.0f;
-    buyButtonGroup->interactable = usable;
-    buyButtonGroup->blocksRaycasts = usable;
+    buyButtonGroup->SetInteractable(usable);
+    buyButtonGroup->SetBlocksRaycasts(usable);
   }
 }
 

@@ -79,8 +79,8 @@ void TankSkinUIContainer::SetSkin(int id) {
 
 void TankSkinUIContainer::SetButtonsUsable(bool usable) {
   if (!buttons) return;
-  buttons->interactable = usable;
-  buttons->blocksRaycasts = usable;
+  buttons->SetInteractable(usable);
+  buttons->SetBlocksRaycasts(usable);
 }
 
 void TankSkinUIContainer::CheckLock(bool center) {

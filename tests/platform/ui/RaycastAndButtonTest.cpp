@@ -1,3 +1,5 @@
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "UiFixture.h"
@@ -5,6 +7,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneError.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
@@ -27,6 +30,13 @@ std::vector<std::string> HitNames(Scene& scene, Vector2 p) {
 
 // 540 x 960 view, 0.5 px per canvas unit: canvas (0, 0) is pixel (270, 480).
 class RaycastTest : public UiFixture {
+ public:
+  // For the cases' changes.
+  using UiFixture::Find;
+  using UiFixture::Get;
+  using UiFixture::Rt;
+  using UiFixture::SetView;
+
  protected:
   void SetUp() override {
     SetView(540, 960);
@@ -90,9 +100,9 @@ TEST_F(RaycastTest, ChangesOfTheTreeBetweenCastsAreSeen) {
 
 TEST_F(RaycastTest, GroupsInactiveParentsMasksAndDisabledGraphicsLetRaysThrough) {
   using V = std::vector<std::string>;
-  Get<CanvasGroup>("Canvas/Group").blocksRaycasts = false;
+  Get<CanvasGroup>("Canvas/Group").SetBlocksRaycasts(false);
   EXPECT_EQ(HitNames(scene(), {270, 480}), (V{"Back"}));
-  Get<CanvasGroup>("Canvas/Group").blocksRaycasts = true;
+  Get<CanvasGroup>("Canvas/Group").SetBlocksRaycasts(true);
   Get<CanvasGroup>("Canvas/Group").alpha =
       0.0f;  // invisible still blocks, as a faded-out panel must be switched off
   EXPECT_EQ(HitNames(scene(), {270, 480}), (V{"Front", "Back"}));
@@ -106,10 +116,137 @@ TEST_F(RaycastTest, GroupsInactiveParentsMasksAndDisabledGraphicsLetRaysThrough)
   EXPECT_EQ(HitNames(scene(), {270, 180}), (V{"Wide"}));
   EXPECT_EQ(HitNames(scene(), {400, 180}), V{});
 
-  Get<Graphic>("Canvas/Back").raycastTarget = false;
+  Get<Graphic>("Canvas/Back").SetRaycastTarget(false);
   Find("Canvas/Group").SetActive(false);
   Find("Canvas/Hidden").SetActive(false);
   EXPECT_EQ(HitNames(scene(), {270, 480}), V{});
+}
+
+// Each change that could alter the answer, made after a cast at the same point (whose answer is kept).
+TEST_F(RaycastTest, KeptAnswersGiveWayToEveryChangeThatMovesThem) {
+  using V = std::vector<std::string>;
+  struct Case {
+    const char* what;
+    Vector2 at;
+    V before, after;
+    std::function<void(RaycastTest&)> change;
+    std::function<void(RaycastTest&)> prepare = nullptr;  // before the first cast
+  };
+  const Vector2 mid{270, 480};
+  const Case cases[] = {
+      {"a panel switched on over the button",
+       mid,
+       {"Front", "Back"},
+       {"Inside", "Front", "Back"},
+       [](RaycastTest& t) { t.Find("Canvas/Hidden").SetActive(true); }},
+      {"moved by a tween of its parent's Transform",
+       {345, 480},
+       {"Back"},
+       {"Front", "Back"},
+       [](RaycastTest& t) { t.Find("Canvas/Group").transform().localPosition.x += 200; }},
+      {"moved by layout",
+       {270, 630},
+       {"Back"},
+       {"Front", "Back"},
+       [](RaycastTest& t) {
+         t.Rt("Canvas/Group/Front").SetAnchoredPosition({0, 300});
+       }},
+      {"scaled to nothing",
+       {280, 490},
+       {"Front", "Back"},
+       {"Back"},
+       [](RaycastTest& t) {
+         t.Find("Canvas/Group").transform().localScale = {0, 0, 1};
+       }},
+      {"grown by a pressed look",
+       {330, 480},
+       {"Back"},
+       {"Front", "Back"},
+       [](RaycastTest& t) { t.Rt("Canvas/Group/Front").SetVisualScale(1.5f); }},
+      {"turned",
+       {335, 480},
+       {"Back"},
+       {"Front", "Back"},
+       [](RaycastTest& t) { t.Find("Canvas/Group/Front").transform().localRotation = 45; }},
+      {"resized",
+       {330, 480},
+       {"Back"},
+       {"Front", "Back"},
+       [](RaycastTest& t) {
+         t.Rt("Canvas/Group/Front").SetSizeDelta({300, 200});
+       }},
+      {"the view resized", {540, 960}, {}, {"Front", "Back"}, [](RaycastTest& t) { t.SetView(1080, 1920); }},
+      {"a group made to let rays through",
+       mid,
+       {"Front", "Back"},
+       {"Back"},
+       [](RaycastTest& t) { t.Get<CanvasGroup>("Canvas/Group").SetBlocksRaycasts(false); }},
+      {"a graphic's raycastTarget turned off",
+       mid,
+       {"Front", "Back"},
+       {"Back"},
+       [](RaycastTest& t) { t.Get<Graphic>("Canvas/Group/Front").SetRaycastTarget(false); }},
+      {"a graphic switched off",
+       mid,
+       {"Front", "Back"},
+       {"Back"},
+       [](RaycastTest& t) { t.Get<Graphic>("Canvas/Group/Front").SetEnabled(false); }},
+      {"a group switched off that let rays through",
+       mid,
+       {"Back"},
+       {"Front", "Back"},
+       [](RaycastTest& t) { t.Get<CanvasGroup>("Canvas/Group").SetEnabled(false); },
+       [](RaycastTest& t) { t.Get<CanvasGroup>("Canvas/Group").SetBlocksRaycasts(false); }},
+      {"a canvas put below another",
+       {420, 480},
+       {"Dialog", "Back"},
+       {"Back", "Dialog"},
+       [](RaycastTest& t) { t.Get<Canvas>("Popup").sortingOrder = -1; }},
+      {"a canvas switched off",
+       {420, 480},
+       {"Dialog", "Back"},
+       {"Back"},
+       [](RaycastTest& t) { t.Get<Canvas>("Popup").SetEnabled(false); }},
+      {"a mask moved over what it clips",
+       {400, 180},
+       {},
+       {"Wide"},
+       [](RaycastTest& t) {
+         t.Rt("Canvas/Viewport").SetAnchoredPosition({260, -600});
+       }},
+      {"a mask switched off",
+       {400, 180},
+       {},
+       {"Wide"},
+       [](RaycastTest& t) { t.Get<Mask>("Canvas/Viewport").SetEnabled(false); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    if (c.prepare) c.prepare(*this);
+    EXPECT_EQ(HitNames(scene(), c.at), c.before);
+    EXPECT_EQ(HitNames(scene(), c.at), c.before);
+    c.change(*this);
+    EXPECT_EQ(HitNames(scene(), c.at), c.after);
+  }
+}
+
+// Kept steps skip a graphic only where a point cannot be on it: everywhere around the edges of a plain
+// and of a turned and scaled element they answer as a cast worked out afresh does.
+TEST_F(RaycastTest, KeptStepsAnswerAsAFreshCastEverywhere) {
+  for (bool turned : {false, true}) {
+    SCOPED_TRACE(turned ? "turned" : "plain");
+    if (turned) {
+      Find("Canvas/Group/Front").transform().localRotation = 30;
+      Find("Canvas/Group").transform().localScale = {0.7f, 1.3f, 1};
+    }
+    for (float y = 400; y <= 560; y += 0.5f)
+      for (float x = 190; x <= 350; x += 0.5f) {
+        const std::vector<std::string> kept = HitNames(scene(), {x, y});
+        UiRaycaster::TargetsChanged();  // nothing kept for the next one
+        ASSERT_EQ(HitNames(scene(), {x, y}), kept) << x << ", " << y;
+      }
+  }
 }
 
 struct Target : Component {
@@ -176,14 +313,14 @@ TEST_F(ButtonTest, GesturesThatDoNotClick) {
   button().SetInteractable(false);
   Tap(on);
   button().SetInteractable(true);
-  Get<CanvasGroup>("Canvas/Menu").interactable = false;
+  Get<CanvasGroup>("Canvas/Menu").SetInteractable(false);
   Tap(on);
   EXPECT_FALSE(button().Click());
   EXPECT_EQ(target().pauses, 0);
   EXPECT_EQ(listened, 0);
 
   // Off and back on again before the release still clicks.
-  Get<CanvasGroup>("Canvas/Menu").interactable = true;
+  Get<CanvasGroup>("Canvas/Menu").SetInteractable(true);
   Down(on);
   Move(off);
   Move(on);

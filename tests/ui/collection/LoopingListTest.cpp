@@ -80,14 +80,14 @@ TEST_F(LoopingListTest, ALockedCentreOffersItsBuyControlsAndTheSidesShowALock) {
   TankSkinUIContainer& centre = *bodies().Centre();
   ASSERT_TRUE(centre.isLocked);
   EXPECT_FLOAT_EQ(centre.buttons->alpha, 1.0f);
-  EXPECT_TRUE(centre.buttons->interactable);
+  EXPECT_TRUE(centre.buttons->interactable());
   EXPECT_EQ(centre.priceText[0]->text(), "5K");
   EXPECT_FALSE(centre.buyWithCoinsActive->activeSelf()) << "4999 coins: the coin control looks unusable";
   EXPECT_TRUE(centre.buyWithCoinsInactive->activeSelf());
   EXPECT_TRUE(centre.buyWithDiamondsActive->activeSelf());
   EXPECT_FALSE(centre.graphic->object().activeSelf()) << "a silhouette instead of the part";
   TankSkinUIContainer& side = *bodies().objects[3]->object().GetComponent<TankSkinUIContainer>();
-  EXPECT_FALSE(side.buttons->interactable);
+  EXPECT_FALSE(side.buttons->interactable());
   EXPECT_FLOAT_EQ(side.buttons->alpha, 0.0f);
   EXPECT_FLOAT_EQ(side.lockImage->alpha(), 1.0f);
   EXPECT_FLOAT_EQ(centre.lockImage->alpha(), 0.0f);

@@ -126,10 +126,10 @@ TEST_F(SkylineShopTest, OnlyThePageAtTheCentreOffersUsableBuyControls) {
   OpenSkylines();
   Rest(1);
   EXPECT_FLOAT_EQ(PageAt(1).buyButtonGroup->alpha, 1.0f);
-  EXPECT_TRUE(PageAt(1).buyButtonGroup->interactable);
+  EXPECT_TRUE(PageAt(1).buyButtonGroup->interactable());
   EXPECT_FLOAT_EQ(PageAt(1).transform().localScale.x, 1.0f);
   EXPECT_FLOAT_EQ(PageAt(2).buyButtonGroup->alpha, 0.0f);
-  EXPECT_FALSE(PageAt(2).buyButtonGroup->interactable);
+  EXPECT_FALSE(PageAt(2).buyButtonGroup->interactable());
   EXPECT_FLOAT_EQ(PageAt(2).transform().localScale.x, 0.8f);
 }
 
