@@ -13,9 +13,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -23,14 +25,26 @@ namespace {
 
 struct Run {
   double ms = 0;
-  double rssMb = 0;
+  double rssMb = 0;     // the peak, from wait4
+  double endRssMb = 0;  // resident in the last seconds before the exit (watched runs only)
   bool ok = false;
   std::chrono::steady_clock::time_point start;
 };
 
 using Environment = std::vector<std::pair<std::string, std::string>>;
 
-Run Spawn(const std::vector<std::string>& argv, const Environment& env = {}) {
+// The resident set of a running process from /proc, MB; 0 once it has exited.
+double ResidentMb(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.starts_with("VmRSS:")) return std::stod(line.substr(6)) / 1024.0;
+  return 0;
+}
+
+// Watched: the resident set is sampled every 100 ms while the program runs; the peak of the samples
+// of its last two seconds is what it held at the end (its teardown only lowers it).
+Run Spawn(const std::vector<std::string>& argv, const Environment& env = {}, bool watch = false) {
   std::vector<char*> args;
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
@@ -43,8 +57,15 @@ Run Spawn(const std::vector<std::string>& argv, const Environment& env = {}) {
   }
   int status = 0;
   rusage usage{};
-  wait4(pid, &status, 0, &usage);
+  std::deque<double> recent;
+  if (!watch) wait4(pid, &status, 0, &usage);
+  while (watch && wait4(pid, &status, WNOHANG, &usage) == 0) {
+    if (const double mb = ResidentMb(pid); mb > 0) recent.push_back(mb);
+    if (recent.size() > 20) recent.pop_front();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
   Run r;
+  r.endRssMb = recent.empty() ? 0 : *std::max_element(recent.begin(), recent.end());
   r.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
   r.rssMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
   r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
@@ -156,7 +177,8 @@ void BM_ResidentWithAllArt(benchmark::State& state) {
 
 // Resident memory of a 1080 x 1920 window after one and after two minutes of the built-in player's
 // play, against the bare program's window of that size: what the game holds on top of SDL and the
-// driver, and whether it keeps growing after the first minute.
+// driver, and whether it keeps growing after the first minute. Both the peak of the whole run and
+// the resident set at its end are given.
 void BM_ResidentAfterMinuteOfPlay(benchmark::State& state) {
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
     state.SkipWithError("no display: run under xvfb-run -s \"-screen 0 1280x2048x24\"");
@@ -173,9 +195,10 @@ void BM_ResidentAfterMinuteOfPlay(benchmark::State& state) {
   auto play = [&](int frames) {
     std::filesystem::remove_all(data);
     return Spawn({(self.parent_path() / "zamborra").string(), "--width", "1080", "--height", "1920",
-                  "--replay", replay, "--frames", std::to_string(frames), "--data-dir", data.string()});
+                  "--replay", replay, "--frames", std::to_string(frames), "--data-dir", data.string()},
+                 {}, true);
   };
-  std::vector<double> bareRss, oneRss, twoRss;
+  std::vector<double> bareRss, oneRss, twoRss, oneEnd, twoEnd;
   for (auto _ : state) {
     const Run b = Spawn({(self / "bench_render_bare_window").string(), "1080", "1920"});
     const Run one = play(3600);
@@ -187,6 +210,8 @@ void BM_ResidentAfterMinuteOfPlay(benchmark::State& state) {
     bareRss.push_back(b.rssMb);
     oneRss.push_back(one.rssMb);
     twoRss.push_back(two.rssMb);
+    oneEnd.push_back(one.endRssMb);
+    twoEnd.push_back(two.endRssMb);
   }
   std::filesystem::remove_all(data);
   std::filesystem::remove(replay);
@@ -194,6 +219,11 @@ void BM_ResidentAfterMinuteOfPlay(benchmark::State& state) {
   state.counters["game_1min_rss_mb"] = Median(oneRss);
   state.counters["extra_1min_mb"] = Median(oneRss) - Median(bareRss);
   state.counters["growth_2nd_min_mb"] = Median(twoRss) - Median(oneRss);
+  // The peak above may come from the start-up (the splash rasterising the skyline); this is what the
+  // game holds once it has played a minute, against the bare program's peak (all it ever holds).
+  state.counters["resident_1min_mb"] = Median(oneEnd);
+  state.counters["resident_extra_1min_mb"] = Median(oneEnd) - Median(bareRss);
+  state.counters["resident_growth_2nd_min_mb"] = Median(twoEnd) - Median(oneEnd);
 }
 
 BENCHMARK(BM_ResidentWithAllArt)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -9,6 +9,7 @@
 #include "platform/render/SpriteAtlas.h"
 #include "platform/sdk/PublisherSdk.h"
 #include "platform/storage/PreferenceStore.h"
+#include "progression/CustomizationManager.h"
 #include "scenes/GameScenes.h"
 
 namespace zamborra {
@@ -30,6 +31,14 @@ void SdkInitializer::Awake() {
     atlas.PreloadLater(art(k, "_floor"));
     atlas.PreloadLater(art(k, "_logo"));
   }
+  // A tank part is drawn only once it is unlocked, and it is unlocked in the shop.
+  const auto& prefs = engine::PreferenceStore::Of(engine());
+  for (const bool isTop : {true, false})
+    for (int n = 2; atlas.Find(CustomizationManager::TankSkinName(n, isTop)); ++n)
+      if (prefs.GetInt(CustomizationManager::TankPartKey(n, isTop), 0) != 1)
+        atlas.PreloadLater(CustomizationManager::TankSkinName(n, isTop));
+  // Listed pieces of the title logo that no screen draws.
+  for (const char* unused : {"logo_part_1", "logo_part_2"}) atlas.PreloadLater(unused);
   auto& sdk = engine::PublisherSdk::Of(engine());
   initialized_ = sdk.InitializationCompleted.Subscribe([this] { OnInitializationCompleted(); });
   // Back in the start-up scene after the SDK already started (it reports that once): go on in the first

@@ -70,6 +70,10 @@ TEST_F(ArtPreloadTest, ArtOfScreensNotOpenWaitsAndTheShopMakesItsThumbnailsOnWor
   EXPECT_TRUE(made("skyline_2_logo"));
   for (const char* other : {"skyline_0_floor", "skyline_0_logo", "skyline_6_floor", "skyline_6_logo"})
     EXPECT_FALSE(made(other)) << other << " waits until its skyline is chosen";
+  EXPECT_TRUE(made("tank_body_1"));
+  EXPECT_TRUE(made("tank_wheels_1"));
+  for (const char* locked : {"tank_body_2", "tank_wheels_8", "logo_part_1"})
+    EXPECT_FALSE(made(locked)) << locked << " is drawn by no screen that is open";
   const char* thumbs[] = {"skyline_0_thumb", "skyline_2_thumb", "skyline_6_thumb"};
   for (const char* thumb : thumbs) EXPECT_FALSE(made(thumb)) << thumb << " waits until the shop opens";
 
