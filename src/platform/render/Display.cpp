@@ -367,7 +367,11 @@ void Display::DrawFrame() {
   if (scene) {
     AttachSkeletonRenderers(*scene);
     RenderWorld::Of(*scene).BuildDrawList(drawList_);
-    for (Drawable* d : drawList_) d->Draw(*context_);
+    context_->CollectCovers(drawList_);
+    for (std::size_t i = 0; i < drawList_.size(); ++i) {
+      context_->Drawing(i);
+      drawList_[i]->Draw(*context_);
+    }
   }
   context_->Flush();
   frameDrawn_ = true;

@@ -9,6 +9,7 @@
 #include "platform/core/Mathf.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Drawable.h"
 #include "platform/render/SpriteAtlas.h"
 #include "platform/render/SpriteBatch.h"
 #include "platform/render/TextRenderer.h"
@@ -44,6 +45,19 @@ SpriteBatch::Key SpriteKey(const Sprite& s, bool blended) {
           s.linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest};
 }
 
+// Half a pixel is how far a texture's whole-pixel size rounds from the size it is drawn at (and a
+// little more for the float error of a world size times the camera's scale: 21.33 x 50 is 1066.5).
+bool PixelForPixel(const SDL_FRect& d, int w, int h) {
+  constexpr float kRounding = 0.5f + 1e-3f;
+  return std::fabs(d.w - static_cast<float>(w)) <= kRounding &&
+         std::fabs(d.h - static_cast<float>(h)) <= kRounding;
+}
+
+// A straight copy with nearest sampling goes on whole pixels, where it is exact.
+SDL_FRect OnWholePixels(const SDL_FRect& d, int w, int h) {
+  return {std::round(d.x), std::round(d.y), static_cast<float>(w), static_cast<float>(h)};
+}
+
 Vector2 RotateAbout(Vector2 p, Vector2 pivot, float cs, float sn) {
   const Vector2 d = p - pivot;
   return {pivot.x + d.x * cs - d.y * sn, pivot.y + d.x * sn + d.y * cs};
@@ -70,6 +84,7 @@ void DrawContext::BeginFrame(const Rect& viewport, const Camera* camera) {
   viewport_ = viewport;
   camera_ = camera;
   clips_.clear();
+  covers_.clear();
   batch_->ResetDraws();
   pixelsFilled_ = 0;
   clip_ = {0.0f, 0.0f, viewport.width, viewport.height};
@@ -162,17 +177,12 @@ void DrawContext::Blit(const Sprite& sprite, float sx, float sy, float sw, float
                      std::max(1, static_cast<int>(std::lround(sw * tw))),
                      std::max(1, static_cast<int>(std::lround(sh * th)))};
   SDL_FRect d{ToTargetX(dst.x), ToTargetY(dst.yMax()), dst.width, dst.height};
-  // Half a pixel is how far a texture's whole-pixel size rounds from the size it is drawn at (and a
-  // little more for the float error of a world size times the camera's scale: 21.33 x 50 is 1066.5).
-  constexpr float kRounding = 0.5f + 1e-3f;
-  const bool pixelForPixel = style.rotation == 0.0f &&
-                             std::fabs(d.w - static_cast<float>(src.w)) <= kRounding &&
-                             std::fabs(d.h - static_cast<float>(src.h)) <= kRounding;
+  const bool pixelForPixel = style.rotation == 0.0f && PixelForPixel(d, src.w, src.h);
   atlas_.NoteDraw(sprite, pixelForPixel);
-  if (pixelForPixel && !sprite.linear) {
-    // A straight copy: on whole pixels, so nearest sampling is exact.
-    d = {std::round(d.x), std::round(d.y), static_cast<float>(src.w), static_cast<float>(src.h)};
-  }
+  if (pixelForPixel && !sprite.linear) d = OnWholePixels(d, src.w, src.h);
+  // Where an opaque picture drawn later hides all of this one, or a band across it, that is not drawn.
+  float hiddenTop = 0.0f, hiddenBottom = 0.0f;
+  if (style.rotation == 0.0f && !covers_.empty() && !Uncovered(d, hiddenTop, hiddenBottom)) return;
   SDL_FPoint corners[4] = {{d.x, d.y}, {d.x + d.w, d.y}, {d.x + d.w, d.y + d.h}, {d.x, d.y + d.h}};
   if (style.rotation != 0.0f) {
     // Counter-clockwise on the screen about the pivot, in target pixels (y down).
@@ -216,9 +226,51 @@ void DrawContext::Blit(const Sprite& sprite, float sx, float sy, float sw, float
     Count(filled, blended);
     return;
   }
+  if (hiddenTop > 0.0f || hiddenBottom > 0.0f) {
+    // The rest of the quad samples the picture where the whole one would.
+    const float top = v0 + (v1 - v0) * hiddenTop / d.h, bottom = v1 - (v1 - v0) * hiddenBottom / d.h;
+    v0 = top;
+    v1 = bottom;
+    d.y += hiddenTop;
+    d.h -= hiddenTop + hiddenBottom;
+    corners[0].y = corners[1].y = d.y;
+    corners[2].y = corners[3].y = d.y + d.h;
+  }
   const SDL_FPoint uvs[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
   batch_->Quad(SpriteKey(sprite, blended), corners, uvs, ToSdl(style.color));
   Count(d.x, d.y, d.w, d.h, blended);
+}
+
+void DrawContext::CollectCovers(const std::vector<Drawable*>& drawList) {
+  covers_.clear();
+  drawing_ = 0;
+  if (batch_->CopiesQuads()) return;  // the software path keeps its pictures as they always were
+  Rect target;
+  for (std::size_t i = 0; i < drawList.size(); ++i)
+    if (drawList[i]->OpaqueCover(*this, target)) covers_.push_back({i, target});
+}
+
+bool DrawContext::Uncovered(const SDL_FRect& d, float& hiddenTop, float& hiddenBottom) const {
+  // What of the quad lands in the clip, and what of each cover in the view (y down).
+  const float left = std::max(d.x, ToTargetX(clip_.x)), right = std::min(d.x + d.w, ToTargetX(clip_.xMax()));
+  float top = std::max(d.y, ToTargetY(clip_.yMax())), bottom = std::min(d.y + d.h, ToTargetY(clip_.y));
+  const float viewLeft = viewport_.x, viewRight = viewport_.x + viewport_.width;
+  const float viewTop = viewport_.y, viewBottom = viewport_.y + viewport_.height;
+  for (const Cover& c : covers_) {
+    if (c.index <= drawing_ || right <= left || bottom <= top) continue;
+    const float cl = std::max(c.target.x, viewLeft), cr = std::min(c.target.xMax(), viewRight);
+    const float ct = std::max(c.target.y, viewTop), cb = std::min(c.target.yMax(), viewBottom);
+    if (cl > left || cr < right) continue;  // only bands across the whole quad
+    // Pixels belong to whichever rectangle holds their centre, so edges that meet share no pixel.
+    if (ct <= top && cb >= bottom) return false;
+    if (ct <= top && cb > top)
+      top = cb;
+    else if (cb >= bottom && ct < bottom)
+      bottom = ct;
+  }
+  hiddenTop = top > d.y ? top - d.y : 0.0f;
+  hiddenBottom = bottom < d.y + d.h ? d.y + d.h - bottom : 0.0f;
+  return true;
 }
 
 void DrawContext::DrawSprite(std::string_view name, const Rect& rect, const SpriteStyle& style) {
@@ -354,20 +406,43 @@ void DrawContext::DrawWorldSprite(std::string_view name, Vector3 position, Vecto
   // Past the far plane is out of sight (in front of the near plane is kept: 2D scenes often leave
   // the camera at the sprites' own depth).
   if (position.z - camera_->transform().Position().z > camera_->farClipPlane) return;
-  const Sprite* info = atlas_.Find(name);
-  Vector2 pivot = info ? info->pivot : Vector2{0.5f, 0.5f};
+  SpriteStyle style;
+  style.color = color;
+  style.rotation = rotation;
+  style.flipX = flipX;
+  style.flipY = flipY;
+  const Rect rect = WorldSpriteRect(atlas_.Find(name), position, size, flipX, flipY, style.pivot);
+  DrawSprite(name, rect, style);
+}
+
+Rect DrawContext::WorldSpriteRect(const Sprite* info, Vector3 position, Vector2 size, bool flipX, bool flipY,
+                                  Vector2& pivot) const {
+  pivot = info ? info->pivot : Vector2{0.5f, 0.5f};
   if (flipX) pivot.x = 1.0f - pivot.x;
   if (flipY) pivot.y = 1.0f - pivot.y;
   const float ppu = WorldUnitsToPixels();
   const Vector2 at = WorldToScreen(position);
   const float w = size.x * ppu, h = size.y * ppu;
-  SpriteStyle style;
-  style.color = color;
-  style.rotation = rotation;
-  style.pivot = pivot;
-  style.flipX = flipX;
-  style.flipY = flipY;
-  DrawSprite(name, {at.x - pivot.x * w, at.y - pivot.y * h, w, h}, style);
+  return {at.x - pivot.x * w, at.y - pivot.y * h, w, h};
+}
+
+bool DrawContext::WorldSpriteCover(std::string_view name, Vector3 position, Vector2 size, bool flipX,
+                                   bool flipY, Rect& target) {
+  if (!camera_ || position.z - camera_->transform().Position().z > camera_->farClipPlane) return false;
+  // Only pictures of some size hide enough to be worth the look-up.
+  const float ppu = WorldUnitsToPixels();
+  if (size.x * ppu * size.y * ppu < kMinCoverShare * viewport_.width * viewport_.height) return false;
+  const Sprite* info = atlas_.Find(name);
+  // Known to be copied at its own size on whole pixels: then it lands exactly where this says.
+  if (!info || !info->texture || !info->opaque || !info->samplingChosen || info->linear) return false;
+  Vector2 pivot;
+  const Rect rect = WorldSpriteRect(info, position, size, flipX, flipY, pivot);
+  if (Culled(rect, 0.0f)) return false;
+  const SDL_FRect d{ToTargetX(rect.x), ToTargetY(rect.yMax()), rect.width, rect.height};
+  if (!PixelForPixel(d, info->textureWidth, info->textureHeight)) return false;
+  const SDL_FRect placed = OnWholePixels(d, info->textureWidth, info->textureHeight);
+  target = {placed.x, placed.y, placed.w, placed.h};
+  return true;
 }
 
 void DrawContext::FillRect(const Rect& rect, Color color) {

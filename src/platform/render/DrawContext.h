@@ -10,11 +10,13 @@
 #include "platform/render/ConvexPolygon.h"
 #include "platform/render/Rect.h"
 
+struct SDL_FRect;
 struct SDL_Renderer;
 
 namespace engine {
 
 class Camera;
+class Drawable;
 class SpriteAtlas;
 class SpriteBatch;
 class TextRenderer;
@@ -99,6 +101,15 @@ class DrawContext {
   void DrawWorldSprite(std::string_view sprite, Vector3 position, Vector2 size, float rotation, Color color,
                        bool flipX = false, bool flipY = false);
   void FillRect(const Rect& rect, Color color);
+  // Where the sprite DrawWorldSprite would draw lands on the target (pixels, y down), when it is an
+  // opaque picture copied there pixel for pixel (see Drawable::OpaqueCover).
+  bool WorldSpriteCover(std::string_view sprite, Vector3 position, Vector2 size, bool flipX, bool flipY,
+                        Rect& target);
+  // Before a frame's drawables draw: the opaque rectangles they cover, so that what is drawn under
+  // one of them, before it, is cut away (in a window; the software path draws everything).
+  void CollectCovers(const std::vector<Drawable*>& drawList);
+  // The index in that list of the drawable now drawing.
+  void Drawing(std::size_t index) { drawing_ = index; }
 
   void DrawText(std::string_view text, const Rect& rect, const TextStyle& style);
   // Size in pixels of the text at that size (wrapped at maxWidth when > 0).
@@ -124,7 +135,17 @@ class DrawContext {
   bool Culled(const Rect& rect, float rotation) const;
 
  private:
+  static constexpr float kMinCoverShare = 0.02f;  // of the view
+  struct Cover {
+    std::size_t index;
+    Rect target;
+  };
   void ApplyClip();
+  // False when covers drawn later hide all of the quad `d` (target pixels); else how much of its top
+  // and bottom they hide.
+  bool Uncovered(const SDL_FRect& d, float& hiddenTop, float& hiddenBottom) const;
+  Rect WorldSpriteRect(const Sprite* info, Vector3 position, Vector2 size, bool flipX, bool flipY,
+                       Vector2& pivot) const;
   void DrawSliced(const Sprite& sprite, const Rect& rect, const SpriteStyle& style);
   void DrawRadial(const Sprite& sprite, const Rect& rect, const SpriteStyle& style);
   void Blit(const Sprite& sprite, float sx, float sy, float sw, float sh, const Rect& dst,
@@ -147,6 +168,8 @@ class DrawContext {
   Rect clip_{};
   double pixelsFilled_ = 0;
   std::vector<DrawnQuad>* recording_ = nullptr;
+  std::vector<Cover> covers_;
+  std::size_t drawing_ = 0;
 };
 
 }  // namespace engine

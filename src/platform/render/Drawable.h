@@ -6,6 +6,7 @@ namespace engine {
 
 class DrawContext;
 class RenderWorld;
+struct Rect;
 class Scene;
 
 // Where a drawable goes in the frame: a background canvas behind the world, the world (sorted by
@@ -26,6 +27,9 @@ class Drawable {
   virtual DrawPass Pass() const { return DrawPass::World; }
   virtual int SortingLayer() const { return 0; }  // index into the scene's sorting layers
   virtual int SortingOrder() const { return 0; }
+  // The rectangle of the target (pixels, y down) that this drawable fills with opaque pixels, exactly
+  // as it will draw it this frame: what is drawn before it there may be skipped. False: none.
+  virtual bool OpaqueCover(DrawContext&, Rect&) { return false; }
 
   bool Registered() const { return world_ != nullptr; }
   // Order of first registration: the "creation" tie-break. Kept across disable / enable (pools).

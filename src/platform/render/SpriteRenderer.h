@@ -25,10 +25,15 @@ class SpriteRenderer final : public Component, public SortedDrawable {
 
   // Drawable
   void Draw(DrawContext& context) override;
+  bool OpaqueCover(DrawContext& context, Rect& target) override;
 
   void Deserialize(const Fields& f) override;
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  // The size in world units with the transform's scale (negative: mirrored); false when nothing shows.
+  bool WorldSize(DrawContext& context, Vector2& s) const;
 };
 
 }  // namespace engine
