@@ -1,7 +1,10 @@
 #include "platform/ui/Button.h"
 
+#include <algorithm>
+
 #include "platform/core/Fields.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
@@ -82,7 +85,17 @@ void Button::OnDisable() {
 }
 
 bool Button::IsInteractable() const {
-  return interactable && IsActiveAndEnabled() && CanvasGroup::InteractableAt(object());
+  return interactable && IsActiveAndEnabled() && GroupsLetUse();
+}
+
+bool Button::GroupsLetUse() const {
+  const std::uint64_t key[4] = {scene().HierarchyVersion(), RectTransform::LinksGeneration(),
+                                CanvasGroup::Version(), object().TreeSwitchVersion()};
+  if (!std::equal(key, key + 4, groupsKey_)) {
+    std::copy(key, key + 4, groupsKey_);
+    groupsLetUse_ = CanvasGroup::InteractableAt(object());
+  }
+  return groupsLetUse_;
 }
 
 void Button::ApplyLook() {

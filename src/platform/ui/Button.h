@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Color.h"
@@ -56,8 +57,13 @@ class Button : public Component, public PointerHandler {
 
  private:
   void ApplyLook();
+  // What the canvas groups above make of it, kept until a group's flags, the UI components, the
+  // hierarchy or a switch in its tree change (the look is set every frame).
+  bool GroupsLetUse() const;
   bool pressed_ = false;
   bool inside_ = false;
+  mutable bool groupsLetUse_ = true;
+  mutable std::uint64_t groupsKey_[4] = {};
 };
 
 }  // namespace engine

@@ -257,6 +257,12 @@ struct Target : Component {
 };
 
 class ButtonTest : public UiFixture {
+ public:
+  // For the cases' changes.
+  using UiFixture::engine;
+  using UiFixture::Find;
+  using UiFixture::Get;
+
  protected:
   ButtonTest() {
     registry.Add<Target>("Target");
@@ -326,6 +332,47 @@ TEST_F(ButtonTest, GesturesThatDoNotClick) {
   Move(on);
   Up(on);
   EXPECT_EQ(target().pauses, 1);
+}
+
+// The groups' answer is kept between frames: each change that alters it shows in the next look.
+TEST_F(ButtonTest, TheLookFollowsEveryChangeOfTheGroupsAbove) {
+  struct Case {
+    const char* what;
+    bool before, after;
+    std::function<void(ButtonTest&)> change;
+    std::function<void(ButtonTest&)> prepare = nullptr;
+  };
+  auto lock = [](ButtonTest& t) { t.Get<CanvasGroup>("Canvas/Menu").SetInteractable(false); };
+  const Case cases[] = {
+      {"a group made not interactable", true, false, lock},
+      {"that group switched off", false, true,
+       [](ButtonTest& t) { t.Get<CanvasGroup>("Canvas/Menu").SetEnabled(false); }, lock},
+      {"a new group above", true, false,
+       [](ButtonTest& t) { t.Find("Canvas").AddComponent<CanvasGroup>().SetInteractable(false); }},
+      {"moved under a locked panel", true, false,
+       [](ButtonTest& t) {
+         SceneObject& locked = t.engine.scene()->CreateObject("Locked", &t.Find("Canvas"));
+         locked.AddComponent<CanvasGroup>().SetInteractable(false);
+         t.Find("Canvas/Menu/Pause").SetParent(&locked);
+       }},
+      {"a group of its own that ignores the ones above", false, true,
+       [](ButtonTest& t) {
+         t.Find("Canvas/Menu/Pause").AddComponent<CanvasGroup>().SetIgnoreParentGroups(true);
+       },
+       lock},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    if (c.prepare) c.prepare(*this);
+    engine.Advance(1);
+    Button& b = *engine.scene()->FindComponent<Button>();
+    EXPECT_EQ(b.IsInteractable(), c.before);
+    c.change(*this);
+    engine.Advance(1);
+    EXPECT_EQ(b.IsInteractable(), c.after);
+    EXPECT_EQ(b.targetGraphic->tint, c.after ? b.normalColor : b.disabledColor);
+  }
 }
 
 TEST_F(ButtonTest, TapByPathAndADestroyedTargetAreSafe) {
