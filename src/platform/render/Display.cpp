@@ -106,6 +106,7 @@ Display::~Display() {
   context_.reset();
   if (auto* atlas = engine_.FindExtension<SpriteAtlas>()) atlas->Attach(nullptr);
   if (auto* text = engine_.FindExtension<TextRenderer>()) text->Attach(nullptr);
+  warmUp_.Begin(nullptr);  // its textures go before the renderer
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
   if (surface_) SDL_FreeSurface(surface_);
@@ -346,6 +347,7 @@ void Display::DrawFrame() {
   Scene* scene = engine_.scene();
   const Camera* camera = scene ? Camera::Main(*scene) : nullptr;
   SDL_RenderSetClipRect(renderer_, nullptr);
+  warmUp_.Step();  // under the clear
   const Color bg = camera ? camera->backgroundColor : Color{0.0f, 0.0f, 0.0f, 1.0f};
   const bool letterboxed = viewport_.width < static_cast<float>(targetWidth_) ||
                            viewport_.height < static_cast<float>(targetHeight_);
@@ -415,6 +417,7 @@ void Display::Present(Engine&) {
     iconSet_ = true;
     if (!options_.icon.empty()) SetWindowIcon(options_.icon);
     TextRenderer::Of(engine_).MakeSparePages();
+    warmUp_.Begin(renderer_);
   }
   presentedOnce_ = true;
 }

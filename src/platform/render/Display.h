@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/System.h"
+#include "platform/render/DriverWarmUp.h"
 #include "platform/render/FramePacer.h"
 #include "platform/render/Rect.h"
 
@@ -120,6 +121,7 @@ class Display final : public System {
   static constexpr double kPreloadBudgetMs = 3.0;
   bool preloaded_ = false;
   bool presentedOnce_ = false;
+  DriverWarmUp warmUp_;  // after the first present, while the splash shows
   bool iconSet_ = false;
   bool frameDrawn_ = false;  // the target holds this frame's picture
   std::int64_t drawnFrame_ = -1;
