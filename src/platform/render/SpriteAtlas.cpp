@@ -309,7 +309,12 @@ bool SpriteAtlas::RenderSvgFile(const std::filesystem::path& file, int w, int h,
     if (gerror) g_error_free(gerror);
     return false;
   }
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  // Drawn straight into the pixels: a separate surface and its copy would hold a whole-screen picture
+  // twice at the peak of its rendering.
+  pixels.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+  cairo_surface_t* surface = cairo_image_surface_create_for_data(
+      reinterpret_cast<unsigned char*>(pixels.data()), CAIRO_FORMAT_ARGB32, w, h,
+      w * static_cast<int>(sizeof(std::uint32_t)));
   cairo_t* cr = cairo_create(surface);
   RsvgRectangle viewport{0.0, 0.0, static_cast<double>(w), static_cast<double>(h)};
   // A picture whose shape differs from the texture's by less than a pixel (whole pixels round it)
@@ -326,22 +331,14 @@ bool SpriteAtlas::RenderSvgFile(const std::filesystem::path& file, int w, int h,
   const bool ok = rsvg_handle_render_document(handle, cr, &viewport, &gerror);
   cairo_destroy(cr);
   g_object_unref(handle);
+  cairo_surface_flush(surface);
+  cairo_surface_destroy(surface);
   if (!ok) {
     error = std::string("cannot render the SVG (") + (gerror ? gerror->message : "unknown error") + ")";
     if (gerror) g_error_free(gerror);
-    cairo_surface_destroy(surface);
     return false;
   }
-  cairo_surface_flush(surface);
-  const int stride = cairo_image_surface_get_stride(surface);
-  const unsigned char* data = cairo_image_surface_get_data(surface);
-  pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-  for (int y = 0; y < h; ++y) {
-    std::memcpy(pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w), data + y * stride,
-                static_cast<std::size_t>(w) * sizeof(std::uint32_t));
-    Unpremultiply(pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w), w);
-  }
-  cairo_surface_destroy(surface);
+  Unpremultiply(pixels.data(), w * h);
   return true;
 }
 
