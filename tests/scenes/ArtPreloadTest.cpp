@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "platform/render/SpriteAtlas.h"
 #include "platform/sdk/PublisherSdk.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "scenes/GameScenes.h"
 #include "support/GameTestScene.h"
 #include "ui/collection/CustomizationUIManager.h"
@@ -112,6 +114,40 @@ TEST_F(ArtPreloadTest, TheSkylineIsCopiedPixelForPixelWithoutBlendingAndHidesThe
   EXPECT_EQ(wholeView, 3) << "one opaque copy of the skyline a frame";
   const auto* sky = t.scene().Find("Background/Skyline2/Background")->GetComponent<engine::Image>();
   EXPECT_FALSE(sky->enabled()) << "the sky colour is wholly behind the picture";
+}
+
+// The picture's screen rectangle is kept between frames: whatever moves it or what holds it shows at once.
+TEST_F(ArtPreloadTest, TheSkyShowsAgainAsSoonAsThePictureNoLongerCoversTheView) {
+  ASSERT_EQ(t.scene().buildIndex(), GameScenes::kGame);
+  t.Frames(120);
+  auto* skyline = t.scene().Find("Background/Skyline2")->GetComponent<Skyline>();
+  const auto* sky = skyline->background->object().GetComponent<engine::Image>();
+  ASSERT_FALSE(sky->enabled());
+  engine::Transform& holder = skyline->container->transform();
+  engine::RectTransform& picture = *skyline->picture->rectTransform();
+  const engine::Vector3 holderAt = holder.localPosition;
+  const engine::Vector2 pictureAt = picture.anchoredPosition();
+  const engine::Vector3 pictureScale = picture.transform().localScale;
+  struct Case {
+    const char* what;
+    std::function<void()> move;
+  };
+  const Case cases[] = {
+      {"what holds it moved by a tween", [&holder] { holder.localPosition.y += 2000; }},
+      {"moved by layout", [&picture, pictureAt] { picture.SetAnchoredX(pictureAt.x + 2000); }},
+      {"shrunk", [&picture] { picture.transform().localScale.x *= 0.5f; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.move();
+    t.Frames(1);
+    EXPECT_TRUE(sky->enabled());
+    holder.localPosition = holderAt;
+    picture.SetAnchoredPosition(pictureAt);
+    picture.transform().localScale = pictureScale;
+    t.Frames(1);
+    EXPECT_FALSE(sky->enabled());
+  }
 }
 
 TEST_F(ArtPreloadTest, InPlayTheOverlayIsThePictureDrawnThroughOverItsColourInOnePass) {

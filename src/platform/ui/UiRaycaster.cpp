@@ -10,6 +10,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Mask.h"
+#include "platform/ui/PlacementWatch.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiRegistry.h"
 
@@ -65,25 +66,6 @@ const Shape& ShapeOf(Scene& scene, const std::vector<Canvas*>& roots) {
   return shape;
 }
 
-// Each object on the way up from an element whose placement an answer looked at, with its placement.
-constexpr int kPlaced = 7 + RectTransform::kPlacementSize;
-struct Placed {
-  const SceneObject* object = nullptr;
-  const RectTransform* rt = nullptr;
-  float values[kPlaced];
-};
-
-void Place(const Placed& p, float out[kPlaced]) {
-  const Transform& t = p.object->transform();
-  const float v[] = {t.localPosition.x, t.localPosition.y, t.localPosition.z, t.localRotation,
-                     t.localScale.x,    t.localScale.y,    t.localScale.z};
-  std::copy(v, v + 7, out);
-  if (p.rt)
-    p.rt->Placement(out + 7);
-  else
-    std::fill(out + 7, out + kPlaced, 0.0f);
-}
-
 // What a draw root's answer depends on beyond its elements' placement.
 struct View {
   std::uint64_t switches = 0;  // in the root's tree
@@ -111,12 +93,11 @@ struct Step {
 // of every element whose rectangle a step uses stay as they were.
 struct Plan {
   const Scene* scene = nullptr;
-  std::uint64_t hierarchy = 0, links = 0, targets = 0;
+  std::uint64_t targets = 0;
   std::vector<Canvas*> roots;
   std::vector<View> views;
   std::vector<Step> steps;
-  std::vector<Placed> placed;
-  bool valid = false;
+  PlacementWatch placed;  // with the scene, its hierarchy and the UI components
 };
 
 std::uint64_t g_targets = 1;
@@ -142,30 +123,9 @@ bool Same(const std::vector<View>& a, const std::vector<View>& b) {
 
 bool StillHolds(const Plan& plan, const Scene& scene, const std::vector<Canvas*>& roots,
                 std::vector<View>& views) {
-  if (!plan.valid || plan.scene != &scene || plan.hierarchy != scene.HierarchyVersion() ||
-      plan.links != RectTransform::LinksGeneration() || plan.targets != g_targets || plan.roots != roots)
-    return false;
+  if (plan.scene != &scene || plan.targets != g_targets || plan.roots != roots) return false;
   Views(roots, views);
-  if (!Same(views, plan.views)) return false;
-  float now[kPlaced];
-  for (const Placed& p : plan.placed) {
-    Place(p, now);
-    if (!Bitwise(now, p.values, sizeof now)) return false;
-  }
-  return true;
-}
-
-// Notes the placement of an element and of everything above it (after its rectangle was worked out).
-void Watch(Plan& plan, const SceneObject* o) {
-  for (; o; o = o->Parent()) {
-    const bool seen =
-        std::any_of(plan.placed.begin(), plan.placed.end(), [o](const Placed& p) { return p.object == o; });
-    if (seen) return;  // and so is the rest of the way up
-    Placed& p = plan.placed.emplace_back();
-    p.object = o;
-    p.rt = o->GetComponent<RectTransform>();
-    Place(p, p.values);
-  }
+  return Same(views, plan.views) && !plan.placed.Changed();
 }
 
 void Walk(const std::vector<Entry>& entries, std::size_t at, Canvas& root, bool blocked, Plan& plan) {
@@ -197,7 +157,7 @@ void Walk(const std::vector<Entry>& entries, std::size_t at, Canvas& root, bool 
                                 .root = &root,
                                 .rect = {r.x - m, r.y - m, r.width + 2 * m, r.height + 2 * m},
                                 .known = finite});
-          Watch(plan, e.object);
+          plan.placed.Add(*e.object);
         }
   }
   for (std::size_t child = at + 1; child < e.end; child = entries[child].end)
@@ -206,14 +166,11 @@ void Walk(const std::vector<Entry>& entries, std::size_t at, Canvas& root, bool 
 }
 
 void MakePlan(Plan& plan, Scene& scene, const std::vector<Canvas*>& roots) {
-  plan.valid = true;
   plan.scene = &scene;
-  plan.hierarchy = scene.HierarchyVersion();
-  plan.links = RectTransform::LinksGeneration();
   plan.targets = g_targets;
   plan.roots = roots;
   plan.steps.clear();
-  plan.placed.clear();
+  plan.placed.Clear(scene);
   const Shape& shape = ShapeOf(scene, roots);
   for (std::size_t i = 0; i < roots.size(); ++i) {
     SceneObject& o = roots[i]->object();
@@ -245,7 +202,7 @@ void Run(Plan& plan, Vector2 screen, std::vector<UiRaycastResult>& out) {
         if (!s.known) {
           s.rect = s.object->GetComponent<RectTransform>()->ScreenRect();
           s.known = true;
-          Watch(plan, s.object);
+          plan.placed.Add(*s.object);
         }
         if (!s.rect.Contains(screen)) out.resize(before);
         break;
