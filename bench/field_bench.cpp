@@ -9,8 +9,9 @@
 //                  Box2D world holding copies of the game's bodies stepped as often (the anchor).
 //   MinuteOfPlay:  a minute of the built-in player's play drawn every frame (in a window when there is
 //                  a display, else offscreen), from the frame that hands over from the start-up scene:
-//                  the longest frame against the median, the screens of pixels filled per frame, and
-//                  the text textures made in that minute.
+//                  the longest frame against the median (each frame's own work, unpaced; which frame
+//                  it was, the 99th percentile, how many passed twice the median), the screens of
+//                  pixels filled per frame, and the text textures made in that minute.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -257,11 +258,18 @@ void MinuteOfPlay(benchmark::State& state) {
                                                             static_cast<double>(display.Viewport().height)));
   }
   const double minutes = static_cast<double>(ms.size()) / 3600.0;
-  const double longest = *std::max_element(ms.begin(), ms.end());
+  const auto longestAt = std::max_element(ms.begin(), ms.end());
+  const double longest = *longestAt;
+  // Which frame it was (0 opens the game scene, 1 is its first drawn frame): a load, a first draw, or
+  // the machine.
+  state.counters["longest_frame"] = static_cast<double>(longestAt - ms.begin());
   const Percentiles p = Measure(ms);
   state.counters["median_ms"] = p.median;
+  state.counters["p99_ms"] = p.p99;
   state.counters["longest_ms"] = longest;
   state.counters["longest_per_median"] = p.median > 0 ? longest / p.median : 0;
+  state.counters["frames_over_twice_median"] =
+      static_cast<double>(ms.end() - std::upper_bound(ms.begin(), ms.end(), 2.0 * p.median));
   const Percentiles filled = Measure(screens);
   state.counters["screens_filled_median"] = filled.median;
   state.counters["screens_filled_p99"] = filled.p99;
