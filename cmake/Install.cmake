@@ -40,5 +40,6 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 # The libraries come from what the program links; the font is found at run time through fontconfig.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fontconfig, fonts-league-spartan | fonts-dejavu-core")
+# librsvg is loaded at run time (SvgLibrary), so the shared-library scan does not see it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fontconfig, fonts-league-spartan | fonts-dejavu-core, librsvg2-2")
 include(CPack)

@@ -21,6 +21,7 @@
 #include "platform/render/Screen.h"
 #include "platform/render/SkeletonRenderer.h"
 #include "platform/render/SpriteAtlas.h"
+#include "platform/render/SvgLibrary.h"
 #include "platform/render/TextRenderer.h"
 #include "platform/skeleton/SkeletonAnimation.h"
 
@@ -65,6 +66,8 @@ Display::Display(Engine& engine, Options options) : engine_(engine), options_(st
       throw std::runtime_error(std::string("cannot start a renderer: ") + SDL_GetError());
     }
     SDL_GetRendererOutputSize(renderer_, &targetWidth_, &targetHeight_);
+    // After the GL driver, which then need not search it: the first frame's art may need it soon.
+    SvgLibrary::LoadAhead();
   }
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(renderer_, &info);

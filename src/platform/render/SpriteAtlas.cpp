@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <cairo.h>
-#include <librsvg/rsvg.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -24,6 +23,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/ConvexPolygon.h"
+#include "platform/render/SvgLibrary.h"
 #include "platform/render/TexturePage.h"
 
 namespace engine {
@@ -302,13 +302,6 @@ void SpriteAtlas::WriteCached(const Sprite& s, int w, int h, const std::vector<s
 
 bool SpriteAtlas::RenderSvgFile(const std::filesystem::path& file, int w, int h,
                                 std::vector<std::uint32_t>& pixels, std::string& error) {
-  GError* gerror = nullptr;
-  RsvgHandle* handle = rsvg_handle_new_from_file(file.c_str(), &gerror);
-  if (!handle) {
-    error = std::string("cannot read the SVG (") + (gerror ? gerror->message : "unknown error") + ")";
-    if (gerror) g_error_free(gerror);
-    return false;
-  }
   // Drawn straight into the pixels: a separate surface and its copy would hold a whole-screen picture
   // twice at the peak of its rendering.
   pixels.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
@@ -316,28 +309,11 @@ bool SpriteAtlas::RenderSvgFile(const std::filesystem::path& file, int w, int h,
       reinterpret_cast<unsigned char*>(pixels.data()), CAIRO_FORMAT_ARGB32, w, h,
       w * static_cast<int>(sizeof(std::uint32_t)));
   cairo_t* cr = cairo_create(surface);
-  RsvgRectangle viewport{0.0, 0.0, static_cast<double>(w), static_cast<double>(h)};
-  // A picture whose shape differs from the texture's by less than a pixel (whole pixels round it)
-  // fills it edge to edge: fitted, it would leave a sliver of transparent rows that make an opaque
-  // picture blend.
-  double iw = 0.0, ih = 0.0;
-  if (rsvg_handle_get_intrinsic_size_in_pixels(handle, &iw, &ih) && iw > 0.0 && ih > 0.0) {
-    const double sx = w / iw, sy = h / ih;
-    if (sx != sy && std::fabs(sx - sy) * std::max(iw, ih) < 1.0) {
-      cairo_scale(cr, sx, sy);
-      viewport = {0.0, 0.0, iw, ih};
-    }
-  }
-  const bool ok = rsvg_handle_render_document(handle, cr, &viewport, &gerror);
+  const bool ok = SvgLibrary::Render(file, cr, w, h, error);
   cairo_destroy(cr);
-  g_object_unref(handle);
   cairo_surface_flush(surface);
   cairo_surface_destroy(surface);
-  if (!ok) {
-    error = std::string("cannot render the SVG (") + (gerror ? gerror->message : "unknown error") + ")";
-    if (gerror) g_error_free(gerror);
-    return false;
-  }
+  if (!ok) return false;
   Unpremultiply(pixels.data(), w * h);
   return true;
 }
