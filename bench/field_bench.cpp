@@ -263,6 +263,8 @@ void MinuteOfPlay(benchmark::State& state) {
   // Which frame it was (0 opens the game scene, 1 is its first drawn frame): a load, a first draw, or
   // the machine.
   state.counters["longest_frame"] = static_cast<double>(longestAt - ms.begin());
+  state.counters["opening_ms"] = ms[0];
+  state.counters["first_drawn_ms"] = ms.size() > 1 ? ms[1] : 0;
   const Percentiles p = Measure(ms);
   state.counters["median_ms"] = p.median;
   state.counters["p99_ms"] = p.p99;
