@@ -1,7 +1,5 @@
 #include "field/Skyline.h"
 
-#include <cstring>
-
 #include "game/PrefKeys.h"
 #include "platform/core/Fields.h"
 #include "platform/core/SceneObject.h"
@@ -11,7 +9,6 @@
 #include "platform/storage/PreferenceStore.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/Tweens.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiTweens.h"
@@ -52,18 +49,10 @@ void Skyline::LateUpdate() {
   const auto& screen = engine::Screen::Of(engine());
   const engine::RectTransform* rt = picture->rectTransform();
   if (!rt) return;
-  engine::Canvas* canvas = rt->canvas();
-  const float view[4] = {static_cast<float>(screen.width), static_cast<float>(screen.height),
-                         canvas ? canvas->ScaleFactor() : 1.0f,
-                         canvas && canvas->RootCanvas()->IsScreenSpace() ? 1.0f : 0.0f};
-  if (pictureWatch_.Changed() || std::memcmp(view, pictureView_, sizeof view) != 0) {
+  const engine::Rect r = [rt] {
     const engine::RectTransform::KeepRects keep;  // the four corners share their parents' rectangles
-    pictureRect_ = rt->ScreenRect();
-    std::memcpy(pictureView_, view, sizeof view);
-    pictureWatch_.Clear(scene());
-    pictureWatch_.Add(rt->object());
-  }
-  const engine::Rect& r = pictureRect_;
+    return rt->ScreenRect();
+  }();
   const bool coversView = art && art->texture && art->opaque && r.x <= 0.0f && r.y <= 0.0f &&
                           r.xMax() >= static_cast<float>(screen.width) &&
                           r.yMax() >= static_cast<float>(screen.height);

@@ -3,8 +3,6 @@
 #include <string>
 
 #include "platform/core/Component.h"
-#include "platform/render/Rect.h"
-#include "platform/ui/PlacementWatch.h"
 
 namespace engine {
 class Image;
@@ -40,12 +38,6 @@ class Skyline : public engine::Component {
   void MoveDown();
 
   bool IsComingSoon() const { return displayName == kComingSoon; }
-
- private:
-  // The picture's screen rectangle, kept while it and what is above it stay put in the same view.
-  engine::PlacementWatch pictureWatch_;
-  engine::Rect pictureRect_{};
-  float pictureView_[4] = {-1.0f, -1.0f, -1.0f, -1.0f};
 };
 
 }  // namespace zamborra

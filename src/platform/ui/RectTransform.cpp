@@ -315,6 +315,11 @@ int ChainToCanvas(const RectTransform& start, Level* out, int max) {
 }  // namespace
 
 Vector2 RectTransform::LocalToCanvas(Vector2 p) const {
+  LocalToCanvas(&p, 1);
+  return p;
+}
+
+void RectTransform::LocalToCanvas(Vector2* points, int count) const {
   Level chain[64];
   const int n = ChainToCanvas(*this, chain, 64);
   for (int i = 0; i < n; ++i) {
@@ -324,9 +329,9 @@ Vector2 RectTransform::LocalToCanvas(Vector2 p) const {
       rt->Sync();
       scale = rt->EffectiveScale();
     }
-    p = Mul(p, scale).Rotated(t.localRotation) + Vector2{t.localPosition.x, t.localPosition.y};
+    const Vector2 at{t.localPosition.x, t.localPosition.y};
+    for (int k = 0; k < count; ++k) points[k] = Mul(points[k], scale).Rotated(t.localRotation) + at;
   }
-  return p;
 }
 
 Vector2 RectTransform::CanvasToLocal(Vector2 p) const {
@@ -365,18 +370,19 @@ bool RectTransform::ContainsScreenPoint(Vector2 screen) const {
 
 void RectTransform::GetCanvasCorners(Vector2 out[4]) const {
   const Rect r = rect();
-  out[0] = LocalToCanvas({r.x, r.y});
-  out[1] = LocalToCanvas({r.x, r.yMax()});
-  out[2] = LocalToCanvas({r.xMax(), r.yMax()});
-  out[3] = LocalToCanvas({r.xMax(), r.y});
+  out[0] = {r.x, r.y};
+  out[1] = {r.x, r.yMax()};
+  out[2] = {r.xMax(), r.yMax()};
+  out[3] = {r.xMax(), r.y};
+  LocalToCanvas(out, 4);  // one walk up the parents for the four
 }
 
 void RectTransform::GetScreenCorners(Vector2 out[4]) const {
-  const Rect r = rect();
-  out[0] = LocalToScreen({r.x, r.y});
-  out[1] = LocalToScreen({r.x, r.yMax()});
-  out[2] = LocalToScreen({r.xMax(), r.yMax()});
-  out[3] = LocalToScreen({r.xMax(), r.y});
+  GetCanvasCorners(out);
+  Canvas* c = canvas();
+  const Canvas* root = c ? c->RootCanvas() : nullptr;
+  if (root && root->IsScreenSpace())
+    for (int i = 0; i < 4; ++i) out[i] = root->CanvasToScreen(out[i]);
 }
 
 Rect RectTransform::ScreenRect() const {

@@ -150,6 +150,7 @@ class RectTransform : public Component {
     std::uint64_t generation = 0;
   };
   const Links& links() const;
+  void LocalToCanvas(Vector2* points, int count) const;
   Vector2 AnchorReference(const Rect& parent) const;
   void Write() const;
   void SyncAncestors() const;
