@@ -429,19 +429,27 @@ Rect DrawContext::WorldSpriteRect(const Sprite* info, Vector3 position, Vector2 
 bool DrawContext::WorldSpriteCover(std::string_view name, Vector3 position, Vector2 size, bool flipX,
                                    bool flipY, Rect& target) {
   if (!camera_ || position.z - camera_->transform().Position().z > camera_->farClipPlane) return false;
-  // Only pictures of some size hide enough to be worth the look-up.
-  const float ppu = WorldUnitsToPixels();
-  if (size.x * ppu * size.y * ppu < kMinCoverShare * viewport_.width * viewport_.height) return false;
-  const Sprite* info = atlas_.Find(name);
-  // Known to be copied at its own size on whole pixels: then it lands exactly where this says.
-  if (!info || !info->texture || !info->opaque || !info->samplingChosen || info->linear) return false;
   Vector2 pivot;
-  const Rect rect = WorldSpriteRect(info, position, size, flipX, flipY, pivot);
-  if (Culled(rect, 0.0f)) return false;
-  const SDL_FRect d{ToTargetX(rect.x), ToTargetY(rect.yMax()), rect.width, rect.height};
-  if (!PixelForPixel(d, info->textureWidth, info->textureHeight)) return false;
-  const SDL_FRect placed = OnWholePixels(d, info->textureWidth, info->textureHeight);
-  target = {placed.x, placed.y, placed.w, placed.h};
+  return SpriteCover(name, WorldSpriteRect(atlas_.Find(name), position, size, flipX, flipY, pivot), target);
+}
+
+bool DrawContext::SpriteCover(std::string_view name, const Rect& rect, Rect& target) {
+  // Only pictures of some size hide enough to be worth the look-up.
+  if (rect.width * rect.height < kMinCoverShare * viewport_.width * viewport_.height) return false;
+  const Sprite* info = atlas_.Find(name);
+  if (!info || !info->texture || !info->opaque || Culled(rect, 0.0f)) return false;
+  SDL_FRect d{ToTargetX(rect.x), ToTargetY(rect.yMax()), rect.width, rect.height};
+  const bool copy = PixelForPixel(d, info->textureWidth, info->textureHeight);
+  if (copy && !info->samplingChosen) return false;  // its first draw settles how it is sampled
+  if (copy && !info->linear)
+    d = OnWholePixels(d, info->textureWidth, info->textureHeight);
+  else if (info->page >= 0)
+    return false;  // linear samples at the edge of a shared page's picture take in its neighbours
+  // The whole pixels inside: every one of them gets an opaque sample.
+  const float left = std::ceil(d.x), top = std::ceil(d.y);
+  const float right = std::floor(d.x + d.w), bottom = std::floor(d.y + d.h);
+  if (right <= left || bottom <= top) return false;
+  target = {left, top, right - left, bottom - top};
   return true;
 }
 

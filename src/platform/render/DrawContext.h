@@ -101,10 +101,12 @@ class DrawContext {
   void DrawWorldSprite(std::string_view sprite, Vector3 position, Vector2 size, float rotation, Color color,
                        bool flipX = false, bool flipY = false);
   void FillRect(const Rect& rect, Color color);
-  // Where the sprite DrawWorldSprite would draw lands on the target (pixels, y down), when it is an
-  // opaque picture copied there pixel for pixel (see Drawable::OpaqueCover).
+  // The whole pixels of the target (y down) that the sprite DrawWorldSprite would draw fills with
+  // opaque samples, when it is an opaque picture of some size (see Drawable::OpaqueCover).
   bool WorldSpriteCover(std::string_view sprite, Vector3 position, Vector2 size, bool flipX, bool flipY,
                         Rect& target);
+  // The same for a sprite DrawSprite would draw into `rect` unturned, whole (neither sliced nor filled).
+  bool SpriteCover(std::string_view sprite, const Rect& rect, Rect& target);
   // Before a frame's drawables draw: the opaque rectangles they cover, so that what is drawn under
   // one of them, before it, is cut away (in a window; the software path draws everything).
   void CollectCovers(const std::vector<Drawable*>& drawList);

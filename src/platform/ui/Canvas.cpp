@@ -85,6 +85,10 @@ void Canvas::Draw(DrawContext& context) {
   UiDrawer::Draw(*this, context);
 }
 
+bool Canvas::OpaqueCover(DrawContext& context, Rect& target) {
+  return UiDrawer::OpaqueCover(*this, context, target);
+}
+
 Canvas* Canvas::ParentCanvas() const {
   Refresh();
   return parentCanvas_;

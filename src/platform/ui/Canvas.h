@@ -61,6 +61,7 @@ class Canvas : public Component, public Drawable {
 
   // Drawable
   void Draw(DrawContext& context) override;
+  bool OpaqueCover(DrawContext& context, Rect& target) override;
   DrawPass Pass() const override;
   int SortingLayer() const override { return sortingLayerIndex_; }
   int SortingOrder() const override { return sortingOrder; }

@@ -47,6 +47,8 @@ struct Pass {
   const Canvas& drawRoot;
   bool screenSpace;
   float unitsToPixels;
+  // Set: the walk draws nothing and keeps here the largest opaque rectangle an image fills.
+  Rect* cover = nullptr;
 
   Vector2 ToScreen(Vector2 p) const {
     return screenSpace ? root.CanvasToScreen(p) : ctx.WorldToScreen(Vector3(p.x, p.y, 0.0f));
@@ -93,6 +95,18 @@ struct Pass {
         dst = fit;
       }
     ctx.DrawSprite(image.sprite, dst, style);
+  }
+
+  // Only a whole, unturned picture that is opaque throughout, drawn fully opaque.
+  void CoverImage(const Image& image, const Frame& f, float alpha) const {
+    if (image.sprite.empty() || image.type != Image::Type::Simple || image.preserveAspect ||
+        f.rotation != 0.0f)
+      return;
+    if ((image.color * image.tint).a * alpha < 1.0f) return;
+    Rect dst, target;
+    Vector2 pivot;
+    if (!Place(image, f, dst, pivot) || !ctx.SpriteCover(image.sprite, dst, target)) return;
+    if (target.width * target.height > cover->width * cover->height) *cover = target;
   }
 
   void DrawText(const Text& text, const Frame& f, float alpha) const {
@@ -166,14 +180,18 @@ struct Pass {
     if (!mask || mask->showMaskGraphic)
       for (const Graphic* g : parts.graphics) {
         if (!g || g->Destroyed() || !g->enabled()) continue;
-        if (auto* image = dynamic_cast<const Image*>(g))
+        if (cover) {
+          if (auto* image = dynamic_cast<const Image*>(g)) CoverImage(*image, f, alpha);
+        } else if (auto* image = dynamic_cast<const Image*>(g)) {
           DrawImage(*image, f, alpha);
-        else if (auto* text = dynamic_cast<const Text*>(g))
+        } else if (auto* text = dynamic_cast<const Text*>(g)) {
           DrawText(*text, f, alpha);
-        else if (auto* skeleton = dynamic_cast<const SkeletonGraphic*>(g))
+        } else if (auto* skeleton = dynamic_cast<const SkeletonGraphic*>(g)) {
           DrawSkeleton(*skeleton, f, alpha);
+        }
       }
     bool clipped = false;
+    if (mask && cover) return;  // what a mask clips covers less than it would unclipped
     if (mask && rt) {
       Rect r = rt->rect();
       Vector2 a = ToScreen(f.Map({r.x, r.y})), b = ToScreen(f.Map({r.xMax(), r.yMax()}));
@@ -203,9 +221,8 @@ Frame StartFrame(const SceneObject& o, bool screenSpace) {
   return f;
 }
 
-}  // namespace
-
-void UiDrawer::Draw(Canvas& canvas, DrawContext& context) {
+// Draws the canvas' tree, or with `cover` set only finds what it covers.
+void Walk(Canvas& canvas, DrawContext& context, Rect* cover) {
   Scene& scene = canvas.scene();
   UiRegistry& registry = UiRegistry::Of(scene);
   const std::int64_t frame = canvas.time().frameCount;
@@ -216,10 +233,24 @@ void UiDrawer::Draw(Canvas& canvas, DrawContext& context) {
   Canvas& root = *canvas.RootCanvas();
   const bool screenSpace = root.IsScreenSpace();
   const float unitsToPixels = screenSpace ? root.ScaleFactor() : context.WorldUnitsToPixels();
-  const Pass pass{context, root, canvas, screenSpace, unitsToPixels};
+  const Pass pass{context, root, canvas, screenSpace, unitsToPixels, cover};
   const SceneObject& o = canvas.object();
   const float alpha = o.Parent() ? CanvasGroup::AlphaAt(*o.Parent()) : 1.0f;
   pass.Visit(o, StartFrame(o, screenSpace), alpha, true);
+}
+
+}  // namespace
+
+void UiDrawer::Draw(Canvas& canvas, DrawContext& context) {
+  Walk(canvas, context, nullptr);
+}
+
+bool UiDrawer::OpaqueCover(Canvas& canvas, DrawContext& context, Rect& target) {
+  Rect cover{};
+  Walk(canvas, context, &cover);
+  if (cover.width <= 0.0f) return false;
+  target = cover;
+  return true;
 }
 
 }  // namespace engine
