@@ -12,6 +12,8 @@
 //                  the longest frame against the median (each frame's own work, unpaced; which frame
 //                  it was, the 99th percentile, how many passed twice the median), the screens of
 //                  pixels filled per frame, and the text textures made in that minute.
+//   ChooseSkyline: choosing another skyline in a window paced at 60 frames a second: the frame it is
+//                  chosen in, and the frames until its picture shows.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -21,6 +23,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "app/AutoPlayer.h"
@@ -28,6 +31,7 @@
 #include "field/Coin.h"
 #include "field/CoinManager.h"
 #include "field/Player.h"
+#include "field/Skyline.h"
 #include "field/Target.h"
 #include "field/TargetManager.h"
 #include "field/WallColliders.h"
@@ -38,6 +42,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneLoader.h"
+#include "platform/core/SceneObject.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Display.h"
 #include "platform/render/DrawContext.h"
@@ -45,6 +50,7 @@
 #include "platform/sdk/PublisherSdk.h"
 #include "platform/skeleton/SkeletonLibrary.h"
 #include "platform/storage/PreferenceStore.h"
+#include "progression/CustomizationManager.h"
 #include "scenes/GameComponents.h"
 #include "scenes/GamePaths.h"
 #include "scenes/GameScenes.h"
@@ -60,9 +66,10 @@ using Clock = std::chrono::steady_clock;
 // The game scene in a headless engine with its saved state in a fresh SQLite file.
 class Game {
  public:
-  // `draw`: with a display that draws every frame, unpaced. `scene`: the scene it opens (the start-up
-  // scene hands over to the game scene once the SDK has started and the display's art is made).
-  explicit Game(std::uint64_t seed = 7, bool draw = false, int scene = GameScenes::kGame)
+  // `draw`: with a display that draws every frame, unpaced, `width` wide (0: the display's default).
+  // `scene`: the scene it opens (the start-up scene hands over to the game scene once the SDK has
+  // started and the display's art is made).
+  explicit Game(std::uint64_t seed = 7, bool draw = false, int scene = GameScenes::kGame, int width = 0)
       : dir_(std::filesystem::temp_directory_path() / ("zamborra-bench-" + std::to_string(::getpid()))),
         engine_(engine::EngineOptions{.seed = seed, .headless = true}) {
     engine::Log::SetVerbose(false);
@@ -70,6 +77,10 @@ class Game {
       engine::Display::Options o;
       o.headless = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
       o.pace = false;
+      if (width > 0) {
+        o.width = width;
+        o.height = width * 16 / 9;
+      }
       o.spriteList = std::filesystem::path(ZAMBORRA_ASSETS) / "art" / "sprites.json";
       display_ = std::make_unique<engine::Display>(engine_, o);
     }
@@ -280,6 +291,49 @@ void MinuteOfPlay(benchmark::State& state) {
   state.counters["longest_text_frame_ms"] = longestText;
 }
 BENCHMARK(MinuteOfPlay)->Iterations(3600)->Unit(benchmark::kMillisecond);
+
+// Choosing another skyline in the shop, in a window paced at 60 frames a second: the frame it is
+// chosen in, the longest frame until its picture shows, and how many frames and milliseconds that
+// takes (each skyline chosen once, its art not made before: no disk cache), in a W-wide window.
+void ChooseSkyline(benchmark::State& state) {
+  Game game(7, true, GameScenes::kStartup, static_cast<int>(state.range(0)));
+  for (int i = 0; i < 100000 && game.engine().scene()->buildIndex() != GameScenes::kGame; ++i)
+    game.engine().Frame(1.0 / 60.0);
+  auto paced = [&game] {
+    const auto t0 = Clock::now();
+    game.engine().Frame(1.0 / 60.0);
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    if (ms < 1000.0 / 60.0)
+      std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(1000.0 / 60.0 - ms));
+    return ms;
+  };
+  for (int i = 0; i < 120; ++i) paced();
+  CustomizationManager& custom = *CustomizationManager::Instance;
+  const int count = static_cast<int>(custom.skylines.size());
+  std::vector<double> choosing, longest, frames, waited;
+  int next = custom.currSkyline;
+  for (auto _ : state) {
+    next = (next + 1) % count;
+    const engine::SceneObject& chosen = custom.skylines[next]->object();
+    const auto t0 = Clock::now();
+    custom.SetSkyline(next);  // a tap in the frame; what it costs lands in that frame and its draw
+    const double set = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    choosing.push_back(set + paced());
+    double worst = 0;
+    int n = 0;
+    for (; n < 600 && !chosen.activeSelf(); ++n) worst = std::max(worst, paced());
+    longest.push_back(worst);
+    frames.push_back(n);
+    waited.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    for (int i = 0; i < 30; ++i) paced();
+  }
+  state.counters["choosing_frame_ms"] = Measure(choosing).median;
+  state.counters["choosing_frame_max_ms"] = *std::max_element(choosing.begin(), choosing.end());
+  state.counters["longest_frame_until_shown_ms"] = *std::max_element(longest.begin(), longest.end());
+  state.counters["frames_until_shown"] = Measure(frames).median;
+  state.counters["ms_until_shown"] = Measure(waited).median;
+}
+BENCHMARK(ChooseSkyline)->ArgName("width")->Arg(540)->Arg(1080)->Iterations(6)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zamborra

@@ -105,4 +105,16 @@ void Skyline::MoveDown() {
   }
 }
 
+void Skyline::TakePlaceOf(Skyline& shown) {
+  auto& tweens = engine::Tweens::Of(engine());
+  const bool rising = shown.container && tweens.IsTweening(shown.container->transform());
+  if (container && shown.container) container->SetAnchoredY(shown.container->anchoredPosition().y);
+  if (background && shown.background) background->SetAnchoredY(shown.background->anchoredPosition().y);
+  if (overlay && shown.overlay) overlay->SetAlpha(shown.overlay->alpha());
+  if (shown.container) tweens.Kill(shown.container->transform());
+  if (shown.background) tweens.Kill(shown.background->transform());
+  if (shown.overlay) tweens.Kill(*shown.overlay);
+  if (rising) MoveUp();
+}
+
 }  // namespace zamborra

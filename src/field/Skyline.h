@@ -36,6 +36,9 @@ class Skyline : public engine::Component {
 
   void MoveUp();
   void MoveDown();
+  // Shown in place of `shown` some frames after it was chosen: it stands where that one stands, and
+  // rises on from there if that one was rising.
+  void TakePlaceOf(Skyline& shown);
 
   bool IsComingSoon() const { return displayName == kComingSoon; }
 };

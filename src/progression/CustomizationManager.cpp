@@ -12,8 +12,10 @@
 #include "platform/core/Fields.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/render/SpriteAtlas.h"
 #include "platform/skeleton/SkeletonAnimation.h"
 #include "platform/storage/PreferenceStore.h"
+#include "platform/ui/Image.h"
 #include "ui/UIManager.h"
 #include "ui/collection/CustomizationUIManager.h"
 
@@ -141,14 +143,59 @@ void CustomizationManager::ShuffleTank() {
 
 void CustomizationManager::ApplySkyline() {
   if (!ValidSkyline(currSkyline)) return;
+  PrefKeys::kCurrSkyline.Set(engine::PreferenceStore::Of(engine()), currSkyline);
   Skyline& skyline = *skylines[currSkyline];
+  // A window keeps the skyline it shows while the chosen one's art is made on workers, not in a frame;
+  // headless, the draw waits for it.
+  if (shownSkyline_ && shownSkyline_ != &skyline && !SkylineArtReady(skyline)) {
+    WaitForSkylineArt();
+    return;
+  }
+  ShowSkyline(skyline);
+}
+
+bool CustomizationManager::SkylineArtReady(const Skyline& skyline) {
+  auto& atlas = engine::SpriteAtlas::Of(engine());
+  if (!atlas.Preloading()) return true;
+  bool ready = true;
+  const std::string* art[] = {skyline.picture ? &skyline.picture->sprite : nullptr, &skyline.floor,
+                              &skyline.replacementLogo};
+  for (const std::string* name : art) {
+    if (!name) continue;
+    atlas.Prepare(*name);  // nothing when it is made or on its way
+    ready = atlas.Ready(*name) && ready;
+  }
+  return ready;
+}
+
+void CustomizationManager::WaitForSkylineArt() {
+  if (skylineWait_ != 0) return;
+  // Every frame until the display has uploaded what the workers made (after a present).
+  skylineWait_ = StartRoutineRealtime(0.0f, [this] {
+    skylineWait_ = 0;
+    if (!ValidSkyline(currSkyline)) return;
+    Skyline& chosen = *skylines[currSkyline];
+    if (SkylineArtReady(chosen)) {
+      if (shownSkyline_ && shownSkyline_ != &chosen) chosen.TakePlaceOf(*shownSkyline_);
+      ShowSkyline(chosen);
+    } else {
+      WaitForSkylineArt();
+    }
+  });
+}
+
+void CustomizationManager::ShowSkyline(Skyline& skyline) {
+  if (skylineWait_ != 0) {
+    StopRoutine(skylineWait_);  // chosen again while the one shown stayed
+    skylineWait_ = 0;
+  }
+  shownSkyline_ = &skyline;
   if (UIManager* ui = UIManager::Instance) {
     ui->SetCurrentSkyline(skyline.object());
     ui->SetLogoAndFloor(skyline.floor, skyline.replacementLogo);
   }
-  // Only the skyline in use is drawn, whichever the scene started with.
+  // Only the skyline shown is drawn, whichever the scene started with.
   for (Skyline* s : skylines) s->object().SetActive(s == &skyline);
-  PrefKeys::kCurrSkyline.Set(engine::PreferenceStore::Of(engine()), currSkyline);
 }
 
 void CustomizationManager::SetSkyline(int newSkyline) {

@@ -68,6 +68,11 @@ class CustomizationManager : public engine::Component {
   std::vector<Skyline*> SkylinesToUnlock() const;
   bool ValidSkyline(int i) const { return i >= 0 && i < static_cast<int>(skylines.size()); }
   int Coins() const;
+  bool SkylineArtReady(const Skyline& skyline);
+  void WaitForSkylineArt();
+  void ShowSkyline(Skyline& skyline);
+  Skyline* shownSkyline_ = nullptr;  // the one drawn: the chosen one once its art is made
+  engine::RoutineId skylineWait_ = 0;
 };
 
 }  // namespace zamborra

@@ -16,6 +16,7 @@
 #include "platform/sdk/PublisherSdk.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "progression/CustomizationManager.h"
 #include "scenes/GameScenes.h"
 #include "support/GameTestScene.h"
 #include "ui/collection/CustomizationUIManager.h"
@@ -92,6 +93,34 @@ TEST_F(ArtPreloadTest, ArtOfScreensNotOpenWaitsAndTheShopMakesItsThumbnailsOnWor
   const auto count = atlas().TexturesMade();
   t.Frames(30);
   EXPECT_EQ(atlas().TexturesMade(), count) << "the open shop draws what the workers made";
+}
+
+TEST_F(ArtPreloadTest, AChosenSkylineShowsOnceWorkersMadeItsArtAndTheOneShownStaysUntilThen) {
+  ASSERT_EQ(t.scene().buildIndex(), GameScenes::kGame);
+  t.Frames(2);
+  CustomizationManager& custom = *CustomizationManager::Instance;
+  const engine::SceneObject& before = custom.skylines[2]->object();
+  const Skyline& chosen = *custom.skylines[0];
+  const auto* floor = t.scene().Find("Canvas/Floor/FloorImage")->GetComponent<engine::Image>();
+  custom.SetSkyline(0);
+  EXPECT_EQ(custom.currSkyline, 0);
+  EXPECT_EQ(PrefKeys::kCurrSkyline.Get(t.prefs()), 0) << "the choice is saved at once";
+  t.Frames(1);
+  EXPECT_TRUE(before.activeSelf()) << "the skyline shown stays while the chosen one's art is made";
+  EXPECT_FALSE(chosen.object().activeSelf());
+  EXPECT_EQ(floor->sprite, "skyline_2_floor");
+  int frames = 1;
+  for (; frames < 1000 && !chosen.object().activeSelf(); ++frames) {
+    ASSERT_TRUE(before.activeSelf()) << "never a frame without a skyline";
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    t.Frames(1);
+  }
+  ASSERT_TRUE(chosen.object().activeSelf());
+  EXPECT_FALSE(before.activeSelf());
+  EXPECT_EQ(floor->sprite, chosen.floor);
+  for (const char* made : {"skyline_0", "skyline_0_floor", "skyline_0_logo"})
+    EXPECT_NE(atlas().Find(made)->texture, nullptr) << made << " is whole before it is shown";
+  EXPECT_GE(frames, 2) << "uploaded after a present, shown in the next frame";
 }
 
 TEST_F(ArtPreloadTest, TheSkylineIsCopiedPixelForPixelWithoutBlendingAndHidesTheSky) {

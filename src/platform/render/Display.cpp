@@ -396,7 +396,10 @@ void Display::AttachSkeletonRenderers(Scene& scene) {
 }
 
 void Display::Present(Engine&) {
-  if (!window_) return;
+  if (!window_) {
+    SpriteAtlas::Of(engine_).UploadPrepared();  // offscreen, the end of the frame is its spare time
+    return;
+  }
   if (glFinish_) {
     SDL_RenderFlush(renderer_);
     glFinish_();

@@ -205,6 +205,11 @@ Sprite& SpriteAtlas::Placeholder() {
   return placeholder_;
 }
 
+bool SpriteAtlas::Ready(std::string_view name) const {
+  const Sprite* s = Find(name);
+  return !s || s->texture || s->placeholder;
+}
+
 const Sprite& SpriteAtlas::Get(std::string_view name) {
   auto it = sprites_.find(name);
   if (it == sprites_.end()) {

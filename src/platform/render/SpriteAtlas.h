@@ -122,6 +122,9 @@ class SpriteAtlas final : public Extension {
   void Prepare(std::string_view name);
   // Uploads the prepared sprites that are ready; true once none is left on a worker.
   bool UploadPrepared();
+  // The sprite draws without making anything: it has its texture, draws as the placeholder, or is not
+  // in the list.
+  bool Ready(std::string_view name) const;
   // How long a prepared sprite is left undrawn while its worker runs (the screen's opening animation).
   static constexpr double kPrepareMs = 250.0;
   // Set by a display that draws every frame: its art is made before the scenes need it (a window in
