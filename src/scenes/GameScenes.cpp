@@ -59,4 +59,10 @@ void GameScenes::Prepare(engine::Engine& engine, int buildIndex) {
   }
 }
 
+const nlohmann::json* GameScenes::Prepared(engine::Engine& engine, int buildIndex) {
+  const auto& prepared = engine.Extension<PreparedScenes>().docs;
+  const auto it = prepared.find(buildIndex);
+  return it == prepared.end() ? nullptr : &it->second;
+}
+
 }  // namespace zamborra

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 
 namespace engine {
 class Engine;
@@ -24,6 +25,8 @@ class GameScenes {
   // Reads and parses a scene's file ahead of its load (while a splash shows), so the frame that opens
   // it only builds it. A file that cannot be read is left for the load to report.
   static void Prepare(engine::Engine& engine, int buildIndex);
+  // The file Prepare read, until the load uses it; null when there is none.
+  static const nlohmann::json* Prepared(engine::Engine& engine, int buildIndex);
 };
 
 }  // namespace zamborra

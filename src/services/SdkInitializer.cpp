@@ -6,11 +6,14 @@
 #include "audio/SoundManager.h"
 #include "game/PrefKeys.h"
 #include "platform/core/Engine.h"
+#include "platform/render/Screen.h"
 #include "platform/render/SpriteAtlas.h"
+#include "platform/render/TextRenderer.h"
 #include "platform/sdk/PublisherSdk.h"
 #include "platform/storage/PreferenceStore.h"
 #include "progression/CustomizationManager.h"
 #include "scenes/GameScenes.h"
+#include "scenes/TextWarmUp.h"
 
 namespace zamborra {
 
@@ -67,6 +70,13 @@ void SdkInitializer::OpenGameSceneOnceArtIsMade() {
       return;
     case 1:
       GameScenes::Prepare(engine(), kGameScene);
+      return;
+    case 2:
+      if (const auto* scene = GameScenes::Prepared(engine(), kGameScene)) {
+        const auto& screen = engine::Screen::Of(engine());
+        TextWarmUp::Run(engine::TextRenderer::Of(engine()), *scene,
+                        {static_cast<float>(screen.width), static_cast<float>(screen.height)});
+      }
       return;
     default:
       waitingForArt_ = false;

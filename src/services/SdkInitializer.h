@@ -7,8 +7,8 @@ namespace zamborra {
 
 // The start-up scene's one job: when the publisher SDK says it has finished starting and the window has
 // made the game's art, open the game scene. There is no time limit: until then the splash stays on
-// screen. A window's splash also decodes the sounds and reads the game scene's file, one piece a frame,
-// and the frame that opens the game scene does nothing else.
+// screen. A window's splash also decodes the sounds, reads the game scene's file and lays out its first
+// texts (their glyphs), one piece a frame, and the frame that opens the game scene does nothing else.
 class SdkInitializer : public engine::Component {
  public:
   static constexpr int kGameScene = 1;

@@ -1,0 +1,133 @@
+#include "scenes/TextWarmUp.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/core/JsonTypes.h"
+#include "platform/core/Log.h"
+#include "platform/render/TextRenderer.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/Text.h"
+
+namespace zamborra {
+
+namespace {
+
+using nlohmann::json;
+
+class Walk {
+ public:
+  Walk(engine::TextRenderer& text, engine::Vector2 screen) : text_(text), screen_(screen) {}
+
+  // ppu: screen pixels per canvas unit here, 0 outside a scaled screen canvas. Texts under an inactive
+  // object (the play's screens, switched on as they open) come after the ones that show at once.
+  void Node(const json& node, float ppu, bool inactive) {
+    // Template instances are left to the load: their texts are filled in there.
+    if (!node.is_object() || node.contains("template")) return;
+    inactive = inactive || !node.value("active", true);
+    // A zero scale is one that tweens in: its texts show at full size.
+    if (const auto s = node.find("scale"); s != node.end() && s->is_array() && s->size() >= 2)
+      if (const float y = std::fabs(s->at(1).get<float>()); y > 0.0f) ppu *= y;
+    if (const auto c = node.find("components"); c != node.end() && c->is_array()) {
+      for (const json& comp : *c) ppu = CanvasScale(comp, ppu);
+      for (const json& comp : *c)
+        if (comp.is_object() && comp.value("type", "") == "Text" && ppu > 0.0f) Collect(comp, ppu, inactive);
+    }
+    if (const auto ch = node.find("children"); ch != node.end() && ch->is_array())
+      for (const json& child : *ch) Node(child, ppu, inactive);
+  }
+
+  // Shown at once, then the rest, then the characters of numbers at every number text's style.
+  void LayOut() {
+    for (const bool inactive : {false, true})
+      for (const Item& item : items_)
+        if (item.inactive == inactive) Get(item.text, item.size, item.outline);
+    for (const auto& [size, outline] : numberStyles_) Get(TextWarmUp::kNumberCharacters, size, outline);
+  }
+
+  int Added() const { return added_; }
+
+ private:
+  struct Item {
+    std::string text;
+    int size = 0, outline = 0;
+    bool inactive = false;
+  };
+  // About one page of the two: the rest stays free for play.
+  static constexpr long kAreaBudget =
+      static_cast<long>(engine::TextRenderer::kPageSize) * engine::TextRenderer::kPageSize;
+
+  float CanvasScale(const json& comp, float ppu) const {
+    if (!comp.is_object()) return ppu;
+    const std::string type = comp.value("type", "");
+    if (type == "Canvas" && comp.value("renderMode", "") == "WorldSpace") return 0.0f;
+    if (type != "CanvasScaler") return ppu;
+    engine::CanvasScaler scaler;
+    if (comp.value("uiScaleMode", "") == "ConstantPixelSize")
+      scaler.uiScaleMode = engine::CanvasScaler::ScaleMode::ConstantPixelSize;
+    scaler.referenceResolution = comp.value("referenceResolution", scaler.referenceResolution);
+    scaler.matchWidthOrHeight = comp.value("matchWidthOrHeight", scaler.matchWidthOrHeight);
+    scaler.scaleFactor = comp.value("scaleFactor", scaler.scaleFactor);
+    return scaler.ScaleFactorFor(screen_);
+  }
+
+  void Collect(const json& comp, float ppu, bool inactive) {
+    std::string s = comp.value("text", "");
+    if (s.empty() || s.front() == '$') return;
+    style_.fontSize = comp.value("fontSize", engine::Text{}.fontSize);
+    style_.outline = comp.value("outline", false);
+    style_.outlineWidth = comp.value("outlineWidth", engine::Text{}.outlineWidth);
+    // The sizes as the draw rounds them. Clear texts too: they fade in, and layouts measure them.
+    const engine::TextStyle px = style_.Style(ppu);
+    if (px.fontSize < 1.0f) return;
+    const int size = static_cast<int>(std::lround(px.fontSize));
+    const int outline = static_cast<int>(std::lround(px.outlineWidth));
+    if (s.find_first_of("0123456789") != std::string::npos) numberStyles_.insert({size, outline});
+    items_.push_back({std::move(s), size, outline, inactive});
+  }
+
+  // Each glyph is counted at the square of its size step (with the outline's growth for the outlined
+  // copy): more than the atlas gives it, so the budget holds.
+  void Get(const std::string& s, int size, int outline) {
+    const long fill = engine::TextRenderer::SizeStep(size) + 2L;
+    const long grown = fill + 2L * outline;
+    const long perGlyph = outline > 0 ? (fill * fill + grown * grown) / 2 : fill * fill;
+    const auto distinct = static_cast<long>(std::set<char>(s.begin(), s.end()).size());
+    if (area_ + perGlyph * distinct * (outline > 0 ? 2 : 1) > kAreaBudget) return;
+    const std::size_t before = text_.GlyphCount();
+    text_.Get(s, size, outline, 0);
+    const long made = static_cast<long>(text_.GlyphCount() - before);
+    area_ += perGlyph * made;
+    added_ += static_cast<int>(made);
+  }
+
+  engine::TextRenderer& text_;
+  engine::Vector2 screen_;
+  engine::Text style_;
+  std::vector<Item> items_;
+  std::set<std::pair<int, int>> numberStyles_;
+  long area_ = 0;
+  int added_ = 0;
+};
+
+}  // namespace
+
+int TextWarmUp::Run(engine::TextRenderer& text, const json& scene, engine::Vector2 screen) {
+  if (!text.Available()) return 0;
+  Walk walk(text, screen);
+  try {
+    if (const auto objects = scene.find("objects"); objects != scene.end() && objects->is_array())
+      for (const json& node : *objects) walk.Node(node, 0.0f, false);
+    walk.LayOut();
+  } catch (const json::exception&) {
+    // A malformed value: the load reports it.
+  }
+  engine::Log::Infof("text: {} glyphs made ahead of the scene", walk.Added());
+  return walk.Added();
+}
+
+}  // namespace zamborra

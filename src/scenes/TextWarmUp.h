@@ -1,0 +1,26 @@
+#pragma once
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "platform/core/Vector2.h"
+
+namespace engine {
+class TextRenderer;
+}  // namespace engine
+
+namespace zamborra {
+
+// Lays out, once, the texts a scene file shows as it opens (active, on a scaled screen canvas, faded out or
+// not) at the pixel sizes they are drawn at, and the characters of numbers at the styles of its number texts,
+// so the glyph atlas holds their glyphs before the scene's first drawn frame. Nothing is drawn. Bounded to
+// about one glyph page, so the warm-up never makes the atlas empty a page.
+class TextWarmUp {
+ public:
+  // The characters of the game's grouped numbers.
+  static constexpr const char* kNumberCharacters = "0123456789,";
+
+  // Returns the glyphs it added to the atlas.
+  static int Run(engine::TextRenderer& text, const nlohmann::json& scene, engine::Vector2 screen);
+};
+
+}  // namespace zamborra
