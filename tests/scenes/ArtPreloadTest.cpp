@@ -95,6 +95,19 @@ TEST_F(ArtPreloadTest, ArtOfScreensNotOpenWaitsAndTheShopMakesItsThumbnailsOnWor
   EXPECT_EQ(atlas().TexturesMade(), count) << "the open shop draws what the workers made";
 }
 
+// Frames until the chosen skyline is shown in place of the one shown (which stays till then).
+int ShowChosen(GameTestScene& t, const engine::SceneObject& shown, const engine::SceneObject& chosen) {
+  int frames = 0;
+  for (; frames < 1000 && !chosen.activeSelf(); ++frames) {
+    EXPECT_TRUE(shown.activeSelf()) << "never a frame without a skyline";
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    t.Frames(1);
+  }
+  EXPECT_TRUE(chosen.activeSelf());
+  EXPECT_FALSE(shown.activeSelf());
+  return frames;
+}
+
 TEST_F(ArtPreloadTest, AChosenSkylineShowsOnceWorkersMadeItsArtAndTheOneShownStaysUntilThen) {
   ASSERT_EQ(t.scene().buildIndex(), GameScenes::kGame);
   t.Frames(2);
@@ -109,18 +122,27 @@ TEST_F(ArtPreloadTest, AChosenSkylineShowsOnceWorkersMadeItsArtAndTheOneShownSta
   EXPECT_TRUE(before.activeSelf()) << "the skyline shown stays while the chosen one's art is made";
   EXPECT_FALSE(chosen.object().activeSelf());
   EXPECT_EQ(floor->sprite, "skyline_2_floor");
-  int frames = 1;
-  for (; frames < 1000 && !chosen.object().activeSelf(); ++frames) {
-    ASSERT_TRUE(before.activeSelf()) << "never a frame without a skyline";
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    t.Frames(1);
-  }
-  ASSERT_TRUE(chosen.object().activeSelf());
-  EXPECT_FALSE(before.activeSelf());
+  EXPECT_GE(1 + ShowChosen(t, before, chosen.object()), 2) << "uploaded after a present, shown after it";
   EXPECT_EQ(floor->sprite, chosen.floor);
   for (const char* made : {"skyline_0", "skyline_0_floor", "skyline_0_logo"})
     EXPECT_NE(atlas().Find(made)->texture, nullptr) << made << " is whole before it is shown";
-  EXPECT_GE(frames, 2) << "uploaded after a present, shown in the next frame";
+}
+
+TEST_F(ArtPreloadTest, ASkylineShownLateStandsWhereTheOneBeforeItStoodAndRisesOnWithIt) {
+  ASSERT_EQ(t.scene().buildIndex(), GameScenes::kGame);
+  t.Frames(2);
+  CustomizationManager& custom = *CustomizationManager::Instance;
+  Skyline& before = *custom.skylines[2];
+  const Skyline& chosen = *custom.skylines[0];
+  before.MoveDown();  // in the menu
+  custom.SetSkyline(0);
+  before.MoveUp();  // play starts on the skyline still shown
+  ShowChosen(t, before.object(), chosen.object());
+  // Where the one before stopped, and a frame of its rise on (the menu and play are 90 apart).
+  EXPECT_NEAR(chosen.container->anchoredPosition().y, before.container->anchoredPosition().y, 15.0f);
+  EXPECT_NEAR(chosen.background->anchoredPosition().y, before.background->anchoredPosition().y, 15.0f);
+  t.Seconds(1.0);
+  EXPECT_FLOAT_EQ(chosen.container->anchoredPosition().y, 340.0f) << "risen to its place in play";
 }
 
 TEST_F(ArtPreloadTest, TheSkylineIsCopiedPixelForPixelWithoutBlendingAndHidesTheSky) {
