@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "platform/core/Engine.h"
+#include "platform/core/Routines.h"
 #include "platform/render/Display.h"
+#include "platform/render/Screen.h"
 #include "platform/render/TextRenderer.h"
 #include "scenes/GameScenes.h"
 #include "scenes/TextWarmUp.h"
@@ -39,6 +46,35 @@ TEST(TextWarmUpTest, TheGameScenesFirstDrawnFrameFindsTheGlyphsItDraws) {
     }
     EXPECT_GE(text.GlyphCount(), glyphs) << "no glyph was dropped";
   }
+}
+
+// Glyphs laid out ahead sit elsewhere on the page than the draw would have put them: the picture is the
+// same, pixel for pixel (glyphs packed without their clear border would show their new neighbours).
+TEST(TextWarmUpTest, TheMenuLooksTheSameWithTheGlyphsLaidOutAhead) {
+  std::string shots[2];
+  for (const bool warm : {false, true}) {
+    GameTestScene t;
+    engine::Display::Options o;
+    o.headless = true;
+    engine::Display display(t.engine(), o);
+    auto& text = engine::TextRenderer::Of(t.engine());
+    if (!text.Available()) GTEST_SKIP() << "no font on this machine";
+    GameScenes::Install(t.engine(), GameTestScene::Assets());
+    GameScenes::Prepare(t.engine(), GameScenes::kGame);
+    if (warm) TextWarmUp::Run(text, *GameScenes::Prepared(t.engine(), GameScenes::kGame), {540, 960});
+    t.engine().LoadScene(GameScenes::kGame);
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("zamborra_warm_" + std::to_string(warm) + "_" + std::to_string(::getpid()) + ".png");
+    t.Frames(90);  // the menu has faded in
+    t.engine().routines().Start(nullptr, engine::Wait::EndOfFrame, 0.0f,
+                                [&] { engine::Screen::Of(t.engine()).Capture(file); });
+    t.Frames(1);
+    std::ifstream in(file, std::ios::binary);
+    shots[warm].assign(std::istreambuf_iterator<char>(in), {});
+    std::filesystem::remove(file);
+  }
+  ASSERT_FALSE(shots[0].empty());
+  EXPECT_TRUE(shots[0] == shots[1]) << "the warmed atlas changed the picture";
 }
 
 }  // namespace
