@@ -1,6 +1,8 @@
 #pragma once
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -24,6 +26,7 @@ class GlTarget {
       SDL_DestroyRenderer(renderer_);
       renderer_ = nullptr;
     }
+    KeepDriverLoaded();
   }
   ~GlTarget() {
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -48,6 +51,18 @@ class GlTarget {
   }
 
  private:
+  // SDL unloads the GL driver with the window; a leak inside it reported at exit would then name no
+  // library and slip past the sanitizer's list of system libraries. Everything loaded now stays.
+  static void KeepDriverLoaded() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+          if (info->dlpi_name && *info->dlpi_name)
+            dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+          return 0;
+        },
+        nullptr);
+  }
+
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
 };
