@@ -1,5 +1,7 @@
 #include "scenes/TextWarmUp.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -15,11 +17,9 @@
 
 namespace zamborra {
 
-namespace {
-
 using nlohmann::json;
 
-class Walk {
+class TextWarmUp::Walk {
  public:
   Walk(engine::TextRenderer& text, engine::Vector2 screen) : text_(text), screen_(screen) {}
 
@@ -41,12 +41,21 @@ class Walk {
       for (const json& child : *ch) Node(child, ppu, inactive);
   }
 
-  // Shown at once, then the rest, then the characters of numbers at every number text's style.
-  void LayOut() {
-    for (const bool inactive : {false, true})
-      for (const Item& item : items_)
-        if (item.inactive == inactive) Get(item.text, item.size, item.outline);
-    for (const auto& [size, outline] : numberStyles_) Get(TextWarmUp::kNumberCharacters, size, outline);
+  // Shown at once first, then the rest, then the characters of numbers at every number text's style.
+  void Order() {
+    std::stable_partition(items_.begin(), items_.end(), [](const Item& i) { return !i.inactive; });
+    for (const auto& [size, outline] : numberStyles_)
+      items_.push_back({TextWarmUp::kNumberCharacters, size, outline, true});
+  }
+
+  bool LayOutFor(double ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double, std::milli>(ms);
+    while (next_ < items_.size()) {
+      const Item& item = items_[next_++];
+      Get(item.text, item.size, item.outline);
+      if (std::chrono::steady_clock::now() >= end) break;
+    }
+    return next_ >= items_.size();
   }
 
   int Added() const { return added_; }
@@ -110,24 +119,33 @@ class Walk {
   engine::Text style_;
   std::vector<Item> items_;
   std::set<std::pair<int, int>> numberStyles_;
+  std::size_t next_ = 0;
   long area_ = 0;
   int added_ = 0;
 };
 
-}  // namespace
-
-int TextWarmUp::Run(engine::TextRenderer& text, const json& scene, engine::Vector2 screen) {
-  if (!text.Available()) return 0;
-  Walk walk(text, screen);
+TextWarmUp::TextWarmUp(engine::TextRenderer& text, const json& scene, engine::Vector2 screen)
+    : walk_(std::make_unique<Walk>(text, screen)) {
+  if (!text.Available()) return;
   try {
     if (const auto objects = scene.find("objects"); objects != scene.end() && objects->is_array())
-      for (const json& node : *objects) walk.Node(node, 0.0f, false);
-    walk.LayOut();
+      for (const json& node : *objects) walk_->Node(node, 0.0f, false);
   } catch (const json::exception&) {
     // A malformed value: the load reports it.
   }
-  engine::Log::Infof("text: {} glyphs made ahead of the scene", walk.Added());
-  return walk.Added();
+  walk_->Order();
+}
+
+TextWarmUp::~TextWarmUp() = default;
+
+bool TextWarmUp::Step(double ms) {
+  const bool done = walk_->LayOutFor(ms);
+  if (done) engine::Log::Infof("text: {} glyphs made ahead of the scene", walk_->Added());
+  return done;
+}
+
+int TextWarmUp::Added() const {
+  return walk_->Added();
 }
 
 }  // namespace zamborra

@@ -72,11 +72,15 @@ void SdkInitializer::OpenGameSceneOnceArtIsMade() {
       GameScenes::Prepare(engine(), kGameScene);
       return;
     case 2:
-      if (const auto* scene = GameScenes::Prepared(engine(), kGameScene)) {
+      if (!textWarmUp_) {
+        const auto* scene = GameScenes::Prepared(engine(), kGameScene);
+        if (!scene) return;
         const auto& screen = engine::Screen::Of(engine());
-        TextWarmUp::Run(engine::TextRenderer::Of(engine()), *scene,
-                        {static_cast<float>(screen.width), static_cast<float>(screen.height)});
+        textWarmUp_ = std::make_unique<TextWarmUp>(
+            engine::TextRenderer::Of(engine()), *scene,
+            engine::Vector2{static_cast<float>(screen.width), static_cast<float>(screen.height)});
       }
+      if (!textWarmUp_->Step(kSplashPreloadMs)) --readyStep_;  // more next frame
       return;
     default:
       waitingForArt_ = false;

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <memory>
+
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "scenes/TextWarmUp.h"
 
 namespace zamborra {
 
@@ -26,6 +29,7 @@ class SdkInitializer : public engine::Component {
   bool loadOnUpdate_ = false;
   bool waitingForArt_ = false;
   int readyStep_ = 0;  // of the work after the art
+  std::unique_ptr<TextWarmUp> textWarmUp_;
 };
 
 }  // namespace zamborra

@@ -34,8 +34,12 @@ TEST(TextWarmUpTest, TheGameScenesFirstDrawnFrameFindsTheGlyphsItDraws) {
     GameScenes::Install(t.engine(), GameTestScene::Assets());
     GameScenes::Prepare(t.engine(), GameScenes::kGame);
     ASSERT_NE(GameScenes::Prepared(t.engine(), GameScenes::kGame), nullptr);
-    const int warmed = TextWarmUp::Run(text, *GameScenes::Prepared(t.engine(), GameScenes::kGame),
-                                       {static_cast<float>(width), static_cast<float>(height)});
+    TextWarmUp warmUp(text, *GameScenes::Prepared(t.engine(), GameScenes::kGame),
+                      {static_cast<float>(width), static_cast<float>(height)});
+    int frames = 1;
+    while (!warmUp.Step(2.0)) ++frames;
+    EXPECT_GT(frames, 1) << "spread over frames";
+    const int warmed = warmUp.Added();
     EXPECT_GT(warmed, 100);
     EXPECT_EQ(text.PageCount(), 1u);
     const std::size_t glyphs = text.GlyphCount();
@@ -61,7 +65,11 @@ TEST(TextWarmUpTest, TheMenuLooksTheSameWithTheGlyphsLaidOutAhead) {
     if (!text.Available()) GTEST_SKIP() << "no font on this machine";
     GameScenes::Install(t.engine(), GameTestScene::Assets());
     GameScenes::Prepare(t.engine(), GameScenes::kGame);
-    if (warm) TextWarmUp::Run(text, *GameScenes::Prepared(t.engine(), GameScenes::kGame), {540, 960});
+    if (warm) {
+      TextWarmUp warmUp(text, *GameScenes::Prepared(t.engine(), GameScenes::kGame), {540, 960});
+      while (!warmUp.Step(10.0)) {
+      }
+    }
     t.engine().LoadScene(GameScenes::kGame);
     const auto file = std::filesystem::temp_directory_path() /
                       ("zamborra_warm_" + std::to_string(warm) + "_" + std::to_string(::getpid()) + ".png");
