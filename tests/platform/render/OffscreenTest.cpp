@@ -347,15 +347,26 @@ TEST(SpriteAtlasTest, BrokenListsNameTheFile) {
   std::filesystem::remove_all(dir);
 }
 
-TEST(SpriteAtlasTest, TheGamesArtIsCompleteAndRenders) {
-  const std::filesystem::path list = std::filesystem::path(ZAMBORRA_ASSETS) / "art" / "sprites.json";
-  if (!std::filesystem::exists(list)) GTEST_SKIP() << "no art yet";
+// The game's own sprite list on a headless display.
+struct GameArt {
+  static std::filesystem::path List() {
+    return std::filesystem::path(ZAMBORRA_ASSETS) / "art" / "sprites.json";
+  }
+  static engine::Display::Options Headless() {
+    engine::Display::Options o;
+    o.headless = true;
+    o.spriteList = List();
+    return o;
+  }
   engine::Engine engine{engine::EngineOptions{.seed = 1, .headless = true}};
-  engine::Display::Options o;
-  o.headless = true;
-  o.spriteList = list;
-  engine::Display display(engine, o);
-  auto& atlas = engine::SpriteAtlas::Of(engine);
+  engine::Display display{engine, Headless()};
+  engine::SpriteAtlas& atlas = engine::SpriteAtlas::Of(engine);
+};
+
+TEST(SpriteAtlasTest, TheGamesArtIsCompleteAndRenders) {
+  if (!std::filesystem::exists(GameArt::List())) GTEST_SKIP() << "no art yet";
+  GameArt art;
+  auto& atlas = art.atlas;
   EXPECT_TRUE(atlas.MissingFiles().empty());
   for (const char* name :
        {"ball", "ball_glow", "bullet_core", "coin_1", "floor", "panel", "white", "icon_pause"})
@@ -369,14 +380,9 @@ TEST(SpriteAtlasTest, TheGamesArtIsCompleteAndRenders) {
 // Every point whose linear sample reads a visible texel lies inside the sprite's outline, so drawing
 // only the outline keeps the picture; round art saves pixels by it.
 TEST(SpriteAtlasTest, TheOutlineHoldsEveryVisiblePixelAndRoundArtFillsLess) {
-  const std::filesystem::path list = std::filesystem::path(ZAMBORRA_ASSETS) / "art" / "sprites.json";
-  if (!std::filesystem::exists(list)) GTEST_SKIP() << "no art yet";
-  engine::Engine engine{engine::EngineOptions{.seed = 1, .headless = true}};
-  engine::Display::Options o;
-  o.headless = true;
-  o.spriteList = list;
-  engine::Display display(engine, o);
-  auto& atlas = engine::SpriteAtlas::Of(engine);
+  if (!std::filesystem::exists(GameArt::List())) GTEST_SKIP() << "no art yet";
+  GameArt art;
+  auto& atlas = art.atlas;
   for (const char* name : {"ball", "ball_glow", "ball_highlight", "bullet_glow", "bullet_core", "burst",
                            "coin_1", "spark", "icon_pause", "white"}) {
     const engine::Sprite& s = atlas.Get(name);
