@@ -125,13 +125,21 @@ std::vector<int> CustomizationManager::GetAvailableParts(bool isTop) const {
   return parts;
 }
 
+int CustomizationManager::Pick(const std::vector<int>& candidates) {
+  // A lone candidate costs no draw, so the field's random numbers stay as they were.
+  if (candidates.size() == 1) return candidates.front();
+  return candidates[engine().random().Range(0, static_cast<int>(candidates.size()) - 1)];
+}
+
 void CustomizationManager::ShuffleTank() {
   for (const bool isTop : {true, false}) {
     std::vector<int> parts = GetAvailableParts(isTop);
-    // Part 1 stays a candidate even in use, so a shuffle may keep it.
+    // Part 1 stays a candidate even in use, so a shuffle may keep it; with one extra part in use, part 1
+    // is the one way on, and a shuffle never rests on that part for good.
     if (CurrentPart(isTop) != 1) std::erase(parts, CurrentPart(isTop));
-    if (parts.size() > 1) {
-      CurrentPart(isTop) = parts[engine().random().Range(0, static_cast<int>(parts.size()) - 1)];
+    const int pick = Pick(parts);
+    if (pick != CurrentPart(isTop) || parts.size() > 1) {
+      CurrentPart(isTop) = pick;
       ApplyTankSkin();
     }
   }
@@ -251,9 +259,11 @@ Skyline* CustomizationManager::UnlockSkyline() {
 void CustomizationManager::ShuffleSkyline() {
   std::vector<int> choices = GetUnlockedSkylines();
   std::erase(choices, currSkyline);
+  // The default is always a candidate, also when the one other skyline is in use: a shuffle never
+  // rests on one skyline for good.
+  std::erase(choices, 0);
   choices.push_back(0);
-  if (choices.size() < 2) return;
-  const int pick = choices[engine().random().Range(0, static_cast<int>(choices.size()) - 1)];
+  const int pick = Pick(choices);
   if (pick != currSkyline) {
     currSkyline = pick;
     ApplySkyline();

@@ -66,6 +66,8 @@ class CustomizationManager : public engine::Component {
   int& CurrentPart(bool isTop) { return isTop ? currTankTop : currTankBottom; }
   int CurrentPart(bool isTop) const { return isTop ? currTankTop : currTankBottom; }
   std::vector<Skyline*> SkylinesToUnlock() const;
+  // One of the shuffle's candidates, at random.
+  int Pick(const std::vector<int>& candidates);
   bool ValidSkyline(int i) const { return i >= 0 && i < static_cast<int>(skylines.size()); }
   int Coins() const;
   bool SkylineArtReady(const Skyline& skyline);

@@ -217,6 +217,35 @@ TEST_F(CatalogueTest, ShufflingTheSkylineKeepsOrLeavesTheDefaultEvenly) {
   EXPECT_NEAR(seen.at(2), 1000, 120);
 }
 
+// With one part or skyline beyond the default, shuffle after shuffle keeps moving between the two:
+// the one in use leaves the default as the only way on, and the default offers both.
+TEST_F(CatalogueTest, WithOneExtraUnlockedShufflesKeepComingBackToTheDefault) {
+  Load({"CITY", "A", "B"});
+  t.prefs().SetInt("tank_wheels_6", 1);
+  Unlock("B");
+  std::map<int, int> wheels, skylines;
+  int changes = 0;
+  for (int i = 0; i < 200; ++i) {
+    const int before = custom().currTankBottom;
+    custom().ShuffleTank();
+    ++wheels[custom().currTankBottom];
+    ++skylines[custom().currSkyline];
+    if (before == 6) {
+      EXPECT_EQ(custom().currTankBottom, 1) << "shuffle " << i;
+    }
+    changes += custom().currTankBottom != before;
+    custom().ShuffleSkyline();
+  }
+  EXPECT_EQ(wheels.size(), 2u);
+  EXPECT_GT(wheels[6], 40);
+  EXPECT_GT(changes, 100) << "about two shuffles in three change the wheels";
+  EXPECT_EQ(skylines.size(), 2u);
+  EXPECT_GT(skylines[2], 40);
+  EXPECT_EQ(t.prefs().GetInt("currTankBottom"), custom().currTankBottom);
+  EXPECT_EQ(t.prefs().GetInt("currSkyline"), custom().currSkyline);
+  EXPECT_EQ(custom().currTankTop, 1) << "a side with only part 1 never changes";
+}
+
 // The real game scene: the parts go on the tank's two skeletons, the skyline's floor and badge on the
 // main menu.
 TEST(CustomizationInGameSceneTest, TheChoicesDressTheTankAndThePlayField) {

@@ -114,13 +114,18 @@ TEST_F(CustomizationUIManagerTest, ReopeningDuringTheCloseCancelsIt) {
   EXPECT_FLOAT_EQ(bodies().Centre()->graphic->color.a, 1.0f) << "the carousels are back";
 }
 
-TEST_F(CustomizationUIManagerTest, AShuffleOfTheTankReordersTheCarousels) {
+// Body 4 in use with bodies 1 and 4 unlocked: the shuffle can only put on body 1, and the open
+// carousel turns to it.
+TEST_F(CustomizationUIManagerTest, AShuffleOfTheTankTurnsTheOpenCarouselToThePartPutOn) {
   t.prefs().SetInt("tank_body_4", 1);
+  t.prefs().SetInt("currTankTop", 4);
   Load();
   Open();
+  ASSERT_EQ(bodies().Numbers(), (std::vector<int>{2, 3, 4, 5, 6}));
   custom().ShuffleTank();
-  EXPECT_EQ(bodies().Centre()->currId, custom().currTankTop);
-  EXPECT_EQ(bodies().Numbers()[3], custom().currTankTop % 8 + 1);
+  EXPECT_EQ(custom().currTankTop, 1);
+  EXPECT_EQ(bodies().Numbers(), (std::vector<int>{7, 8, 1, 2, 3}));
+  EXPECT_FALSE(bodies().Centre()->isLocked);
 }
 
 }  // namespace
