@@ -81,11 +81,12 @@ void CustomizationUIManager::Awake() {
   }
   Instance = this;
   const auto& prefs = engine::PreferenceStore::Of(engine());
-  lastOpenedTab = PrefKeys::kLastOpenedTab.Get(prefs);
+  // Only the two tabs exist: anything else stored opens the tank tab and keeps its flags apart.
+  lastOpenedTab = PrefKeys::kLastOpenedTab.Get(prefs) == 1 ? 1 : 0;
   shuffleTank = PrefKeys::kShuffleTank.Get(prefs) == 1;
   shuffleSkyline = PrefKeys::kShuffleSkyline.Get(prefs) == 1;
   SetShuffle(lastOpenedTab == 0 ? shuffleTank : shuffleSkyline);
-  HighlightTab(lastOpenedTab == 1 ? 1 : 0);
+  HighlightTab(lastOpenedTab);
 }
 
 void CustomizationUIManager::Start() {

@@ -128,5 +128,27 @@ TEST_F(CustomizationUIManagerTest, AShuffleOfTheTankTurnsTheOpenCarouselToThePar
   EXPECT_FALSE(bodies().Centre()->isLocked);
 }
 
+// Only the two tabs exist: another stored number opens the tank tab, and the switch and the close
+// then belong to the tank tab.
+TEST(CustomizationUIManagerStoredTabTest, AStoredTabOtherThanTheTwoOpensTheTankTab) {
+  for (const int stored : {2, -1, 7}) {
+    SCOPED_TRACE(stored);
+    CustomizationScreen fresh;
+    fresh.t.prefs().SetInt("lastOpenedTab", stored);
+    fresh.t.prefs().SetInt("shuffleSkyline", 1);
+    fresh.Load();
+    fresh.Open();
+    EXPECT_TRUE(fresh.Shown("Tank"));
+    EXPECT_FALSE(fresh.Shown("Skylines"));
+    EXPECT_EQ(fresh.screen().selectButtonText->text(), "SELECT") << "the tank tab's mode";
+    fresh.screen().SetShuffleOnOff();
+    EXPECT_EQ(fresh.t.prefs().GetInt("shuffleTank"), 1);
+    EXPECT_EQ(fresh.t.prefs().GetInt("shuffleSkyline"), 1);
+    fresh.screen().HideCustomizationMenu(false, nullptr);
+    fresh.t.Seconds(0.3);
+    EXPECT_EQ(fresh.screen().tankExpl1->Skeleton()->CurrentAnimationName(0), "active_1");
+  }
+}
+
 }  // namespace
 }  // namespace zamborra::testing
