@@ -42,8 +42,9 @@ bench: build
 sanitize: export ASAN_OPTIONS ?= detect_leaks=1:abort_on_error=1:halt_on_error=1
 sanitize: export UBSAN_OPTIONS ?= print_stacktrace=1:halt_on_error=1
 sanitize: export LSAN_OPTIONS ?= suppressions=$(CURDIR)/.ci/lsan.supp:print_suppressions=0
+# Built with clang, as phone toolchains build it, and with the fuzz targets: CI runs them from this build.
 sanitize:
-	$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DZAMBORRA_SANITIZE=ON -DZAMBORRA_BENCH=OFF"
+	$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DZAMBORRA_SANITIZE=ON -DZAMBORRA_FUZZ=ON -DZAMBORRA_BENCH=OFF $(CMAKE_FLAGS)"
 
 # The same suite built with clang, as phone toolchains build it (benchmarks left out to keep it short).
 clang-test:
