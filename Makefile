@@ -15,7 +15,9 @@ $(BUILD)/CMakeCache.txt:
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
-play: build
+# Only what playing needs: the game and its sounds, not the tests and benchmarks.
+play: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target zamborra
 	$(BUILD)/zamborra $(ARGS)
 
 test: build

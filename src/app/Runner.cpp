@@ -74,8 +74,8 @@ int Runner::Main(int argc, char** argv, std::ostream& out, std::ostream& err) {
     out << "zamborra " << ZAMBORRA_VERSION << "\n";
     return kOk;
   }
-  std::signal(SIGINT, OnStopSignal);
-  std::signal(SIGTERM, OnStopSignal);
+  // A closed terminal (SIGHUP) ends the game as cleanly as Ctrl-C or a shutdown does.
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, OnStopSignal);
   // The audio's buffer sizes go into the environment now, while this is the only thread: the font
   // look-up, the stores and the analytics queue start workers that read it. It outlives them all.
   std::optional<engine::AudioConfigFile> audioConfig;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 
 #include "support/ZamborraBinary.h"
@@ -139,6 +141,23 @@ TEST(ProgramTest, AStoreOpenedAfterTheFirstFrameThatCannotOpenStillStopsTheGameW
     ASSERT_EQ(after.exitCode, 0) << after.err;
     EXPECT_EQ(WithoutWallClock(after.LastSnapshot())["prefs"],
               WithoutWallClock(first.LastSnapshot())["prefs"]);
+  }
+}
+
+// Ctrl-C, a shutdown and a closed terminal each end the game as its own quit does: a clean exit with
+// the snapshot of the frame it stopped at and the store closed.
+TEST(ProgramTest, StopSignalsEndTheGameCleanly) {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal));
+    TempDir data;
+    const auto run = RunZamborraSignalledAfter(
+        {"--headless", "--frames", "100000000", "--data-dir", data.path().string(), "--dump-state"}, 1500,
+        signal);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_LT(run.LastSnapshot()["frame"].get<long long>(), 100000000);
+    EXPECT_FALSE(std::filesystem::exists(data.path() / "preferences.sqlite-wal") &&
+                 std::filesystem::file_size(data.path() / "preferences.sqlite-wal") > 0)
+        << "the store was not closed";
   }
 }
 

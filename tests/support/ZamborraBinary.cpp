@@ -88,11 +88,8 @@ int Wait(pid_t pid) {
 }
 }  // namespace
 
-BinaryRun RunZamborra(const std::vector<std::string>& args) {
-  TempDir io;
-  const auto outFile = io / "stdout";
-  const auto errFile = io / "stderr";
-  const int status = Wait(Start(args, outFile, errFile));
+namespace {
+BinaryRun Collect(int status, const std::filesystem::path& outFile, const std::filesystem::path& errFile) {
   BinaryRun run;
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   run.out = ReadAll(outFile);
@@ -103,6 +100,24 @@ BinaryRun RunZamborra(const std::vector<std::string>& args) {
     if (j.is_object() && j.contains("frame")) run.snapshots.push_back(std::move(j));
   }
   return run;
+}
+}  // namespace
+
+BinaryRun RunZamborra(const std::vector<std::string>& args) {
+  TempDir io;
+  const auto outFile = io / "stdout";
+  const auto errFile = io / "stderr";
+  return Collect(Wait(Start(args, outFile, errFile)), outFile, errFile);
+}
+
+BinaryRun RunZamborraSignalledAfter(const std::vector<std::string>& args, int milliseconds, int signal) {
+  TempDir io;
+  const auto outFile = io / "stdout";
+  const auto errFile = io / "stderr";
+  const pid_t pid = Start(args, outFile, errFile);
+  ::usleep(static_cast<useconds_t>(milliseconds) * 1000);
+  ::kill(pid, signal);
+  return Collect(Wait(pid), outFile, errFile);
 }
 
 void RunZamborraKilledAfter(const std::vector<std::string>& args, int milliseconds) {

@@ -37,5 +37,7 @@ struct BinaryRun {
 BinaryRun RunZamborra(const std::vector<std::string>& args);
 // Starts it with `args` and kills it with SIGKILL after `milliseconds` (if it is still running).
 void RunZamborraKilledAfter(const std::vector<std::string>& args, int milliseconds);
+// Starts it with `args`, sends `signal` after `milliseconds` and waits for it to end.
+BinaryRun RunZamborraSignalledAfter(const std::vector<std::string>& args, int milliseconds, int signal);
 
 }  // namespace zamborra::testing
