@@ -3,6 +3,8 @@
 #include "field/AspectRatioCheck.h"
 #include "platform/core/Fields.h"
 #include "platform/core/SceneObject.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiTweens.h"
@@ -44,6 +46,7 @@ void DrawerView::Deserialize(const engine::Fields& f) {
   f.RequiredRef("mainContainer", main_);
   f.RequiredRef("blocker", blocker_);
   f.RequiredRefs("tabs", tabs_);
+  f.Refs("belowDrawer", below_);
   if (tabs_.size() != kTabCount) f.Fail("tabs", "the tab bar has three tabs");
   // CustomizationUIManager and DailyChallengesUIManager plug in here as their tabs' menus.
   f.Ref("upgradesMenu", menus_[kUpgrades]);
@@ -58,6 +61,14 @@ float DrawerView::MainLow() const {
 void DrawerView::Move(float drawerY, float mainY) {
   UiTweens::AnchorPosY(*drawer_, drawerY, 0.33f).SetEase(Ease::OutBack);
   UiTweens::AnchorPosY(*main_, mainY, 0.2f).SetEase(Ease::OutBack);
+}
+
+void DrawerView::FadeBelow(bool shown) {
+  for (engine::CanvasGroup* group : below_) {
+    group->SetBlocksRaycasts(shown);
+    engine::Tweens::Of(engine()).Kill(engine::TweenTarget(*group));
+    UiTweens::Fade(*group, shown ? 1.0f : 0.0f, shown ? 0.2f : 0.1f);
+  }
 }
 
 void DrawerView::ShowBar() {
@@ -87,6 +98,7 @@ void DrawerView::Open(int tab) {
   for (int i = 0; i < kTabCount; ++i)
     if (i != tab && menus_[i]) menus_[i]->HideMenu();
   SetActiveTab(tab, false);
+  FadeBelow(false);
   openMenu_ = tab;
   if (menus_[tab]) menus_[tab]->ShowMenu();
 }
@@ -107,6 +119,7 @@ void DrawerView::Close() {
   Move(kDrawerClosed, MainLow());
   UiTweens::Fade(*blocker_, 0.0f, 0.1f);
   SetActiveTab(kUpgrades, true);
+  if (openMenu_ >= 0) FadeBelow(true);
   openMenu_ = -1;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/core/Component.h"
 
 namespace engine {
+class CanvasGroup;
 class Image;
 class RectTransform;
 class SceneObject;
@@ -56,12 +57,16 @@ class DrawerView : public engine::Component {
  private:
   void Move(float drawerY, float mainY);
   float MainLow() const;
+  void FadeBelow(bool shown);
 
   engine::RectTransform* drawer_ = nullptr;
   engine::SceneObject* background_ = nullptr;
   engine::RectTransform* main_ = nullptr;
   engine::Image* blocker_ = nullptr;
   std::vector<NavigationTab*> tabs_;
+  // The main menu's parts that an open drawer would leave between its menu and its tab bar, or under
+  // its totals on a tall or a short screen: faded out while a menu is open ("belowDrawer").
+  std::vector<engine::CanvasGroup*> below_;
   // A tab without a menu yet only moves the drawer.
   std::array<DrawerMenu*, kTabCount> menus_{};
   int openMenu_ = -1;

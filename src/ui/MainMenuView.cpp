@@ -59,6 +59,7 @@ void MainMenuView::Deserialize(const engine::Fields& f) {
   f.Ref("settingsButton", settingsButton_);
   f.Get("tankMenuPosition", tankMenuPosition_);
   f.Get("tankPlayY", tankPlayY_);
+  f.Get("settingsAboveFloor", settingsAboveFloor_);
 }
 
 void MainMenuView::Start() {
@@ -88,14 +89,19 @@ void MainMenuView::Show() {
   }
 
   swipeBar_->object().SetActive(true);
-  if (settingsButton_) settingsButton_->SetActive(true);
+  if (settingsButton_) {
+    settingsButton_->SetActive(true);
+    // It stands on the menu's floor line, which the floor fit raises on a tall screen.
+    if (auto* gear = settingsButton_->GetComponent<engine::RectTransform>())
+      gear->SetAnchoredY(floor_->Size().y + kMenuFloorY + settingsAboveFloor_);
+  }
   swipeGlow_->SetAnchoredPosition({-50.0f, 0.0f});
   engine::RectTransform* glow = swipeGlow_;
   UiTweens::AnchorPosX(*glow, -290.0f, 0.4f).SetEase(Ease::InOutSine).OnComplete([glow] {
     UiTweens::AnchorPosX(*glow, 290.0f, 1.2f).SetEase(Ease::InOutSine).SetLoops(-1, engine::LoopType::Yoyo);
   });
 
-  ViewTools::SetYNow(*floor_, -200.0f);
+  ViewTools::SetYNow(*floor_, kMenuFloorY);
   if (Skyline* skyline = CurrentSkylineOf(currentSkyline_)) skyline->MoveDown();
 
   UiTweens::Fade(*levelAndBest_, 1.0f, 0.2f).SetDelay(0.55f);

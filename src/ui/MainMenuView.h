@@ -41,6 +41,8 @@ class MainMenuView : public engine::Component {
   // The badge's place above the screen while the menu is away: out by the canvas's real height.
   static constexpr float kLogoHiddenY = 1000.0f;
   static constexpr float kReferenceHeight = 1920.0f;
+  // The floor strip's anchored y on the menu: lower than in play.
+  static constexpr float kMenuFloorY = -200.0f;
   float LogoHiddenY() const;
   void StopTweens();
 
@@ -59,8 +61,10 @@ class MainMenuView : public engine::Component {
   engine::Text* level_ = nullptr;
   // The skyline background in use (none until the customization picks one).
   engine::SceneObject* currentSkyline_ = nullptr;
-  // The control that opens the settings panel, shown with the menu.
+  // The control that opens the settings panel, shown with the menu, its centre that high above the
+  // menu's floor line (anchored at the bottom of the screen).
   engine::SceneObject* settingsButton_ = nullptr;
+  float settingsAboveFloor_ = 210.0f;
   // Where the tank drives on the main menu and where it stands in play, in world units of this scene.
   engine::Vector3 tankMenuPosition_{0.0f, -15.2f, 0.0f};
   float tankPlayY_ = -10.2f;

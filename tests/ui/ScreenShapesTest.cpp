@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "game/GameManager.h"
+#include "platform/core/SceneObject.h"
+#include "platform/render/Rect.h"
+#include "platform/render/Screen.h"
+#include "platform/sdk/PublisherSdk.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransform.h"
+#include "support/GameTestScene.h"
+#include "ui/UIManager.h"
+
+namespace zamborra {
+namespace {
+
+// The phone and tablet shapes the screens are laid out for: 9:16 at two densities, 9:20, 9:21, 3:4.
+struct Shape {
+  int width, height;
+};
+constexpr Shape kShapes[] = {{540, 960}, {1080, 1920}, {720, 1600}, {1080, 2520}, {1200, 1600}};
+
+// The game scene on a screen of one shape, its menu shown.
+class OnShape {
+ public:
+  explicit OnShape(Shape shape) : shape_(shape) {
+    engine::Screen::Of(t.engine()).width = shape.width;
+    engine::Screen::Of(t.engine()).height = shape.height;
+    engine::PublisherSdk::Of(t.engine()).SetAutoConsent(true);
+    engine::PublisherSdk::Of(t.engine()).SetFill(false);
+    t.prefs().SetInt("TimesPLayed", 1);  // a later start: the menu shows its content
+    t.LoadGameScene();
+    t.Seconds(3.0);
+  }
+  engine::SceneObject& Object(const std::string& path) {
+    engine::SceneObject* o = t.scene().Find(path);
+    if (!o) throw std::runtime_error("no " + path);
+    return *o;
+  }
+  // On screen, in pixels with the origin at the lower left.
+  engine::Rect Box(const std::string& path) {
+    return Object(path).GetComponent<engine::RectTransform>()->ScreenRect();
+  }
+  // Drawn and not faded out.
+  bool Shows(const std::string& path) {
+    engine::SceneObject& o = Object(path);
+    return o.activeInHierarchy() && engine::CanvasGroup::AlphaAt(o) > 0.01f;
+  }
+  bool OnScreen(const engine::Rect& r) const {
+    return r.x >= -0.5f && r.y >= -0.5f && r.xMax() <= shape_.width + 0.5f &&
+           r.yMax() <= shape_.height + 0.5f;
+  }
+  static bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+    const engine::Rect i = engine::Rect::Intersect(a, b);
+    return i.width > 0.5f && i.height > 0.5f;
+  }
+
+  testing::GameTestScene t;
+
+ private:
+  Shape shape_;
+};
+
+const std::string kSocial = "Canvas/MainMenu/Social/";
+const std::string kGear = "Canvas/MainMenu/SettingsButton";
+
+// On tall phones the social controls stayed at the top while the logo moved down with the screen's
+// middle, and the gear stayed at the bottom while the floor rose under it.
+TEST(ScreenShapesTest, TheMenuControlsKeepClearOfTheLogoAndTheFloorOnEveryShape) {
+  for (const Shape& shape : kShapes) {
+    SCOPED_TRACE(::testing::Message() << shape.width << "x" << shape.height);
+    OnShape s(shape);
+    // The title's letters fill its box but for the lowest quarter, its shadow.
+    const engine::Rect title = s.Box("Canvas/MainMenu/Logo1/Title");
+    for (const char* control : {"Left/SignIn", "Left/Leaderboard", "Right/Share"}) {
+      SCOPED_TRACE(control);
+      const engine::Rect box = s.Box(kSocial + control);
+      EXPECT_TRUE(s.OnScreen(box));
+      EXPECT_LE(box.yMax(), title.y + title.height * 0.25f);
+    }
+    const engine::Rect gear = s.Box(kGear);
+    EXPECT_TRUE(s.OnScreen(gear));
+    EXPECT_GT(gear.y, s.Box("Canvas/Floor").yMax()) << "the gear stands on the floor line";
+  }
+}
+
+// With a drawer open the level, best score, swipe hint and gear showed between the drawer and its tabs
+// and under its totals; they go while a menu is open and come back, the gear taking taps again, when
+// it closes.
+TEST(ScreenShapesTest, AnOpenDrawerShowsNothingOfTheMenuBetweenItsMenuAndItsTabsAndTotals) {
+  const std::string menuParts[] = {"Canvas/MainMenu/Container/LevelHighscore/Best",
+                                   "Canvas/MainMenu/SwipeBar/Label", kGear};
+  const std::string drawerParts[] = {"Canvas/Drawer/TabBar/Tab0", "Canvas/Drawer/TabBar/Tab1",
+                                     "Canvas/Drawer/TabBar/Tab2", "Canvas/Drawer/TabBar/Coins",
+                                     "Canvas/Drawer/TabBar/Diamonds"};
+  for (const Shape& shape : kShapes) {
+    SCOPED_TRACE(::testing::Message() << shape.width << "x" << shape.height);
+    OnShape s(shape);
+    for (int tab = 0; tab < 3; ++tab) {
+      SCOPED_TRACE(::testing::Message() << "tab " << tab);
+      if (tab == 0) UIManager::Instance->ShowUpgradeMenu();
+      if (tab == 1) UIManager::Instance->ShowCustomizationMenu();
+      if (tab == 2) UIManager::Instance->ShowChallengesMenu();
+      s.t.Seconds(1.0);
+      ASSERT_EQ(UIManager::Instance->OpenMenu(), tab);
+      for (const std::string& menu : menuParts) {
+        if (!s.Shows(menu)) continue;
+        for (const std::string& drawer : drawerParts)
+          EXPECT_FALSE(OnShape::Overlap(s.Box(menu), s.Box(drawer))) << menu << " over " << drawer;
+      }
+      UIManager::Instance->HideAllMenus();
+      s.t.Seconds(1.0);
+      EXPECT_TRUE(s.Shows(kGear));
+      EXPECT_TRUE(engine::CanvasGroup::BlocksRaycastsAt(s.Object(kGear)));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zamborra
