@@ -126,20 +126,14 @@ void AutoPlayer::BeforeFrame() {
 
 bool AutoPlayer::TapIfShown(engine::Scene& scene, const char* path) {
   engine::SceneObject* button = scene.Find(path);
-  if (button == nullptr || !button->activeInHierarchy()) return false;
-  const auto* rect = button->GetComponent<engine::RectTransform>();
-  if (rect == nullptr) return false;
-  const engine::Vector2 at = rect->LocalToScreen(rect->rect().center());
   // Only what a finger there would really press (not hidden behind a fade or under another panel).
-  engine::SceneObject* hit = engine::UiRaycaster::RaycastTop(scene, at);
-  for (engine::SceneObject* o = hit; o != nullptr; o = o->Parent())
-    if (o == button) {
-      auto& pointer = engine::Pointer::Of(engine_);
-      pointer.ScreenDown(at);
-      pointer.ScreenUp(at);
-      return true;
-    }
-  return false;
+  if (button == nullptr || !engine::UiRaycaster::Reaches(scene, *button)) return false;
+  const auto* rect = button->GetComponent<engine::RectTransform>();
+  const engine::Vector2 at = rect->LocalToScreen(rect->rect().center());
+  auto& pointer = engine::Pointer::Of(engine_);
+  pointer.ScreenDown(at);
+  pointer.ScreenUp(at);
+  return true;
 }
 
 void AutoPlayer::PressPlayField(engine::Scene& scene) {

@@ -45,6 +45,7 @@
 #include "ui/HudView.h"
 #include "ui/MainMenuView.h"
 #include "ui/OfflineEarningsView.h"
+#include "ui/TarvoSettings.h"
 #include "ui/UIManager.h"
 #include "ui/UpgradeUIManager.h"
 #include "ui/collection/CustomizationUIManager.h"
@@ -290,6 +291,9 @@ nlohmann::ordered_json StateDump::Ui(engine::Engine& engine) {
   u["continueOffer"] = ui->RewardedVideoPanelOpen();
   u["gameOver"] = ui->GameOverOpen();
   u["offlineCoins"] = ui->OfflineCoinsPanelOpen();
+  const engine::SceneObject* settings = engine.scene() ? engine.scene()->Find("Canvas/Settings") : nullptr;
+  const TarvoSettings* panel = settings ? settings->GetComponent<TarvoSettings>() : nullptr;
+  u["settings"] = panel ? nlohmann::ordered_json(panel->Open()) : nlohmann::ordered_json();
   static constexpr const char* kMenus[] = {"upgrades", "customization", "challenges"};
   const int menu = ui->OpenMenu();
   u["drawerMenu"] = menu >= 0 && menu < 3 ? nlohmann::ordered_json(kMenus[menu]) : nlohmann::ordered_json();

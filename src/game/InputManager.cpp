@@ -52,13 +52,19 @@ void InputManager::Update() {
   if (game == nullptr) return;
   const engine::DesktopControls controls(engine());
   const bool finger = engine::Pointer::Of(engine()).Held();
-  // Held Space (or the pad's A) is a finger on the tank; the finger wins when both are there.
-  const bool down = finger || controls.FireHeld();
-  // Only ask the user interface when a finger is down; keys never press on it.
-  const bool overUI = finger && IsPointerOverUIObject();
+  // Held Space (or the pad's A) is a finger held where a player holds one; a panel that covers that
+  // point takes the keys as it takes a touch, and a hold that began on a panel never starts a level.
+  const bool keysHeld = controls.FireHeld();
+  const bool keysBlocked = !finger && (keysHeld || controls.Steer() != 0.0f) && KeysCoveredByUI();
+  if (keysHeld && !keysWereHeld_) keyHoldOnPanel_ = keysBlocked;
+  keysWereHeld_ = keysHeld;
+  const bool keysDown = keysHeld && !keyHoldOnPanel_;
+  // The finger wins when both are there.
+  const bool down = finger || keysDown;
+  const bool overUI = finger ? IsPointerOverUIObject() : keysBlocked;
   last_ = Decide(down, game->currentState, MainMenuShowing(), overUI, game->finished);
-  // A finger cannot steer without firing; the arrow keys and the stick can.
-  const float steer = finger ? 0.0f : controls.Steer();
+  // A finger cannot steer without firing; the arrow keys and the stick can, unless a panel is over play.
+  const float steer = finger || keysBlocked ? 0.0f : controls.Steer();
   if (!down && steer != 0.0f && game->currentState == GameState::Playing) last_.setFire = last_.steer = true;
   Apply(last_, finger, steer);
 }
@@ -84,6 +90,13 @@ void InputManager::Apply(const Decision& d, bool finger, float steer) {
 
 bool InputManager::IsPointerOverUIObject() const {
   return engine::UiRaycaster::IsPointerOverUI(scene(), engine::Pointer::Of(engine()).ScreenPosition());
+}
+
+bool InputManager::KeysCoveredByUI() const {
+  const engine::Camera* camera = engine::Camera::Main(scene());
+  if (camera == nullptr) return false;
+  const engine::Vector2 at{camera->pixelWidth() * 0.5f, camera->pixelHeight() * kKeyFingerHeight};
+  return engine::UiRaycaster::IsPointerOverUI(scene(), at);
 }
 
 bool InputManager::MainMenuShowing() const {

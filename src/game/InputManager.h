@@ -12,6 +12,9 @@ class InputManager : public engine::Component {
   static inline InputManager* Instance = nullptr;
   // World units a second that a held arrow key (or a full stick) moves the tank's goal.
   static constexpr float kKeySteerSpeed = 14.0f;
+  // Where the keys hold their finger, as a part of the view's height from the bottom, mid-width: the
+  // play field's middle, clear of the menus' controls.
+  static constexpr float kKeyFingerHeight = 0.3f;
 
   // What one frame of touch does.
   struct Decision {
@@ -35,8 +38,12 @@ class InputManager : public engine::Component {
 
  private:
   bool MainMenuShowing() const;
+  // Whether a user-interface element covers the point the keys hold their finger at.
+  bool KeysCoveredByUI() const;
   void Apply(const Decision& d, bool finger, float steer);
   Decision last_;
+  bool keysWereHeld_ = false;
+  bool keyHoldOnPanel_ = false;  // the fire key went down while a panel covered play
 };
 
 }  // namespace zamborra

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Engine.h"
+#include "platform/storage/PreferenceStore.h"
 #include "support/ZamborraBinary.h"
 
 // The keyboard and a game controller drive whole levels, end to end through replays.
@@ -21,10 +23,12 @@ json Pad(double t, const char* action, const char* button) {
   return {{"t", t}, {"do", action}, {"button", button}};
 }
 
-// Runs `actions` with a dump every half second up to `until`; the snapshots by half second.
+// Runs `actions` with a dump every half second up to `until`; the snapshots by half second. Without an
+// "ads" line the publisher has no videos, so a loss goes straight to the level end.
 std::vector<json> RunReplay(const TempDir& dir, const std::string& name, std::vector<json> actions,
                             double until) {
-  actions.push_back({{"t", 0}, {"do", "ads"}, {"fill", false}});  // a loss goes straight to the level end
+  if (std::none_of(actions.begin(), actions.end(), [](const json& a) { return a["do"] == "ads"; }))
+    actions.push_back({{"t", 0}, {"do", "ads"}, {"fill", false}});
   for (double t = 0.5; t <= until + 1e-9; t += 0.5) actions.push_back({{"t", t}, {"do", "dump"}});
   std::stable_sort(actions.begin(), actions.end(),
                    [](const json& a, const json& b) { return a["t"].get<double>() < b["t"].get<double>(); });
@@ -117,6 +121,112 @@ TEST(DesktopControlsReplayTest, EscapeClosesAPanelOverTheMenuWithoutPausingAnyth
   EXPECT_EQ(At(s, 3.0)["services"]["leaderboard"], "allTime");
   EXPECT_TRUE(At(s, 5.0)["services"]["leaderboard"].is_null());
   EXPECT_EQ(State(At(s, 5.0)), "Menu");
+}
+
+// The keys a player would use on a panel, by keyboard and by controller.
+struct PanelKeys {
+  const char* name;
+  std::vector<json> (*press)(double t, const char* what);
+  const char* fire;
+  const char* confirm;
+  const char* back;
+};
+std::vector<json> PressKey(double t, const char* key) {
+  return {Key(t, "key_down", key), Key(t + 0.1, "key_up", key)};
+}
+std::vector<json> PressPad(double t, const char* button) {
+  return {Pad(t, "pad_down", button), Pad(t + 0.1, "pad_up", button)};
+}
+const PanelKeys kPanelKeys[] = {{"keys", PressKey, "space", "enter", "escape"},
+                                {"pad", PressPad, "a", "a", "b"}};
+
+std::vector<json> Join(std::vector<std::vector<json>> parts) {
+  std::vector<json> all;
+  for (auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+  if (std::any_of(all.begin(), all.end(),
+                  [](const json& a) { return a["do"].get<std::string>().starts_with("pad"); }))
+    all.push_back({{"t", 0.1}, {"do", "pad_connect"}});
+  return all;
+}
+json Tap(double t, const char* path) {
+  return {{"t", t}, {"do", "tap"}, {"path", path}};
+}
+
+// The offline earnings wait on a panel at start. Its main action and its way out both collect them;
+// a fire key held from the panel on does not start the level once the panel has gone.
+TEST(DesktopControlsReplayTest, TheOfflinePanelTakesTheKeysUntilItsCoinsAreCollected) {
+  for (const PanelKeys& k : kPanelKeys)
+    for (const bool byBack : {false, true}) {
+      SCOPED_TRACE(std::string(k.name) + (byBack ? " back" : " fire"));
+      TempDir dir;
+      {
+        engine::Engine seed;
+        auto& prefs = engine::PreferenceStore::Of(seed);
+        prefs.Open(dir / k.name / "preferences.sqlite");
+        prefs.SetInt("Level", 7);
+        prefs.SetString("EndTime", "2000-01-01 00:00:00");  // long ago: a whole day's earnings
+      }
+      const std::vector<json> collect = byBack ? k.press(2.0, k.back) : k.press(2.0, k.fire);
+      const auto s = RunReplay(dir, k.name,
+                               Join({byBack ? collect : std::vector<json>{collect.front()},
+                                     k.press(4.0, k.fire), k.press(5.0, k.fire)}),
+                               5.5);
+      EXPECT_TRUE(At(s, 1.5)["ui"]["offlineCoins"].get<bool>());
+      EXPECT_FALSE(At(s, 3.5)["ui"]["offlineCoins"].get<bool>());
+      EXPECT_EQ(At(s, 3.5)["game"]["totalCoins"], 240);
+      EXPECT_EQ(State(At(s, 3.5)), "Menu") << "the hold that began on the panel started the level";
+      EXPECT_EQ(State(At(s, 5.5)), "Playing");
+    }
+}
+
+// A lost level with a video to give: the offer's decline shows after 3 s and the way out takes it
+// then; the main action plays the video, whose close control the same keys answer.
+TEST(DesktopControlsReplayTest, TheContinueOfferAndItsVideoAnswerTheKeys) {
+  for (const PanelKeys& k : kPanelKeys) {
+    SCOPED_TRACE(k.name);
+    TempDir dir;
+    const json ads = {{"t", 0}, {"do", "ads"}, {"fill", true}, {"outcome", "person"}};
+    // The tank does not fire, so the first balls end the level at about 5.5 s.
+    const auto declined =
+        RunReplay(dir, std::string(k.name) + "-decline",
+                  Join({{ads}, PressKey(2.5, "space"), k.press(6.5, k.back), k.press(9.5, k.back)}), 10.5);
+    EXPECT_TRUE(At(declined, 7.5)["ui"]["continueOffer"].get<bool>()) << "declined before the control showed";
+    EXPECT_FALSE(At(declined, 10.5)["ui"]["continueOffer"].get<bool>());
+    EXPECT_TRUE(At(declined, 10.5)["ui"]["gameOver"].get<bool>());
+
+    const auto watched = RunReplay(
+        dir, std::string(k.name) + "-watch",
+        Join({{ads}, PressKey(2.5, "space"), k.press(6.5, k.confirm), k.press(13.0, k.confirm)}), 14.0);
+    EXPECT_TRUE(At(watched, 7.0)["ads"]["playing"].get<bool>());
+    EXPECT_EQ(State(At(watched, 14.0)), "Playing") << "the watched video's close continues the level";
+  }
+}
+
+// Over the settings panel and the share sheet the fire key does the panel's main action (close the
+// settings, copy the share text) and starts nothing; the way out closes each.
+TEST(DesktopControlsReplayTest, TheSettingsPanelAndTheShareSheetTakeTheKeys) {
+  for (const PanelKeys& k : kPanelKeys) {
+    SCOPED_TRACE(k.name);
+    TempDir dir;
+    const auto s = RunReplay(dir, k.name,
+                             Join({{Tap(2.2, "Canvas/MainMenu/SettingsButton")},
+                                   {k.press(2.9, k.fire).front()},
+                                   {Tap(3.6, "Canvas/MainMenu/SettingsButton")},
+                                   {k.press(4.0, k.fire).back()},
+                                   k.press(4.3, k.back),
+                                   {Tap(5.0, "Canvas/MainMenu/Social/Right/Share")},
+                                   {k.press(5.5, k.fire).front()},
+                                   k.press(6.5, k.back)}),
+                             7.5);
+    EXPECT_TRUE(At(s, 2.5)["ui"]["settings"].get<bool>());
+    EXPECT_FALSE(At(s, 3.5)["ui"]["settings"].get<bool>()) << "the main action closes the settings";
+    EXPECT_TRUE(At(s, 4.0)["ui"]["settings"].get<bool>());
+    EXPECT_EQ(State(At(s, 4.0)), "Menu") << "a level started behind the settings";
+    EXPECT_FALSE(At(s, 5.0)["ui"]["settings"].get<bool>());
+    EXPECT_TRUE(At(s, 6.0)["share"]["panelOpen"].get<bool>());
+    EXPECT_EQ(State(At(s, 6.0)), "Menu") << "a level started behind the share sheet";
+    EXPECT_FALSE(At(s, 7.5)["share"]["panelOpen"].get<bool>());
+  }
 }
 
 TEST(DesktopControlsReplayTest, BadKeyAndControllerActionsNameTheirLine) {

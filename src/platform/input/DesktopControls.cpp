@@ -47,4 +47,9 @@ bool DesktopControls::RightPressed() const {
   return keys.Pressed(Key::Right) || keys.Pressed(Key::D) || Gamepads::Of(engine_).Pressed(PadButton::Right);
 }
 
+void DesktopControls::UsePresses() {
+  Keyboard::Of(engine_).UsePresses();
+  Gamepads::Of(engine_).UsePresses();
+}
+
 }  // namespace engine

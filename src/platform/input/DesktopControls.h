@@ -23,6 +23,8 @@ class DesktopControls {
   bool RightPressed() const;
   // Escape: a panel's close control if one is showing, else the pause.
   bool EscapePressed() const;
+  // Forgets this frame's presses of every key and button, once one of them has done its work.
+  void UsePresses();
 
  private:
   Engine& engine_;

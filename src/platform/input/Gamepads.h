@@ -51,6 +51,9 @@ class Gamepads final : public Extension, public System {
   // "a", "b", "start", "left", "right" (the last two: the d-pad).
   static std::optional<PadButton> FromName(std::string_view name);
 
+  // This frame's presses are used: Pressed answers false until the next frame's presses.
+  void UsePresses() { pressed_.fill(false); }
+
   int Order() const override { return 100; }
   void Poll(Engine&) override;
 

@@ -35,6 +35,9 @@ class Keyboard final : public Extension, public System {
   // "left", "right", "a", "d", "space", "p", "escape", "enter".
   static std::optional<Key> FromName(std::string_view name);
 
+  // This frame's presses are used: Pressed answers false until the next frame's presses.
+  void UsePresses() { pressed_.fill(false); }
+
   int Order() const override { return 100; }
   void Poll(Engine&) override;
 

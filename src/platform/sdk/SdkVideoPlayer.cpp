@@ -54,6 +54,7 @@ SdkVideoPlayer::SdkVideoPlayer(Scene& scene, float seconds) : seconds_(seconds >
   SceneObject& label = SdkUi::Element(close, "Label", {0, 0}, {150, 150});
   closeText_ = &SdkUi::AddText(label, "X", 90);
   onClose_ = button.onClick.Subscribe([this] { Close(); });
+  SdkUi::AddShortcuts(root, {&button}, {&button});
   Show();
 }
 

@@ -56,7 +56,7 @@ SharePanel::SharePanel(Scene& scene, ShareSheet& sheet) : sheet_(sheet) {
   auto& close = SdkUi::AddButton(SdkUi::Element(panel, "Close", {0, y - 175.0f}, {420, 140}), "button_green",
                                  "CLOSE", 60);
   onClose_ = close.onClick.Subscribe([this] { Close(); });
-  SdkUi::AddShortcuts(root, {}, {&close});
+  SdkUi::AddShortcuts(root, {&copy}, {&close});
 }
 
 SharePanel::~SharePanel() {

@@ -3,6 +3,7 @@
 #include "platform/core/Fields.h"
 #include "platform/input/DesktopControls.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/UiRaycaster.h"
 
 namespace engine {
 
@@ -16,7 +17,12 @@ void KeyShortcuts::Deserialize(const Fields& f) {
 
 bool KeyShortcuts::ClickFirst(const std::vector<Button*>& buttons) {
   for (Button* b : buttons)
-    if (b->Click()) return true;
+    if (UiRaycaster::Reaches(scene(), b->object()) && b->Click()) {
+      // The press is used up: a panel that a key closed does not let the same key reach the screen
+      // below it in that frame.
+      DesktopControls(engine()).UsePresses();
+      return true;
+    }
   return false;
 }
 

@@ -28,8 +28,9 @@ class KeyShortcuts : public Component {
   void Deserialize(const Fields& f) override;
   void Update() override;
 
-  // Clicks the first usable control of `buttons`; false when none could be used.
-  static bool ClickFirst(const std::vector<Button*>& buttons);
+  // Clicks the first control of `buttons` that a tap could press now (usable, and no panel over it);
+  // false when none could be pressed.
+  bool ClickFirst(const std::vector<Button*>& buttons);
 };
 
 }  // namespace engine

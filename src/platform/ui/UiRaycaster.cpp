@@ -239,4 +239,14 @@ bool UiRaycaster::IsPointerOverUI(Scene& scene, Vector2 screen) {
   return RaycastTop(scene, screen) != nullptr;
 }
 
+bool UiRaycaster::Reaches(Scene& scene, const SceneObject& element) {
+  if (!element.activeInHierarchy()) return false;
+  const auto* rect = element.GetComponent<RectTransform>();
+  if (rect == nullptr) return false;
+  const Vector2 at = rect->LocalToScreen(rect->rect().center());
+  for (const SceneObject* o = RaycastTop(scene, at); o != nullptr; o = o->Parent())
+    if (o == &element) return true;
+  return false;
+}
+
 }  // namespace engine

@@ -32,6 +32,9 @@ class UiRaycaster {
   // The topmost hit's object, or null.
   static SceneObject* RaycastTop(Scene& scene, Vector2 screen);
   static bool IsPointerOverUI(Scene& scene, Vector2 screen);
+  // Whether a tap on the middle of `element` would land on it (or on a part of it): it is shown, and
+  // no panel or fade above takes the tap.
+  static bool Reaches(Scene& scene, const SceneObject& element);
   // Called by whatever changes a flag the ray cast reads (a graphic's raycastTarget, a group's flags).
   static void TargetsChanged();
 };
