@@ -32,12 +32,14 @@ void ShareManager::ShareGameOver() {
 void ShareManager::ShareGameOver(const std::string& score) {
   AtEndOfFrame([this, score] {
     const auto file = GamePaths::Of(engine()).Cache() / kPictureFile;
+    auto& sheet = engine::ShareSheet::Of(engine());
     if (!engine::Screen::Of(engine()).Capture(file)) {
+      // The score and its text can still be shared; the player is told the picture is missing.
       engine::Log::Errorf("{}: cannot capture the screen to share", file.string());
+      sheet.Open(engine::ShareRequest{kSubject, kTitle, GameOverText(score), {}}, kNoPicture);
       return;
     }
-    engine::ShareSheet::Of(engine()).Open(
-        engine::ShareRequest{kSubject, kTitle, GameOverText(score), {file}});
+    sheet.Open(engine::ShareRequest{kSubject, kTitle, GameOverText(score), {file}});
   });
 }
 

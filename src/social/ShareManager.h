@@ -13,6 +13,7 @@ class ShareManager : public engine::Component {
   static constexpr const char* kSubject = "Zamborra!";
   static constexpr const char* kTitle = "Zamborra!";
   static constexpr const char* kPictureFile = "shared img.png";
+  static constexpr const char* kNoPicture = "Could not save the picture";
 
   // Controls.
   void ShareDefault();

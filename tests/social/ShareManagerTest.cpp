@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -8,6 +10,7 @@
 #include "platform/render/Display.h"
 #include "platform/sdk/SharePanel.h"
 #include "platform/sdk/ShareSheet.h"
+#include "platform/ui/Text.h"
 #include "scenes/GamePaths.h"
 #include "scenes/GameSettings.h"
 #include "social/ShareManager.h"
@@ -86,6 +89,26 @@ TEST_F(ShareManagerTest, TheScoreShareCapturesTheScreenAfterTheFrameInOneFile) {
   for (const auto& e : fs::directory_iterator(cache.path())) files += e.is_regular_file() ? 1 : 0;
   EXPECT_EQ(files, 1) << "each share replaces the picture";
   EXPECT_NE(t.scene().Find("ShareSheet/Panel/Picture"), nullptr);
+}
+
+TEST_F(ShareManagerTest, APictureThatCannotBeWrittenIsSharedWithoutItAndThePlayerIsTold) {
+  TempDir elsewhere;
+  const fs::path victim = elsewhere / "precious.png";
+  std::ofstream(victim) << "precious";
+  fs::create_symlink(victim, cache.path() / "shared img.png");
+  GameManager::Instance->score = 999;
+  share().ShareGameOver();
+  t.Frames(1);
+  std::ifstream in(victim);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious")
+      << "a link under the picture's name is never followed";
+  EXPECT_TRUE(fs::is_symlink(cache.path() / "shared img.png"));
+  ASSERT_NE(sheet().Panel(), nullptr) << "the text can still be shared";
+  EXPECT_TRUE(Last().files.empty());
+  EXPECT_NE(Last().text.find("999"), std::string::npos);
+  EXPECT_EQ(t.scene().Find("ShareSheet/Panel/Picture"), nullptr);
+  auto* status = t.scene().Find("ShareSheet/Panel/Status")->GetComponent<engine::Text>();
+  EXPECT_EQ(status->text(), "Could not save the picture");
 }
 
 TEST(ShareSheetTest, PicturesOpenThroughAFileUrl) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <system_error>
 
+#include "platform/storage/SafeFile.h"
+
 namespace engine {
 namespace {
 
@@ -111,19 +113,9 @@ void WavFile::Write(const fs::path& file, const PcmSamples& pcm) {
   Put32(out, dataBytes);
   for (std::int16_t s : pcm.samples) Put16(out, static_cast<std::uint16_t>(s));
 
-  fs::path temp = file;
-  temp += ".part";
-  {
-    std::ofstream f(temp, std::ios::binary | std::ios::trunc);
-    f.write(out.data(), static_cast<std::streamsize>(out.size()));
-    if (!f) throw AudioError(fmt::format("sound file {}: cannot be written", file.string()));
-  }
-  std::error_code ec;
-  fs::rename(temp, file, ec);
-  if (ec) {
-    fs::remove(temp, ec);
-    throw AudioError(fmt::format("sound file {}: cannot be written", file.string()));
-  }
+  std::string error;
+  if (!SafeFile::Replace(file, {out}, error))
+    throw AudioError(fmt::format("sound file {}: cannot be written: {}", file.string(), error));
 }
 
 }  // namespace engine

@@ -24,8 +24,49 @@
 #include "platform/render/SvgLibrary.h"
 #include "platform/render/TextRenderer.h"
 #include "platform/skeleton/SkeletonAnimation.h"
+#include "platform/storage/SafeFile.h"
 
 namespace engine {
+
+namespace {
+
+// Encodes a surface as PNG into memory: the file is then written whole or not at all, every write
+// checked (SDL_image's own file writer reports success on a full disk).
+bool EncodePng(SDL_Surface* surface, std::string& bytes) {
+  SDL_RWops* rw = SDL_AllocRW();
+  if (!rw) return false;
+  rw->type = SDL_RWOPS_UNKNOWN;
+  rw->hidden.unknown.data1 = &bytes;
+  rw->hidden.unknown.data2 = nullptr;  // the position, as an offset into `bytes`
+  rw->size = [](SDL_RWops* c) {
+    return static_cast<Sint64>(static_cast<std::string*>(c->hidden.unknown.data1)->size());
+  };
+  rw->seek = [](SDL_RWops* c, Sint64 offset, int whence) -> Sint64 {
+    const auto size = static_cast<Sint64>(static_cast<std::string*>(c->hidden.unknown.data1)->size());
+    const auto at = reinterpret_cast<std::intptr_t>(c->hidden.unknown.data2);
+    const Sint64 to = (whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? at : size) + offset;
+    if (to < 0) return SDL_SetError("seek before the start");
+    c->hidden.unknown.data2 = reinterpret_cast<void*>(static_cast<std::intptr_t>(to));
+    return to;
+  };
+  rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+  rw->write = [](SDL_RWops* c, const void* data, size_t size, size_t count) -> size_t {
+    auto& out = *static_cast<std::string*>(c->hidden.unknown.data1);
+    const auto at = static_cast<std::size_t>(reinterpret_cast<std::intptr_t>(c->hidden.unknown.data2));
+    const std::size_t n = size * count;
+    if (out.size() < at + n) out.resize(at + n);
+    out.replace(at, n, static_cast<const char*>(data), n);
+    c->hidden.unknown.data2 = reinterpret_cast<void*>(static_cast<std::intptr_t>(at + n));
+    return count;
+  };
+  rw->close = [](SDL_RWops* c) {
+    SDL_FreeRW(c);
+    return 0;
+  };
+  return IMG_SavePNG_RW(surface, rw, 1) == 0;
+}
+
+}  // namespace
 
 Display::Display(Engine& engine, Options options) : engine_(engine), options_(std::move(options)) {
   if (options_.width <= 0 || options_.height <= 0)
@@ -467,8 +508,11 @@ bool Display::Capture(const std::filesystem::path& file) {
       std::error_code ec;
       std::filesystem::create_directories(file.parent_path(), ec);
     }
-    ok = IMG_SavePNG(shot, file.c_str()) == 0;
-    if (!ok) Log::Errorf("{}: cannot write the PNG: {}", file.string(), IMG_GetError());
+    std::string png, error;
+    ok = EncodePng(shot, png);
+    if (!ok) Log::Errorf("{}: cannot encode the PNG: {}", file.string(), IMG_GetError());
+    ok = ok && SafeFile::Replace(file, {png}, error);
+    if (!ok && !error.empty()) Log::Errorf("{}: cannot write the PNG: {}", file.string(), error);
   }
   SDL_FreeSurface(shot);
   return ok;

@@ -25,6 +25,7 @@
 #include "platform/render/ConvexPolygon.h"
 #include "platform/render/SvgLibrary.h"
 #include "platform/render/TexturePage.h"
+#include "platform/storage/SafeFile.h"
 
 namespace engine {
 
@@ -269,7 +270,9 @@ bool SpriteAtlas::ReadCached(const Sprite& s, int w, int h, std::vector<std::uin
   if (!SourceStamp(s.file, want.sourceSize, want.sourceTime)) return false;
   want.width = w;
   want.height = h;
-  std::ifstream in(CacheFile(cacheDir_, s.name, w, h), std::ios::binary);
+  const auto file = CacheFile(cacheDir_, s.name, w, h);
+  if (!SafeFile::NotPlain(file).empty()) return false;  // a pipe there would stall the read
+  std::ifstream in(file, std::ios::binary);
   CacheHeader got;
   if (!in.read(reinterpret_cast<char*>(&got), sizeof got)) return false;
   if (!(got == want)) return false;
@@ -286,23 +289,14 @@ void SpriteAtlas::WriteCached(const Sprite& s, int w, int h, const std::vector<s
   header.height = h;
   std::error_code ec;
   std::filesystem::create_directories(cacheDir_, ec);
-  const auto file = CacheFile(cacheDir_, s.name, w, h);
-  auto temp = file;
-  temp += ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(&header), sizeof header);
-    out.write(reinterpret_cast<const char*>(pixels.data()),
-              static_cast<std::streamsize>(pixels.size() * sizeof(std::uint32_t)));
-    if (!out) {
-      out.close();
-      std::filesystem::remove(temp, ec);
-      return;  // a cache that cannot be written only costs time
-    }
-  }
-  // Whole files only: a reader never sees half of one.
-  std::filesystem::rename(temp, file, ec);
-  if (ec) std::filesystem::remove(temp, ec);
+  // Whole files only: a reader never sees half of one. Not synced: a file cut short by a power loss
+  // fails the read's size check and is drawn again. One that cannot be written only costs time.
+  std::string error;
+  SafeFile::Replace(
+      CacheFile(cacheDir_, s.name, w, h),
+      {std::string_view(reinterpret_cast<const char*>(&header), sizeof header),
+       std::string_view(reinterpret_cast<const char*>(pixels.data()), pixels.size() * sizeof(std::uint32_t))},
+      error, /*sync=*/false);
 }
 
 bool SpriteAtlas::RenderSvgFile(const std::filesystem::path& file, int w, int h,

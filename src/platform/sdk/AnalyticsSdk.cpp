@@ -4,7 +4,6 @@
 #include <sqlite3.h>
 
 #include <chrono>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <utility>
@@ -14,6 +13,7 @@
 #include "platform/core/Log.h"
 #include "platform/sdk/PublisherSdk.h"
 #include "platform/storage/PreferenceStore.h"
+#include "platform/storage/SafeFile.h"
 #include "platform/storage/SqliteFile.h"
 
 namespace engine {
@@ -258,22 +258,24 @@ std::size_t AnalyticsSdk::Export() {
   sqlite3_stmt* read = nullptr;
   if (sqlite3_prepare_v2(conn, "SELECT id, line FROM events ORDER BY id", -1, &read, nullptr) != SQLITE_OK)
     return 0;
-  std::ofstream out(exportPath_, std::ios::app | std::ios::binary);
+  std::string lines;
   std::int64_t last = 0;
   std::size_t count = 0;
-  while (out && sqlite3_step(read) == SQLITE_ROW) {
+  while (sqlite3_step(read) == SQLITE_ROW) {
     last = sqlite3_column_int64(read, 0);
-    out.write(reinterpret_cast<const char*>(sqlite3_column_text(read, 1)), sqlite3_column_bytes(read, 1));
-    out.put('\n');
+    lines.append(reinterpret_cast<const char*>(sqlite3_column_text(read, 1)),
+                 static_cast<std::size_t>(sqlite3_column_bytes(read, 1)));
+    lines += '\n';
     ++count;
   }
   sqlite3_finalize(read);
-  out.flush();
-  if (!out) {
-    Log::Errorf("{}: cannot write the analytics export; the events stay queued", exportPath_.string());
+  if (count == 0) return 0;
+  std::string error;
+  if (!SafeFile::AppendLines(exportPath_, lines, error)) {
+    Log::Errorf("{}: cannot write the analytics export: {}; the events stay queued", exportPath_.string(),
+                error);
     return 0;
   }
-  if (count == 0) return 0;
   // Removed only once they are in the file: an export cut short repeats lines rather than lose them.
   if (!db_->Exec(fmt::format("DELETE FROM events WHERE id <= {}", last).c_str())) return 0;
   stored_ = static_cast<std::size_t>(ReadCount(conn, "SELECT count(*) FROM events"));

@@ -41,7 +41,8 @@ SharePanel::SharePanel(Scene& scene, ShareSheet& sheet) : sheet_(sheet) {
   }
   SdkUi::AddText(SdkUi::Element(panel, "Text", {0, y - 100.0f}, {820, 200}), request.text, 40, SdkUi::kBody);
   y -= 270.0f;
-  status_ = &SdkUi::AddText(SdkUi::Element(panel, "Status", {0, y}, {820, 60}), "", 38, SdkUi::kBody);
+  status_ =
+      &SdkUi::AddText(SdkUi::Element(panel, "Status", {0, y}, {820, 60}), sheet.Notice(), 38, SdkUi::kBody);
   y -= 110.0f;
   auto& copy = SdkUi::AddButton(SdkUi::Element(panel, "CopyText", {picture ? -215.0f : 0.0f, y}, {400, 140}),
                                 "button_blue", "COPY TEXT", 50);

@@ -49,7 +49,8 @@ std::string ShareSheet::FileUrl(const std::filesystem::path& file) {
   return url;
 }
 
-void ShareSheet::Open(ShareRequest request) {
+void ShareSheet::Open(ShareRequest request, std::string notice) {
+  notice_ = std::move(notice);
   pictureWidth_ = pictureHeight_ = 0;
   picture_.clear();
   for (const auto& file : request.files)

@@ -36,8 +36,10 @@ class ShareSheet final : public Extension, public System {
 
   static ShareSheet& Of(Engine& engine);
 
-  void Open(ShareRequest request);
+  // `notice` starts the panel's status line (a picture that could not be made, say).
+  void Open(ShareRequest request, std::string notice = {});
   const std::optional<ShareRequest>& Last() const { return last_; }
+  const std::string& Notice() const { return notice_; }
   // The first attached picture's size in pixels (read from its PNG header); 0 x 0 without one.
   int PictureWidth() const { return pictureWidth_; }
   int PictureHeight() const { return pictureHeight_; }
@@ -61,6 +63,7 @@ class ShareSheet final : public Extension, public System {
   int pictureWidth_ = 0;
   int pictureHeight_ = 0;
   std::filesystem::path picture_;
+  std::string notice_;
   std::unique_ptr<SharePanel> panel_;
 };
 

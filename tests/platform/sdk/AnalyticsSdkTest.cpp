@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -141,6 +143,46 @@ TEST_F(AnalyticsSdkTest, PauseAndQuitExport) {
   sdk.AddDesignEvent("b");
   run_->SendApplicationQuit();
   EXPECT_EQ(ReadLines(exported()).size(), 2u);
+}
+
+TEST_F(AnalyticsSdkTest, TheExportGoesThroughNoLinkNorPipeAndTheEventsWaitMeanwhile) {
+  const fs::path victim = dir_ / "precious.txt";
+  std::ofstream(victim) << "precious\n";
+  const struct {
+    const char* what;
+    std::function<void()> plant;
+  } cases[] = {
+      {"a link", [&] { fs::create_symlink(victim, exported()); }},
+      {"a dangling link", [&] { fs::create_symlink(dir_ / "nowhere", exported()); }},
+      // Nobody reads it: an export that opened it would wait for ever.
+      {"a named pipe", [&] { ASSERT_EQ(::mkfifo(exported().c_str(), 0644), 0); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Sdk& sdk = Restart();
+    c.plant();
+    sdk.AddDesignEvent("kept");
+    run_->SendApplicationPause(true);
+    EXPECT_EQ(sdk.QueueSize(), 1u);
+    std::ifstream in(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious\n");
+    EXPECT_FALSE(fs::exists(dir_ / "nowhere"));
+    fs::remove(exported());
+    EXPECT_EQ(sdk.Export(), 1u);
+    fs::remove(exported());
+  }
+}
+
+TEST_F(AnalyticsSdkTest, AnExportCutShortLeavesNoTornLineForTheNextOne) {
+  std::ofstream(exported()) << R"({"sequence":1})"
+                            << "\n"
+                            << R"({"sequence":2,"ti)";
+  Sdk& sdk = Restart();
+  sdk.AddDesignEvent("next");
+  EXPECT_EQ(sdk.Export(), 1u);
+  const auto lines = ReadLines(exported());  // every line is whole JSON
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1]["eventId"], "next");
 }
 
 TEST_F(AnalyticsSdkTest, AFullQueueDropsTheOldestAndCountsThem) {
