@@ -16,8 +16,8 @@ using nlohmann::json;
 TEST(AnalyticsReplayTest, AThreeLevelSessionExportsItsEventsInOrder) {
   TempDir dir;
   const std::string replay = dir.Write("three.jsonl", R"({"t": 0, "do": "autoplay", "on": true}
-{"t": 76, "do": "autoplay", "on": false}
-{"t": 78, "do": "app_quit"}
+{"t": 68, "do": "autoplay", "on": false}
+{"t": 70, "do": "app_quit"}
 )")
                                  .string();
   const auto run = RunZamborra({"--headless", "--seed", "5", "--data-dir", (dir / "data").string(),

@@ -34,7 +34,7 @@ std::vector<json> RunReplay(const TempDir& dir, const std::string& name, std::ve
                    [](const json& a, const json& b) { return a["t"].get<double>() < b["t"].get<double>(); });
   std::string text;
   for (const json& a : actions) text += a.dump() + "\n";
-  const auto run = RunZamborra({"--headless", "--seed", "3", "--data-dir", (dir / name).string(), "--replay",
+  const auto run = RunZamborra({"--headless", "--seed", "2", "--data-dir", (dir / name).string(), "--replay",
                                 dir.Write(name + ".jsonl", text).string()});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   return run.snapshots;

@@ -17,8 +17,8 @@ namespace {
 using nlohmann::json;
 namespace fs = std::filesystem;
 
-// At this seed the built-in player loses the first level: the level-end screen is up from about 23 s,
-// it leaves it (the score is submitted) at about 24.5 s and starts the next level at about 26 s.
+// At this seed the built-in player loses the first level: the level-end screen is up from about 15.7 s,
+// it leaves it (the score is submitted) at about 17.2 s and starts the next level at about 18.8 s.
 constexpr const char* kFirstLevel = R"({"t": 0, "do": "services", "signin": true}
 {"t": 0, "do": "autoplay", "on": true}
 )";
@@ -26,12 +26,12 @@ constexpr const char* kFirstLevel = R"({"t": 0, "do": "services", "signin": true
 TEST(SocialReplayTest, ASignedInScoreFromTheLevelEndShowsOnTheLeaderboard) {
   TempDir dir;
   const std::string replay =
-      dir.Write("board.jsonl", std::string(kFirstLevel) + R"({"t": 25, "do": "autoplay", "on": false}
-{"t": 27, "do": "tap", "path": "Canvas/MainMenu/Social/Left/Leaderboard"}
-{"t": 27.5, "do": "dump"}
-{"t": 28, "do": "tap", "path": "GamesLeaderboard/Panel/Today"}
-{"t": 28.5, "do": "tap", "path": "GamesLeaderboard/Panel/Close"}
-{"t": 30, "do": "dump"}
+      dir.Write("board.jsonl", std::string(kFirstLevel) + R"({"t": 17.8, "do": "autoplay", "on": false}
+{"t": 20, "do": "tap", "path": "Canvas/MainMenu/Social/Left/Leaderboard"}
+{"t": 20.5, "do": "dump"}
+{"t": 21, "do": "tap", "path": "GamesLeaderboard/Panel/Today"}
+{"t": 21.5, "do": "tap", "path": "GamesLeaderboard/Panel/Close"}
+{"t": 23, "do": "dump"}
 )")
           .string();
   const auto run = RunZamborra({"--headless", "--seed", "1", "--data-dir", (dir / "data").string(),
@@ -82,15 +82,15 @@ struct Picture {
 
 TEST(SocialReplayTest, TheLevelEndShareIsAPictureOfThatScreenWithTheScore) {
   TempDir dir;
-  const std::string levelEnd = std::string(kFirstLevel) + R"({"t": 23.2, "do": "autoplay", "on": false}
+  const std::string levelEnd = std::string(kFirstLevel) + R"({"t": 16.7, "do": "autoplay", "on": false}
 )";
   const std::string replay =
       dir.Write("share.jsonl",
-                levelEnd + R"({"t": 24, "do": "tap", "path": "Canvas/HUD/GameOver/ContinuePanel/Share"}
-{"t": 24.2, "do": "dump"}
-{"t": 24.5, "do": "tap", "path": "ShareSheet/Panel/Close"}
-{"t": 25, "do": "tap", "path": "Canvas/HUD/GameOver/ContinuePanel/Share"}
-{"t": 25.2, "do": "dump"}
+                levelEnd + R"({"t": 17.5, "do": "tap", "path": "Canvas/HUD/GameOver/ContinuePanel/Share"}
+{"t": 17.7, "do": "dump"}
+{"t": 18, "do": "tap", "path": "ShareSheet/Panel/Close"}
+{"t": 18.5, "do": "tap", "path": "Canvas/HUD/GameOver/ContinuePanel/Share"}
+{"t": 18.7, "do": "dump"}
 )")
           .string();
   const fs::path cache = dir / "cache";
@@ -123,7 +123,7 @@ TEST(SocialReplayTest, TheLevelEndShareIsAPictureOfThatScreenWithTheScore) {
   const fs::path shot = dir / "level-end.png";
   const auto reference =
       RunZamborra({"--headless", "--seed", "1", "--data-dir", (dir / "data2").string(), "--width", "270",
-                   "--height", "480", "--frames", "1501", "--replay", plain, "--screenshot", shot.string()});
+                   "--height", "480", "--frames", "1111", "--replay", plain, "--screenshot", shot.string()});
   ASSERT_EQ(reference.exitCode, 0) << reference.err;
   const Picture shared(cache / "shared img.png");
   const Picture expected(shot);
