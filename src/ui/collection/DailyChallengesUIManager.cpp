@@ -71,6 +71,11 @@ void DailyChallengesUIManager::Start() {
   pulse_.SetLoops(-1, engine::LoopType::Yoyo);
   pulse_.SetDelay(kPulseDelay);
   SetRewardAllText();
+  // A reward left unclaimed in the last run waits on the tab from the first frame, not from the next
+  // check of the challenges.
+  if (const DailyChallengesManager* manager = DailyChallengesManager::Instance)
+    for (const auto& c : manager->currentChallenges)
+      if (c && c->completed && !c->claimed) ShowExclamationMark(true);
 }
 
 void DailyChallengesUIManager::Update() {

@@ -10,6 +10,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/storage/JsonRecord.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
@@ -77,6 +78,20 @@ class DailyChallengesScreenTest : public ::testing::Test {
     Give(2, ChallengeType::BuyBPSUpgrade, Progress::Single, 0, 50);
     challenges().rewardForCompleteAll = challenges().SetRewardForAllChallenges();
     screen().SetRewardAllText();
+  }
+  // A set the last run saved, six hours old, whose slot 1 is completed.
+  void StoreSetWithOneCompleted(bool claimed) {
+    t.prefs().SetString("startTime", "2026-12-22 12:00:00");
+    for (int i = 0; i < DailyChallengesManager::kSlots; ++i) {
+      ChallengeData c("challenge_" + std::to_string(i), "play 3 times");
+      c.type = ChallengeType::PlayXTimes;
+      c.progressType = Progress::Count;
+      c.maxProgressCount = 3;
+      c.reward = 50;
+      c.completed = i == 1;
+      c.claimed = i == 1 && claimed;
+      t.prefs().SetString(std::to_string(i), engine::JsonRecord::Write(c));
+    }
   }
   void Open() { screen().ShowChallengesMenu(true); }
   // The bars' wait and fill and the latest pop of a completed row.
@@ -204,6 +219,22 @@ TEST_F(DailyChallengesScreenTest, TheMarkShowsOnlyWhileTheScreenIsClosed) {
   screen().ShowExclamationMark(false);
   EXPECT_TRUE(screen().ExclamationMarkShown()) << "only opening takes it away";
   Open();
+  EXPECT_FALSE(screen().ExclamationMarkShown());
+}
+
+// A set saved by the last run: the mark is on the tab from the start while a completed reward waits,
+// and not once every completed reward was claimed.
+TEST_F(DailyChallengesScreenTest, AnUnclaimedRewardFromTheLastRunMarksTheTabAtStart) {
+  StoreSetWithOneCompleted(false);
+  Load();
+  ASSERT_TRUE(challenges().currentChallenges[1]->completed) << "the stored set was kept";
+  EXPECT_TRUE(screen().ExclamationMarkShown());
+}
+
+TEST_F(DailyChallengesScreenTest, AClaimedRewardFromTheLastRunLeavesTheTabUnmarked) {
+  StoreSetWithOneCompleted(true);
+  Load();
+  ASSERT_TRUE(challenges().currentChallenges[1]->claimed) << "the stored set was kept";
   EXPECT_FALSE(screen().ExclamationMarkShown());
 }
 
