@@ -34,4 +34,11 @@ std::string StringUtils::GetFormattedIntToString(std::int32_t value) {
   return "999M";
 }
 
+std::string StringUtils::ToUpper(std::string text) {
+  // The game's texts are ASCII; other bytes (UTF-8 sequences) pass as they are.
+  for (char& ch : text)
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  return text;
+}
+
 }  // namespace zamborra

@@ -109,6 +109,7 @@ std::vector<std::string> RequiredNames() {
                                     "hand_swipe",
                                     "progress_bg",
                                     "progress_fill",
+                                    "switch_track",
                                     "ring",
                                     "ring_bg",
                                     "white"};
@@ -253,7 +254,7 @@ TEST(SpriteArt, EverySpriteRendersAtItsListedSize) {
 TEST(SpriteArt, TintedSpritesAreGreyscale) {
   const auto sprites = LoadManifest();
   for (const char* name : {"ball", "ball_glow", "ball_highlight", "bullet_core", "bullet_glow", "burst",
-                           "bounce_ring", "sparkle", "spark", "white"}) {
+                           "bounce_ring", "sparkle", "spark", "switch_track", "white"}) {
     SCOPED_TRACE(name);
     const Sprite* s = Find(sprites, name);
     ASSERT_NE(s, nullptr);
@@ -267,6 +268,20 @@ TEST(SpriteArt, TintedSpritesAreGreyscale) {
     }
     EXPECT_LE(worst, 2) << "largest channel difference";
   }
+}
+
+// The switch shows its mode by tint alone: its face must be light enough to carry the "on" colour.
+TEST(SpriteArt, TheSwitchTrackHasALightFaceToTint) {
+  const auto sprites = LoadManifest();
+  const Sprite* s = Find(sprites, "switch_track");
+  ASSERT_NE(s, nullptr);
+  std::string error;
+  const Image image = Render(*s, error);
+  ASSERT_TRUE(error.empty()) << error;
+  const std::uint32_t middle =
+      image.pixels[static_cast<std::size_t>(image.height * 2 / 3 * image.width + image.width / 2)];
+  EXPECT_EQ(middle >> 24, 0xffu) << "opaque";
+  EXPECT_GE(middle & 0xff, 0xf0u) << "white";
 }
 
 TEST(SpriteArt, WhiteIsAnOpaqueWhiteSquare) {

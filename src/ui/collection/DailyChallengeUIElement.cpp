@@ -45,21 +45,23 @@ void DailyChallengeUIElement::SetChallenge(ChallengeData* cData) {
   const std::string reward = StringUtils::GetFormattedIntToString(data->reward);
   rewardText->SetText(reward);
   claimRewardText->SetText(reward);
-  singleDesc->SetText(data->description);
-  progressDesc->SetText(data->description);
-  inactiveSubDescr->SetText(data->description);
+  // The record keeps its words; the row shows them in the capitals of the rest of the interface.
+  const std::string description = StringUtils::ToUpper(data->description);
+  singleDesc->SetText(description);
+  progressDesc->SetText(description);
+  inactiveSubDescr->SetText(description);
   // A reopened screen replays the row from the start: an earlier pop or fill must not land later.
   StopRoutine(pop_);
   engine::Tweens::Of(engine()).Kill(*progressSlider);
   const bool completed = data->completed;
 
   if (data->claimed) {
-    inactiveDescr->SetText("reward claimed");
+    inactiveDescr->SetText(kRewardClaimed);
     claimButton->SetActive(false);
     EnableInactive(true);
     return;
   }
-  inactiveDescr->SetText("mission completed");
+  inactiveDescr->SetText(kMissionCompleted);
   claimButton->SetActive(true);
   active->SetActive(true);
   inactive->SetActive(false);
@@ -129,7 +131,7 @@ void DailyChallengeUIElement::ClaimReward() {
   // An unfinished challenge is not paid, and its row stays as it is.
   if (!data->claimed) return;
   claimButton->SetActive(false);
-  inactiveDescr->SetText("reward claimed");
+  inactiveDescr->SetText(kRewardClaimed);
 }
 
 }  // namespace zamborra

@@ -23,6 +23,8 @@ class DailyChallengeUIElement : public engine::Component {
   static constexpr float kPopDelayMax = 0.33f;
   static constexpr float kPopScale = 1.1f;
   static constexpr float kPopTime = 0.1f;
+  static constexpr const char* kMissionCompleted = "MISSION COMPLETED";
+  static constexpr const char* kRewardClaimed = "REWARD CLAIMED";
 
   // The manager's own record, not a copy; null until a set exists.
   ChallengeData* data = nullptr;

@@ -30,6 +30,11 @@ TEST_F(CustomizationUIManagerTest, AFirstStartOpensOnTheTankTabInSelectMode) {
   EXPECT_FLOAT_EQ(bodies().Centre()->graphic->color.a, 1.0f);
   EXPECT_EQ(t.prefs().GetInt("shuffleTank", -1), 0);
   EXPECT_EQ(t.prefs().GetInt("shuffleSkyline", -1), 0);
+  // The label ends at its box's right edge ("MiddleRight"); it keeps clear of the switch.
+  engine::Vector2 label[4], track[4];
+  screen().selectButtonText->rectTransform()->GetCanvasCorners(label);
+  screen().shuffleBackground->rectTransform()->GetCanvasCorners(track);
+  EXPECT_GE(track[0].x - label[2].x, 12.0f) << "canvas units between the label and the switch";
 }
 
 TEST_F(CustomizationUIManagerTest, TheRememberedTabOpensWithItsOwnMode) {

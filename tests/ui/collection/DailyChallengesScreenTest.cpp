@@ -112,6 +112,9 @@ TEST_F(DailyChallengesScreenTest, BarsFillFromZeroToTheirHeldProgressAndFinished
   EXPECT_EQ(row(1).claimRewardText->text(), "1.5K");
   EXPECT_TRUE(Shown(row(2).single));
   EXPECT_FALSE(Shown(row(2).progress));
+  EXPECT_EQ(row(0).progressDesc->text(), "TASK 0") << "shown in the interface's capitals";
+  EXPECT_EQ(row(2).singleDesc->text(), "TASK 2");
+  EXPECT_EQ(challenges().currentChallenges[0]->description, "task 0") << "the record keeps its words";
   t.Seconds(0.3);
   EXPECT_EQ(row(0).progressSlider->value(), 0.0f) << "the fill waits 0.33 s";
   EXPECT_FALSE(Completed(0)) << "a counted row pops only after its bar";
@@ -122,7 +125,7 @@ TEST_F(DailyChallengesScreenTest, BarsFillFromZeroToTheirHeldProgressAndFinished
   EXPECT_FLOAT_EQ(row(1).progressSlider->normalizedValue(), 1.0f);
   for (int i : {0, 1}) {
     EXPECT_TRUE(Completed(i)) << i;
-    EXPECT_EQ(row(i).inactiveDescr->text(), "mission completed");
+    EXPECT_EQ(row(i).inactiveDescr->text(), "MISSION COMPLETED");
     EXPECT_TRUE(Shown(row(i).claimButton));
   }
   EXPECT_FALSE(Completed(2));
@@ -143,12 +146,12 @@ TEST_F(DailyChallengesScreenTest, ClaimingPaysOnceAndAClaimedRowReopensAsClaimed
   EXPECT_FALSE(claim->Click()) << "the claim control goes with the claim";
   row(0).ClaimReward();
   EXPECT_EQ(GameManager::Instance->totalCoins, 60);
-  EXPECT_EQ(row(0).inactiveDescr->text(), "reward claimed");
+  EXPECT_EQ(row(0).inactiveDescr->text(), "REWARD CLAIMED");
 
   screen().HideChallengesMenu();
   Open();
   EXPECT_TRUE(Completed(0)) << "no animation for a claimed row";
-  EXPECT_EQ(row(0).inactiveDescr->text(), "reward claimed");
+  EXPECT_EQ(row(0).inactiveDescr->text(), "REWARD CLAIMED");
   EXPECT_FALSE(Shown(row(0).claimButton));
 }
 
@@ -200,7 +203,7 @@ TEST_F(DailyChallengesScreenTest, ASkipByVideoCompletesTheRowButItsCoinsWaitForT
   Settle();
   EXPECT_TRUE(Completed(1));
   EXPECT_EQ(row(1).progressText->text(), "100%");
-  EXPECT_EQ(row(1).inactiveDescr->text(), "mission completed");
+  EXPECT_EQ(row(1).inactiveDescr->text(), "MISSION COMPLETED");
   EXPECT_EQ(GameManager::Instance->totalCoins, 0);
   row(1).ClaimReward();
   EXPECT_EQ(GameManager::Instance->totalCoins, 1500);
