@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <functional>
 #include <future>
 #include <optional>
 #include <ostream>
@@ -187,13 +188,26 @@ void Runner::Setup() {
 }
 
 void Runner::OpenLaterStores() {
-  // Only the game scene reads these, so the start-up scene's first frame is shown before they open;
-  // one that cannot open stops the game with its message as before, with the preferences kept.
+  // Only the game scene reads these, so the start-up scene's first frame is shown before they open.
+  // Each belongs to an outside service the game plays on without: one that cannot open (locked,
+  // read-only, not a regular file, no room) is said once in the log and the game goes on.
   if (laterStoresOpen_) return;
   laterStoresOpen_ = true;
-  engine::AnalyticsSdk::Of(*engine_).Open(options_.dataDir / kAnalyticsQueueFile,
-                                          options_.dataDir / kAnalyticsExportFile);
-  engine::GameServices::Of(*engine_).Open(options_.dataDir / kGameServicesFile);
+  auto open = [](const std::function<void()>& open, const char* without) {
+    try {
+      open();
+    } catch (const engine::StorageError& e) {
+      engine::Log::Errorf("{}; {}", e.what(), without);
+    }
+  };
+  open(
+      [&] {
+        engine::AnalyticsSdk::Of(*engine_).Open(options_.dataDir / kAnalyticsQueueFile,
+                                                options_.dataDir / kAnalyticsExportFile);
+      },
+      "playing on without analytics");
+  open([&] { engine::GameServices::Of(*engine_).Open(options_.dataDir / kGameServicesFile); },
+       "playing on with game services kept in memory for this run");
 }
 
 bool Runner::AttachDisplay() {

@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sstream>
 
+#include "support/OwnMounts.h"
 #include "support/ZamborraBinary.h"
 
 namespace zamborra::testing {
@@ -122,25 +129,67 @@ TEST(ProgramTest, FailuresExitNonZeroWithAMessageNamingTheCause) {
   }
 }
 
-TEST(ProgramTest, AStoreOpenedAfterTheFirstFrameThatCannotOpenStillStopsTheGameWithItsMessage) {
-  // The analytics queue and the game-services store open once the first frame is shown.
+// The analytics queue and the game-services store belong to outside services: one that cannot be used
+// is said once in the log and the game plays on without it.
+TEST(ProgramTest, AnAnalyticsOrServicesStoreThatCannotOpenIsSaidOnceAndTheGamePlaysOn) {
   for (const char* store : {"analytics.sqlite", "game-services.sqlite"}) {
     TempDir data;
-    auto first =
-        RunZamborra({"--headless", "--frames", "2", "--data-dir", data.path().string(), "--dump-state"});
+    const auto first = RunZamborra({"--headless", "--frames", "2", "--data-dir", data.path().string()});
     ASSERT_EQ(first.exitCode, 0) << first.err;
-    std::filesystem::remove(data / store);
-    std::filesystem::create_directories(data / store);
-    const auto run = RunZamborra({"--headless", "--frames", "2", "--data-dir", data.path().string()});
-    EXPECT_NE(run.exitCode, 0) << store;
-    EXPECT_NE(run.err.find(std::string(store) + ": cannot open"), std::string::npos) << run.err;
-    // Nothing the stopped run had is lost.
-    std::filesystem::remove_all(data / store);
-    auto after =
-        RunZamborra({"--headless", "--frames", "2", "--data-dir", data.path().string(), "--dump-state"});
-    ASSERT_EQ(after.exitCode, 0) << after.err;
-    EXPECT_EQ(WithoutWallClock(after.LastSnapshot())["prefs"],
-              WithoutWallClock(first.LastSnapshot())["prefs"]);
+    const std::filesystem::path file = data / store;
+    const std::filesystem::path victim = data / "precious.txt";
+    std::ofstream(victim) << "precious";
+    sqlite3* holder = nullptr;
+    const struct {
+      const char* what;
+      std::function<void()> make;
+      const char* said;
+    } cases[] = {
+        {"a folder", [&] { std::filesystem::create_directories(file); }, "is a folder"},
+        {"a named pipe", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); }, "is a named pipe"},
+        {"a link", [&] { std::filesystem::create_symlink(victim, file); }, "is a symbolic link"},
+        {"a journal that is a link",
+         [&] { std::filesystem::create_symlink(victim, data / (std::string(store) + "-wal")); },
+         "is a symbolic link"},
+        {"locked by another program",
+         [&] {
+           ASSERT_EQ(sqlite3_open(file.c_str(), &holder), SQLITE_OK);
+           ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr,
+                                  nullptr),
+                     SQLITE_OK);
+         },
+         "locked"},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(store) + " is " + c.what);
+      for (const char* part : {"", "-wal", "-shm"})
+        std::filesystem::remove_all(data / (store + std::string(part)));
+      c.make();
+      const auto run = RunZamborra({"--headless", "--frames", "30", "--data-dir", data.path().string()});
+      EXPECT_EQ(run.exitCode, 0) << run.err;
+      std::istringstream lines(run.err);
+      int told = 0;
+      for (std::string line; std::getline(lines, line);) told += line.find(store) != std::string::npos;
+      EXPECT_EQ(told, 1) << run.err;
+      EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+      EXPECT_NE(run.err.find("playing on"), std::string::npos) << run.err;
+      sqlite3_close(holder);
+      holder = nullptr;
+    }
+    std::ifstream in(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious");
+    // A store that is there but read-only.
+    ASSERT_EQ(RunZamborra({"--headless", "--frames", "2", "--data-dir", data.path().string()}).exitCode, 0);
+    const auto readOnly = OwnMounts::OnReadOnly(file, [&]() -> std::string {
+      const auto run = RunZamborra({"--headless", "--frames", "30", "--data-dir", data.path().string()});
+      if (run.exitCode != 0) return "the game stopped: " + run.err;
+      if (run.err.find("read-only") == std::string::npos || run.err.find("playing on") == std::string::npos)
+        return "not said: " + run.err;
+      return "";
+    });
+    if (readOnly) {
+      EXPECT_EQ(*readOnly, "") << store;
+    }
   }
 }
 

@@ -76,12 +76,11 @@ std::optional<std::string> OwnMounts::OnSmallDisk(const std::filesystem::path& f
                  body);
 }
 
-std::optional<std::string> OwnMounts::OnReadOnlyFolder(const std::filesystem::path& folder,
-                                                       const Body& body) {
+std::optional<std::string> OwnMounts::OnReadOnly(const std::filesystem::path& path, const Body& body) {
   return InChild(
       [&] {
-        return ::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
-               ::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+        return ::mount(path.c_str(), path.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+               ::mount(nullptr, path.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
       },
       body);
 }

@@ -17,8 +17,8 @@ class OwnMounts {
   // An empty in-memory disk of `bytes` on `folder` (which must exist): a full disk in a few writes.
   static std::optional<std::string> OnSmallDisk(const std::filesystem::path& folder, std::size_t bytes,
                                                 const Body& body);
-  // `folder` as it is, but read-only.
-  static std::optional<std::string> OnReadOnlyFolder(const std::filesystem::path& folder, const Body& body);
+  // `path` (a folder or a file) as it is, but read-only.
+  static std::optional<std::string> OnReadOnly(const std::filesystem::path& path, const Body& body);
 };
 
 }  // namespace zamborra::testing

@@ -23,7 +23,9 @@ namespace {
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS events (id INTEGER PRIMARY KEY AUTOINCREMENT, line TEXT NOT NULL);"
     "CREATE TABLE IF NOT EXISTS counters (name TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)";
-constexpr const char* kProbe = "SELECT id, line FROM events, counters WHERE name = value";
+constexpr const char* kProbe =
+    "SELECT (SELECT count(*) FROM events WHERE typeof(id) <> 'integer' OR typeof(line) <> 'text') + "
+    "(SELECT count(*) FROM counters WHERE typeof(name) <> 'text' OR typeof(value) <> 'integer')";
 
 constexpr const char* kStatus[] = {"Start", "Complete", "Fail"};
 constexpr const char* kFlow[] = {"Source", "Sink"};

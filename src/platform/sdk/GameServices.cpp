@@ -19,7 +19,10 @@ constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS account (name TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL);"
     "CREATE TABLE IF NOT EXISTS scores (id INTEGER PRIMARY KEY, leaderboard TEXT NOT NULL, "
     "score INTEGER NOT NULL, utc INTEGER NOT NULL)";
-constexpr const char* kProbe = "SELECT name, value, leaderboard, score, utc FROM account, scores";
+constexpr const char* kProbe =
+    "SELECT (SELECT count(*) FROM account WHERE typeof(name) <> 'text' OR typeof(value) <> 'text') + "
+    "(SELECT count(*) FROM scores WHERE typeof(leaderboard) <> 'text' OR typeof(score) <> 'integer' OR "
+    "typeof(utc) <> 'integer')";
 constexpr std::int64_t kTicksPerDay = 86400LL * TimeSpan::kTicksPerSecond;
 }  // namespace
 
@@ -44,7 +47,7 @@ GameServices& GameServices::Of(Engine& engine) {
 }
 
 void GameServices::Open(const std::filesystem::path& file) {
-  db_.reset();
+  // Made before the one in memory goes: a file that cannot be used leaves the service working for the run.
   db_ = std::make_unique<SqliteFile>(file, "game services store", kSchema, kProbe);
 }
 
@@ -55,7 +58,8 @@ GameServices::Remembered GameServices::LoadRemembered() const {
   if (sqlite3_prepare_v2(db_->Connection(), "SELECT value FROM account WHERE name = 'signin'", -1, &stmt,
                          nullptr) == SQLITE_OK &&
       sqlite3_step(stmt) == SQLITE_ROW) {
-    const std::string value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    const auto* text = sqlite3_column_text(stmt, 0);
+    const std::string value = text ? reinterpret_cast<const char*>(text) : "";
     state = value == "yes"  ? Remembered::SignedIn
             : value == "no" ? Remembered::Declined
                             : Remembered::Unknown;

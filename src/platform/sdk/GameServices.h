@@ -57,8 +57,8 @@ class GameServices final : public Extension, public System {
 
   static GameServices& Of(Engine& engine);
 
-  // Throws StorageError when the path cannot be used at all. Until then the service keeps its state in
-  // memory.
+  // Throws StorageError when the path cannot be used at all. Until then, and after such a failure, the
+  // service keeps its state in memory.
   void Open(const std::filesystem::path& file);
 
   void SetDebugLog(bool on) { debugLog_ = on; }

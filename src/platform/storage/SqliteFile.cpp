@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "platform/core/Log.h"
+#include "platform/storage/SafeFile.h"
 #include "platform/storage/StorageError.h"
 
 namespace engine {
@@ -62,6 +63,19 @@ fs::path SqliteFile::SetAside(const fs::path& file, std::string_view what) {
   return kept;
 }
 
+void SqliteFile::CheckPlace(const fs::path& file, std::string_view what) {
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  if (const std::string why = SafeFile::Unwritable(folder); !why.empty())
+    throw StorageError(fmt::format("{}: the {} cannot be kept: data folder {} is {}", file.string(), what,
+                                   folder.string(), why));
+  // SQLite would follow a link or wait on a pipe under any of these names.
+  for (const char* part : {"", "-wal", "-shm", "-journal"}) {
+    const fs::path name = WithSuffix(file, part);
+    if (const std::string kind = SafeFile::NotPlain(name); !kind.empty())
+      throw StorageError(fmt::format("{}: the {} is {} here; left alone", name.string(), what, kind));
+  }
+}
+
 SqliteFile::SqliteFile(fs::path file, std::string what, const char* schema, const char* probe)
     : path_(std::move(file)), what_(std::move(what)) {
   if (path_.has_parent_path()) {
@@ -71,6 +85,7 @@ SqliteFile::SqliteFile(fs::path file, std::string what, const char* schema, cons
       throw StorageError(
           fmt::format("{}: cannot create the folder of the {} ({})", path_.string(), what_, ec.message()));
   }
+  if (path_ != ":memory:") CheckPlace(path_, what_);
   try {
     OpenChecked(schema, probe);
     return;
@@ -138,8 +153,17 @@ void SqliteFile::OpenChecked(const char* schema, const char* probe) {
   if (hasTables) {
     sqlite3_stmt* probed = nullptr;
     rc = sqlite3_prepare_v2(conn_, probe, -1, &probed, nullptr);
+    if (rc != SQLITE_OK) {
+      sqlite3_finalize(probed);
+      throw BadFile(fmt::format("{}: holds no {} ({})", name, what_, Error()));
+    }
+    rc = sqlite3_step(probed);
+    const sqlite3_int64 wrong = rc == SQLITE_ROW ? sqlite3_column_int64(probed, 0) : 0;
     sqlite3_finalize(probed);
-    if (rc != SQLITE_OK) throw BadFile(fmt::format("{}: holds no {} ({})", name, what_, Error()));
+    check(rc, "checking the values");
+    if (wrong > 0)
+      throw BadFile(
+          fmt::format("{}: the {} is damaged ({} rows hold values of the wrong kind)", name, what_, wrong));
   }
   check(sqlite3_exec(conn_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr),
         "switching to the write-ahead journal");

@@ -16,8 +16,9 @@ namespace engine {
 class SqliteFile {
  public:
   // `what` names the file in messages ("analytics queue"); `schema` creates the tables; `probe` is a
-  // query over them that fails to prepare on a foreign file with tables of the same names. Throws
-  // StorageError when the path cannot be opened or written at all.
+  // query over them that fails to prepare on a foreign file with tables of the same names and counts
+  // the rows holding what the tables cannot (a NULL, a value of the wrong kind): such a file is damaged.
+  // Throws StorageError when the path cannot be opened or written at all, or is not a regular file.
   SqliteFile(std::filesystem::path file, std::string what, const char* schema, const char* probe);
   ~SqliteFile();
   SqliteFile(const SqliteFile&) = delete;
@@ -38,6 +39,9 @@ class SqliteFile {
   // Renames a damaged file and its journal files beside it with a time stamp; returns the new name.
   // Throws StorageError when they cannot be moved.
   static std::filesystem::path SetAside(const std::filesystem::path& file, std::string_view what);
+  // Throws StorageError naming the file when its folder cannot take writes, or when the file or one of
+  // its journal files is there as something else than a regular file (a link, a pipe, a folder).
+  static void CheckPlace(const std::filesystem::path& file, std::string_view what);
 
  private:
   void OpenChecked(const char* schema, const char* probe);

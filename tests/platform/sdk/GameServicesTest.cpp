@@ -152,14 +152,29 @@ TEST_F(GameServicesTest, ADamagedOrForeignFileIsKeptAsideAndAFreshOneUsed) {
   GameServices& afterGarbage = Restart();
   EXPECT_EQ(keptCount(), 1);
   EXPECT_EQ(SignIn(afterGarbage, true), true);
-  run_.reset();
-  fs::remove(file());
-  sqlite3* db = nullptr;
-  sqlite3_open(file().c_str(), &db);
-  sqlite3_exec(db, "CREATE TABLE scores (player, points)", nullptr, nullptr, nullptr);
-  sqlite3_close(db);
-  Restart();
-  EXPECT_EQ(keptCount(), 2);
+  // Another program's tables, and ours holding what they cannot (a sign-in row of NULL stopped the game
+  // at every start).
+  const char* files[] = {
+      "CREATE TABLE scores (player, points)",
+      "CREATE TABLE account (name, value); INSERT INTO account VALUES ('signin', NULL);"
+      "CREATE TABLE scores (id INTEGER PRIMARY KEY, leaderboard, score, utc)",
+      "CREATE TABLE account (name, value); CREATE TABLE scores (id INTEGER PRIMARY KEY, leaderboard, score, "
+      "utc); INSERT INTO scores VALUES (1, 'board', 'lots', 0)",
+  };
+  int kept = 1;
+  for (const char* sql : files) {
+    SCOPED_TRACE(sql);
+    run_.reset();
+    fs::remove(file());
+    sqlite3* db = nullptr;
+    sqlite3_open(file().c_str(), &db);
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    GameServices& services = Restart();
+    EXPECT_EQ(keptCount(), ++kept);
+    EXPECT_EQ(SignIn(services, true), true) << "the fresh file works";
+    EXPECT_TRUE(services.TopScores("board", Period::AllTime).empty());
+  }
 }
 
 }  // namespace
