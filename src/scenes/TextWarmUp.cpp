@@ -79,6 +79,8 @@ class TextWarmUp::Walk {
     if (comp.value("uiScaleMode", "") == "ConstantPixelSize")
       scaler.uiScaleMode = engine::CanvasScaler::ScaleMode::ConstantPixelSize;
     scaler.referenceResolution = comp.value("referenceResolution", scaler.referenceResolution);
+    if (comp.value("screenMatchMode", "") == "Expand")
+      scaler.screenMatchMode = engine::CanvasScaler::ScreenMatchMode::Expand;
     scaler.matchWidthOrHeight = comp.value("matchWidthOrHeight", scaler.matchWidthOrHeight);
     scaler.scaleFactor = comp.value("scaleFactor", scaler.scaleFactor);
     return scaler.ScaleFactorFor(screen_);

@@ -8,8 +8,11 @@
 
 #include "game/GameManager.h"
 #include "platform/render/Display.h"
+#include "platform/render/Rect.h"
+#include "platform/sdk/GameServices.h"
 #include "platform/sdk/SharePanel.h"
 #include "platform/sdk/ShareSheet.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "scenes/GamePaths.h"
 #include "scenes/GameSettings.h"
@@ -109,6 +112,71 @@ TEST_F(ShareManagerTest, APictureThatCannotBeWrittenIsSharedWithoutItAndThePlaye
   EXPECT_EQ(t.scene().Find("ShareSheet/Panel/Picture"), nullptr);
   auto* status = t.scene().Find("ShareSheet/Panel/Status")->GetComponent<engine::Text>();
   EXPECT_EQ(status->text(), "Could not save the picture");
+}
+
+// On a 3:4 tablet the score's share sheet and the leaderboard were taller than the screen, their title
+// and CLOSE cut off.
+TEST(ShareSheetTest, TheShareSheetAndTheLeaderboardFitOnEveryShape) {
+  const struct {
+    int width, height;
+  } shapes[] = {{540, 960}, {1080, 1920}, {720, 1600}, {1080, 2520}, {1200, 1600}, {1536, 2048}};
+  for (const auto& shape : shapes) {
+    SCOPED_TRACE(::testing::Message() << shape.width << "x" << shape.height);
+    GameTestScene t;
+    TempDir cache;
+    engine::Display::Options o;
+    o.width = shape.width;
+    o.height = shape.height;
+    o.headless = true;
+    o.drawEveryFrame = false;
+    o.spriteList = GameTestScene::Assets() / "art" / "sprites.json";
+    engine::Display display(t.engine(), o);
+    GamePaths::Of(t.engine()).SetCache(cache.path());
+    t.LoadJson(R"({"objects": [
+      {"name": "GameManager", "components": [{"type": "GameManager"}]},
+      {"name": "ShareManager", "components": [{"type": "ShareManager"}]}]})");
+    t.Frames(1);
+    auto onScreen = [&](const char* path) {
+      const engine::SceneObject* panel = t.scene().Find(path);
+      ASSERT_NE(panel, nullptr) << path;
+      const engine::Rect r = panel->GetComponent<engine::RectTransform>()->ScreenRect();
+      EXPECT_GE(r.y, 0.0f) << path;
+      EXPECT_LE(r.yMax(), static_cast<float>(shape.height)) << path;
+      EXPECT_GE(r.x, 0.0f) << path;
+      EXPECT_LE(r.xMax(), static_cast<float>(shape.width)) << path;
+    };
+    t.scene().Find("ShareManager")->GetComponent<ShareManager>()->ShareGameOver();
+    t.Frames(1);
+    ASSERT_GT(engine::ShareSheet::Of(t.engine()).PictureWidth(), 0);
+    onScreen("ShareSheet/Panel");
+    engine::ShareSheet::Of(t.engine()).Close();
+    engine::GameServices::Of(t.engine()).ShowLeaderboardUI();
+    t.Frames(1);
+    onScreen("GamesLeaderboard/Panel");
+    t.engine().UnloadScene();
+  }
+}
+
+// The store link closes the share texts; the sheet shows it whole on a line of its own.
+TEST(ShareSheetTest, TheLinkComesOutOfTheTextWhole) {
+  const struct {
+    const char* text;
+    const char* body;
+    const char* link;
+  } cases[] = {
+      {"Play Zamborra! https://store.example/zamborra?id=a.b", "Play Zamborra!",
+       "https://store.example/zamborra?id=a.b"},
+      {"Get it at http://x.example/a now", "Get it at now", "http://x.example/a"},
+      {"https://first.example/1 and https://second.example/2", "and https://second.example/2",
+       "https://first.example/1"},
+      {"No link here", "No link here", ""},
+      {"Not a link: xhttps://no.example", "Not a link: xhttps://no.example", ""},
+  };
+  for (const auto& c : cases) {
+    const auto [body, link] = engine::SharePanel::SplitLink(c.text);
+    EXPECT_EQ(body, c.body) << c.text;
+    EXPECT_EQ(link, c.link) << c.text;
+  }
 }
 
 TEST(ShareSheetTest, PicturesOpenThroughAFileUrl) {

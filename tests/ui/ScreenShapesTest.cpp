@@ -2,13 +2,17 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "game/GameManager.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Rect.h"
 #include "platform/render/Screen.h"
 #include "platform/sdk/PublisherSdk.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Mask.h"
 #include "platform/ui/RectTransform.h"
 #include "support/GameTestScene.h"
 #include "ui/UIManager.h"
@@ -51,6 +55,14 @@ class OnShape {
   bool OnScreen(const engine::Rect& r) const {
     return r.x >= -0.5f && r.y >= -0.5f && r.xMax() <= shape_.width + 0.5f &&
            r.yMax() <= shape_.height + 0.5f;
+  }
+  // What of it is drawn: its box cut to the masks above it.
+  engine::Rect Drawn(engine::SceneObject& o) {
+    engine::Rect r = o.GetComponent<engine::RectTransform>()->ScreenRect();
+    for (engine::SceneObject* up = o.Parent(); up; up = up->Parent())
+      if (up->GetComponent<engine::Mask>())
+        r = engine::Rect::Intersect(r, up->GetComponent<engine::RectTransform>()->ScreenRect());
+    return r;
   }
   static bool Overlap(const engine::Rect& a, const engine::Rect& b) {
     const engine::Rect i = engine::Rect::Intersect(a, b);
@@ -114,6 +126,41 @@ TEST(ScreenShapesTest, AnOpenDrawerShowsNothingOfTheMenuBetweenItsMenuAndItsTabs
       s.t.Seconds(1.0);
       EXPECT_TRUE(s.Shows(kGear));
       EXPECT_TRUE(engine::CanvasGroup::BlocksRaycastsAt(s.Object(kGear)));
+    }
+  }
+}
+
+// On a 3:4 tablet the canvas is wider than the drawer: the carousels' side cells and the skyline
+// shop's pages spilled out of it onto the sign-in, scores and share controls beside it.
+TEST(ScreenShapesTest, TheCustomizationScreenDrawsNothingOutsideTheDrawer) {
+  const std::string lists[] = {"Canvas/Drawer/Customization/Menu/Tank/TopRow/Cells",
+                               "Canvas/Drawer/Customization/Menu/Tank/BottomRow/Cells",
+                               "Canvas/Drawer/Customization/Menu/Skylines/List/Content"};
+  for (const Shape& shape : kShapes) {
+    SCOPED_TRACE(::testing::Message() << shape.width << "x" << shape.height);
+    OnShape s(shape);
+    UIManager::Instance->ShowCustomizationMenu();
+    s.t.Seconds(1.0);
+    const engine::Rect drawer = s.Box("Canvas/Drawer");
+    for (const bool skylines : {false, true}) {
+      if (skylines) {
+        ASSERT_TRUE(
+            s.Object("Canvas/Drawer/Customization/Menu/TabSwitch").GetComponent<engine::Button>()->Click());
+        s.t.Seconds(1.0);
+      }
+      int seen = 0;
+      for (const std::string& list : lists) {
+        std::vector<engine::Image*> images;
+        s.Object(list).GetComponentsInChildren<engine::Image>(images);
+        for (engine::Image* image : images) {
+          const engine::Rect drawn = s.Drawn(image->object());
+          if (!image->object().activeInHierarchy() || drawn.width <= 0.5f || drawn.height <= 0.5f) continue;
+          ++seen;
+          EXPECT_GE(drawn.x, drawer.x - 0.5f) << image->object().Path();
+          EXPECT_LE(drawn.xMax(), drawer.xMax() + 0.5f) << image->object().Path();
+        }
+      }
+      EXPECT_GT(seen, 0);
     }
   }
 }

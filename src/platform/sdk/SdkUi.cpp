@@ -25,7 +25,8 @@ SceneObject& SdkUi::Overlay(Scene& scene, std::string name, Color backdrop) {
   root.AddComponent<RectTransform>();
   auto& canvas = root.AddComponent<Canvas>();
   canvas.sortingOrder = kSortingOrder;
-  root.AddComponent<CanvasScaler>().matchWidthOrHeight = 0.0f;
+  // The whole panel stays on screen on every shape, a 3:4 tablet included.
+  root.AddComponent<CanvasScaler>().screenMatchMode = CanvasScaler::ScreenMatchMode::Expand;
 
   SceneObject& back = scene.CreateObject("Backdrop", &root);
   Stretch(back.AddComponent<RectTransform>());

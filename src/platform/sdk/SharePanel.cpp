@@ -1,6 +1,7 @@
 #include "platform/sdk/SharePanel.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "platform/core/Scene.h"
 #include "platform/sdk/SdkUi.h"
@@ -16,6 +17,29 @@ constexpr Color kFrame{0.13f, 0.16f, 0.25f, 0.18f};
 constexpr float kPictureWidth = 560.0f;
 constexpr float kPictureHeight = 820.0f;
 }  // namespace
+
+std::pair<std::string, std::string> SharePanel::SplitLink(std::string_view text) {
+  std::size_t at = std::string_view::npos;
+  for (const std::string_view scheme : {"https://", "http://"})
+    for (std::size_t p = text.find(scheme); p != std::string_view::npos; p = text.find(scheme, p + 1))
+      if (p == 0 || std::isspace(static_cast<unsigned char>(text[p - 1]))) {
+        at = std::min(at, p);
+        break;
+      }
+  if (at == std::string_view::npos) return {std::string(text), {}};
+  std::size_t end = at;
+  while (end < text.size() && !std::isspace(static_cast<unsigned char>(text[end]))) ++end;
+  auto trim = [](std::string_view s) {
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    return s;
+  };
+  const std::string_view before = trim(text.substr(0, at)), after = trim(text.substr(end));
+  std::string body(before);
+  if (!body.empty() && !after.empty()) body += ' ';
+  body += after;
+  return {std::move(body), std::string(text.substr(at, end - at))};
+}
 
 SharePanel::SharePanel(Scene& scene, ShareSheet& sheet) : sheet_(sheet) {
   SceneObject& root = SdkUi::Overlay(scene, "ShareSheet", SdkUi::kDim);
@@ -39,7 +63,17 @@ SharePanel::SharePanel(Scene& scene, ShareSheet& sheet) : sheet_(sheet) {
     SdkUi::AddImage(SdkUi::Element(panel, "Picture", {0, centre}, size), ShareSheet::kPictureSprite);
     y = centre - size.y / 2.0f - 30.0f;
   }
-  SdkUi::AddText(SdkUi::Element(panel, "Text", {0, y - 100.0f}, {820, 200}), request.text, 40, SdkUi::kBody);
+  const auto [body, link] = SplitLink(request.text);
+  if (link.empty()) {
+    SdkUi::AddText(SdkUi::Element(panel, "Text", {0, y - 100.0f}, {820, 200}), body, 40, SdkUi::kBody);
+  } else {
+    // A link broken over two lines is no link: it gets a line of its own, shrunk to fit when long.
+    SdkUi::AddText(SdkUi::Element(panel, "Text", {0, y - 70.0f}, {820, 140}), body, 40, SdkUi::kBody);
+    Text& line =
+        SdkUi::AddText(SdkUi::Element(panel, "Link", {0, y - 170.0f}, {880, 60}), link, 40, SdkUi::kBody);
+    line.wrap = false;
+    line.bestFit = true;
+  }
   y -= 270.0f;
   status_ =
       &SdkUi::AddText(SdkUi::Element(panel, "Status", {0, y}, {820, 60}), sheet.Notice(), 38, SdkUi::kBody);

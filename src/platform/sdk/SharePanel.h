@@ -1,5 +1,9 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+#include <utility>
+
 #include "platform/core/Event.h"
 #include "platform/core/Lifetime.h"
 #include "platform/core/SceneObject.h"
@@ -12,7 +16,8 @@ class Text;
 
 // The share sheet's panel over the game: the attached picture, the text, and the actions.
 // Objects (for taps by path): "ShareSheet/Panel/CopyText", "ShareSheet/Panel/OpenPicture",
-// "ShareSheet/Panel/Close"; the text is "ShareSheet/Panel/Text", the picture "ShareSheet/Panel/Picture".
+// "ShareSheet/Panel/Close"; the text is "ShareSheet/Panel/Text" (a web link in it on a line of its own,
+// "ShareSheet/Panel/Link"), the picture "ShareSheet/Panel/Picture".
 class SharePanel {
  public:
   SharePanel(Scene& scene, ShareSheet& sheet);
@@ -23,6 +28,9 @@ class SharePanel {
   void Close() { closed_ = true; }
   bool Closed() const { return closed_; }
   bool Alive() const { return static_cast<bool>(root_); }
+
+  // The text without its first web link, and that link (empty when there is none).
+  static std::pair<std::string, std::string> SplitLink(std::string_view text);
 
  private:
   void Say(const char* message);

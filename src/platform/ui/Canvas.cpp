@@ -112,15 +112,16 @@ float Canvas::ScaleFactor() const {
   if (!scaler || !scaler->enabled()) return 1.0f;
   // The scaler's fields may change at any time; the logarithms only when they did.
   const Vector2 screen = ScreenSize();
-  const float from[6] = {
+  const float from[7] = {
       screen.x,
       screen.y,
       scaler->matchWidthOrHeight,
+      scaler->screenMatchMode == CanvasScaler::ScreenMatchMode::Expand ? 1.0f : 0.0f,
       scaler->referenceResolution.x,
       scaler->referenceResolution.y,
       scaler->uiScaleMode == CanvasScaler::ScaleMode::ConstantPixelSize ? -scaler->scaleFactor : 0.0f};
-  if (!std::equal(from, from + 6, root->scaleFrom_)) {
-    std::copy(from, from + 6, root->scaleFrom_);
+  if (!std::equal(from, from + 7, root->scaleFrom_)) {
+    std::copy(from, from + 7, root->scaleFrom_);
     root->scale_ = scaler->ScaleFactorFor(screen);
   }
   return root->scale_;

@@ -78,7 +78,7 @@ class Canvas : public Component, public Drawable {
   mutable const Screen* screen_ = nullptr;
   // The last scale worked out, and what it was worked out from.
   mutable float scale_ = 1.0f;
-  mutable float scaleFrom_[6] = {-1, -1, -1, -1, -1, -1};
+  mutable float scaleFrom_[7] = {-1, -1, -1, -1, -1, -1, -1};
 };
 
 }  // namespace engine

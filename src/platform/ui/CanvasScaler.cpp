@@ -1,6 +1,8 @@
 #include "platform/ui/CanvasScaler.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "platform/core/Fields.h"
 #include "platform/core/Mathf.h"
@@ -25,6 +27,14 @@ void CanvasScaler::Deserialize(const Fields& f) {
     uiScaleMode = ScaleMode::ConstantPixelSize;
   else if (!mode.empty())
     f.Fail("uiScaleMode", "expected ScaleWithScreenSize or ConstantPixelSize, not \"" + mode + "\"");
+  std::string match;
+  f.Get("screenMatchMode", match);
+  if (match == "MatchWidthOrHeight")
+    screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
+  else if (match == "Expand")
+    screenMatchMode = ScreenMatchMode::Expand;
+  else if (!match.empty())
+    f.Fail("screenMatchMode", "expected MatchWidthOrHeight or Expand, not \"" + match + "\"");
   f.Get("referenceResolution", referenceResolution);
   f.Get("matchWidthOrHeight", matchWidthOrHeight);
   f.Get("scaleFactor", scaleFactor);
@@ -40,6 +50,7 @@ float CanvasScaler::ScaleFactorFor(Vector2 screen) const {
   // Blending the logarithms keeps a half match fair: a view twice as wide and half as high scales by 1.
   const float w = std::log2(screen.x / referenceResolution.x);
   const float h = std::log2(screen.y / referenceResolution.y);
+  if (screenMatchMode == ScreenMatchMode::Expand) return std::exp2(std::min(w, h));
   return std::exp2(Mathf::LerpUnclamped(w, h, Mathf::Clamp01(matchWidthOrHeight)));
 }
 

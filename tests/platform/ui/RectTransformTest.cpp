@@ -171,6 +171,21 @@ TEST_F(RectTransformTest, ScalerFactorBlendsWidthAndHeightOnALogScale) {
   }
 }
 
+// Expand keeps the whole reference in view: the tighter side sets the scale, whatever the match.
+TEST_F(RectTransformTest, AnExpandingScalerFitsTheWholeReferenceOnEveryShape) {
+  CanvasScaler s;
+  s.screenMatchMode = CanvasScaler::ScreenMatchMode::Expand;
+  s.matchWidthOrHeight = 0.5f;
+  struct Case {
+    Vector2 screen;
+    float want;
+  };
+  const Case cases[] = {
+      {{540, 960}, 0.5f}, {{720, 1600}, 0.66667f}, {{1200, 1600}, 0.83333f}, {{1920, 1080}, 0.5625f}};
+  for (const Case& c : cases)
+    EXPECT_NEAR(s.ScaleFactorFor(c.screen), c.want, 1e-4) << c.screen.x << "x" << c.screen.y;
+}
+
 TEST_F(RectTransformTest, BadAuthoredValuesStopLoadingWithTheirName) {
   try {
     Load(R"([{"name": "Canvas", "components": [{"type": "Canvas", "renderMode": "Sideways"}]}])");
