@@ -162,6 +162,8 @@ void CustomizationUIManager::ShowCustomizationMenu() {
   if (const CustomizationManager* custom = CustomizationManager::Instance)
     for (const Skyline* skyline : custom->skylines)
       engine::SpriteAtlas::Of(engine()).Prepare(skyline->thumbnail);
+  if (!skylineShopItems.empty() && !skylineShopItems.front()->lockedThumbnail.empty())
+    engine::SpriteAtlas::Of(engine()).Prepare(skylineShopItems.front()->lockedThumbnail);
   // A close still running must not hide the screen that just reopened.
   if (activateHideCallbacksCoroutine != 0) {
     StopRoutine(activateHideCallbacksCoroutine);
@@ -348,9 +350,7 @@ void CustomizationUIManager::GenerateSkylineShopItems() {
     engine::SceneObject& page = scene().Instantiate(skylineShopItemPrefab, &skylineContainer->object());
     auto* item = page.GetComponent<SkylineShopItem>();
     if (!item) continue;
-    if (item->thumbnail) item->thumbnail->SetSprite(skyline.thumbnail);
-    item->id = i;
-    item->itemName = skyline.displayName;
+    item->ShowSkyline(i, skyline);
     if (i > 0) {
       item->isLocked = custom->CheckIfSkylineIsLocked(skyline.displayName);
       skyline.isLocked = item->isLocked;
@@ -395,6 +395,16 @@ int CustomizationUIManager::GetIndexOfCurrentSkyline() const {
   for (std::size_t i = 0; i < skylineShopItems.size(); ++i)
     if (skylineShopItems[i]->id == current) return static_cast<int>(i);
   return 0;
+}
+
+void CustomizationUIManager::HandOverLockedPage(int from, int to) {
+  const CustomizationManager* custom = CustomizationManager::Instance;
+  if (!custom || from == to || to < 0 || to >= static_cast<int>(custom->skylines.size())) return;
+  for (SkylineShopItem* item : skylineShopItems)
+    if (item->isLocked && item->id == from) {
+      item->ShowSkyline(to, *custom->skylines[to]);
+      item->CheckLock();
+    }
 }
 
 void CustomizationUIManager::UpdateSkylinePrices() {

@@ -94,6 +94,9 @@ class CustomizationUIManager : public engine::Component, public DrawerMenu {
   void SetSkylineScroll();
   int GetIndexOfCurrentSkyline() const;
   void UpdateSkylinePrices();
+  // A purchase on the page of skyline `to` won skyline `from`: the locked page of `from` now stands
+  // for `to`, so each skyline keeps one page.
+  void HandOverLockedPage(int from, int to);
   void UpdateSelectedSkyline();
   SkylineShopItem* GetSelectedShopItem() const;
   void ActivateHideCallbacks(std::function<void()> callback, std::function<void()> callback2, float delay);

@@ -27,6 +27,7 @@ void Show(engine::SceneObject* o, bool on) {
 
 void SkylineShopItem::Deserialize(const engine::Fields& f) {
   f.Ref("thumbnail", thumbnail);
+  f.Get("lockedThumbnail", lockedThumbnail);
   f.Get("isLocked", isLocked);
   f.Ref("unlockedRect", unlockedRect);
   f.Ref("lockedRect", lockedRect);
@@ -64,12 +65,21 @@ void SkylineShopItem::Update() {
   }
 }
 
+void SkylineShopItem::ShowSkyline(int skylineId, const Skyline& skyline) {
+  id = skylineId;
+  itemName = skyline.displayName;
+  skylineThumbnail_ = skyline.thumbnail;
+}
+
 void SkylineShopItem::SetPriceText(int price) {
   for (engine::Text* t : priceText)
     if (t) t->SetText(StringUtils::GetFormattedIntToString(price));
 }
 
 void SkylineShopItem::CheckLock() {
+  const bool mystery = isLocked && !IsComingSoon() && !lockedThumbnail.empty();
+  if (thumbnail && (mystery || !skylineThumbnail_.empty()))
+    thumbnail->SetSprite(mystery ? lockedThumbnail : skylineThumbnail_);
   if (isLocked) {
     Show(unlockedRect, false);
     Show(lockedRect, true);
@@ -112,13 +122,15 @@ void SkylineShopItem::Unlock() {
   if (!custom) return;
   Skyline* won = custom->UnlockSkyline();
   if (!won) return;
+  const int stoodFor = id;
   isLocked = false;
-  if (thumbnail) thumbnail->SetSprite(won->thumbnail);
-  itemName = won->displayName;
-  id = won->index;
+  ShowSkyline(won->index, *won);
   object().SetName("ShopItem_" + itemName);
-  if (CustomizationUIManager::Instance) CustomizationUIManager::Instance->UpdateSelectedSkyline();
   CheckLock();
+  if (CustomizationUIManager* screen = CustomizationUIManager::Instance) {
+    screen->HandOverLockedPage(won->index, stoodFor);
+    screen->UpdateSelectedSkyline();
+  }
 }
 
 void SkylineShopItem::RegisterActions() {

@@ -4,6 +4,7 @@
 #include "field/Skyline.h"
 #include "platform/input/Pointer.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/ScrollView.h"
 
 namespace zamborra::testing {
@@ -119,6 +120,33 @@ TEST_F(SkylineShopTest, BuyingTurnsThePageIntoTheSkylineWon) {
   EXPECT_EQ(PageAt(1).itemName, "B");
   EXPECT_EQ(custom().currSkyline, 2);
   EXPECT_EQ(t.prefs().GetInt("skyline_B"), 1);
+}
+
+// Buying on B's page wins A: A's locked page now stands for B, so each skyline has one page; every
+// locked page shows the same picture, and the next opening rests on the page of A.
+TEST_F(SkylineShopTest, ABuyLeavesEachSkylineOnePageAndTheLockedOnesPromiseNone) {
+  Load({"CITY", "A", "B", "C", "COMING SOON"});
+  OpenSkylines();
+  const std::string mystery = PageAt(1).lockedThumbnail;
+  ASSERT_FALSE(mystery.empty());
+  for (int i : {1, 2, 3}) EXPECT_EQ(PageAt(i).thumbnail->sprite, mystery) << i;
+  EXPECT_NE(PageAt(4).thumbnail->sprite, mystery) << "a placeholder keeps its sign";
+  EXPECT_NE(PageAt(0).thumbnail->sprite, mystery);
+
+  Rest(2);
+  game().totalDiamonds = 1;
+  PageAt(2).UnlockWithDiamonds();
+  ASSERT_EQ(PageAt(2).itemName, "A") << "of A, B and C the purchase wins A or B; with this seed A";
+  EXPECT_EQ(Pages(), (Names{"CITY", "B", "A", "C", "COMING SOON"}));
+  EXPECT_TRUE(PageAt(1).isLocked);
+  EXPECT_EQ(PageAt(1).id, 2);
+  EXPECT_EQ(PageAt(1).thumbnail->sprite, mystery);
+  EXPECT_EQ(PageAt(2).thumbnail->sprite, custom().skylines[1]->thumbnail);
+
+  screen().HideCustomizationMenu(true, nullptr);
+  OpenSkylines();
+  EXPECT_EQ(list().CurrentPage(), 2) << "the page of the skyline in use";
+  EXPECT_EQ(Label(), "A");
 }
 
 TEST_F(SkylineShopTest, OnlyThePageAtTheCentreOffersUsableBuyControls) {
