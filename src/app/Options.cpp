@@ -114,7 +114,8 @@ std::string Options::HelpText() {
   --data-dir DIR        folder of the saved game (default $XDG_DATA_HOME/zamborra or
                         ~/.local/share/zamborra); the cache goes to DIR/cache
   --cache-dir DIR       cache folder (default $XDG_CACHE_HOME/zamborra or ~/.cache/zamborra)
-  --assets DIR          the game's data files (default: the build's assets folder)
+  --assets DIR          the game's data files (default: an installed game's share/zamborra,
+                        else the source tree's assets/)
   --replay FILE         play timed inputs from a JSON Lines file
   --screenshot FILE     write a PNG of the last frame when the run ends (works headless too)
   --width N, --height N size of the window or offscreen picture in pixels (default 540 x 960)
