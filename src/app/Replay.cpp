@@ -175,18 +175,25 @@ Replay Replay::Parse(std::istream& in, const std::string& source) {
       case Kind::KeyUp:
         a.name = InputName(
             j, "key", where, [](const std::string& n) { return engine::Keyboard::FromName(n).has_value(); },
-            "left, right, a, d, space, p, escape, enter");
+            "left, right, a, d, space, p, escape, enter, up, down, tab, 1, 2, 3");
         break;
       case Kind::PadDown:
       case Kind::PadUp:
         a.name = InputName(
             j, "button", where,
             [](const std::string& n) { return engine::Gamepads::FromName(n).has_value(); },
-            "a, b, start, left, right");
+            "a, b, start, left, right, up, down");
         break;
       case Kind::PadStick:
-        a.x = static_cast<float>(FiniteNumber(j, "x", where));
-        if (a.x < -1.0f || a.x > 1.0f) throw ReplayError(where + ": \"x\" of the stick goes from -1 to 1");
+        // Either axis, or both; the one left out stays where it is.
+        if (j.contains("x") || !j.contains("y")) {
+          a.x = static_cast<float>(FiniteNumber(j, "x", where));
+          if (a.x < -1.0f || a.x > 1.0f) throw ReplayError(where + ": \"x\" of the stick goes from -1 to 1");
+        }
+        if (j.contains("y")) {
+          a.y = static_cast<float>(FiniteNumber(j, "y", where));
+          if (a.y < -1.0f || a.y > 1.0f) throw ReplayError(where + ": \"y\" of the stick goes from -1 to 1");
+        }
         break;
       default:
         break;

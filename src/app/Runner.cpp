@@ -340,7 +340,8 @@ void Runner::Apply(const ReplayAction& a) {
                                             a.kind == Kind::PadDown);
       break;
     case Kind::PadStick:
-      engine::Gamepads::Of(*engine_).Stick(a.pad, a.x);
+      if (a.args.contains("x") || !a.args.contains("y")) engine::Gamepads::Of(*engine_).Stick(a.pad, a.x);
+      if (a.args.contains("y")) engine::Gamepads::Of(*engine_).StickY(a.pad, a.y);
       break;
   }
 }

@@ -7,6 +7,7 @@
 #include "platform/input/DesktopControls.h"
 #include "platform/input/Pointer.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/FocusNavigator.h"
 #include "platform/ui/UiRaycaster.h"
 #include "ui/UIManager.h"
 
@@ -54,9 +55,16 @@ void InputManager::Update() {
   const bool finger = engine::Pointer::Of(engine()).Held();
   // Held Space (or the pad's A) is a finger held where a player holds one; a panel that covers that
   // point takes the keys as it takes a touch, and a hold that began on a panel never starts a level.
+  auto* focus = engine::FocusNavigator::Instance;
+  // During play the arrows steer; elsewhere they move the menus' focus.
+  if (focus != nullptr) focus->suspended = game->currentState == GameState::Playing;
+  // A controller pulled out mid-level pauses it, as a phone call would.
+  if (controls.PadLost() && game->currentState == GameState::Playing) game->Pause();
   const bool keysHeld = controls.FireHeld();
   const bool keysBlocked = !finger && (keysHeld || controls.Steer() != 0.0f) && KeysCoveredByUI();
-  if (keysHeld && !keysWereHeld_) keyHoldOnPanel_ = keysBlocked;
+  // A press that the focus took (it pressed the focused control) is no finger either.
+  if (keysHeld && !keysWereHeld_)
+    keyHoldOnPanel_ = keysBlocked || (focus != nullptr && focus->TakesConfirm());
   keysWereHeld_ = keysHeld;
   const bool keysDown = keysHeld && !keyHoldOnPanel_;
   // The finger wins when both are there.

@@ -229,6 +229,22 @@ TEST(DesktopControlsReplayTest, TheSettingsPanelAndTheShareSheetTakeTheKeys) {
   }
 }
 
+// The controller that plays is pulled out mid-level: the level pauses, as it does for a phone call
+// (another one pulled out before the level changed nothing).
+TEST(DesktopControlsReplayTest, AControllerUnpluggedMidLevelPausesIt) {
+  TempDir dir;
+  const auto s = RunReplay(dir, "unplug",
+                           {{{"t", 0.2}, {"do", "pad_connect"}},
+                            {{"t", 0.3}, {"do", "pad_connect"}, {"pad", 2}},
+                            {{"t", 1.0}, {"do", "pad_disconnect"}, {"pad", 2}},
+                            Pad(1.6, "pad_down", "a"),
+                            {{"t", 3.0}, {"do", "pad_disconnect"}}},
+                           3.5);
+  EXPECT_EQ(State(At(s, 2.5)), "Playing");
+  EXPECT_EQ(State(At(s, 3.5)), "Paused");
+  EXPECT_TRUE(At(s, 3.5)["ui"]["pause"].get<bool>());
+}
+
 TEST(DesktopControlsReplayTest, BadKeyAndControllerActionsNameTheirLine) {
   TempDir dir;
   const struct {
@@ -238,6 +254,7 @@ TEST(DesktopControlsReplayTest, BadKeyAndControllerActionsNameTheirLine) {
       {R"({"t": 1, "do": "key_down", "key": "f1"})", "\"key\" must be one of"},
       {R"({"t": 1, "do": "pad_down"})", "\"button\" must be one of"},
       {R"({"t": 1, "do": "pad_stick", "x": 3})", "from -1 to 1"},
+      {R"({"t": 1, "do": "pad_stick", "y": -1.5})", "\"y\" of the stick goes from -1 to 1"},
       {R"({"t": 1, "do": "pad_connect", "pad": "one"})", "whole number"},
   };
   for (const auto& c : cases) {

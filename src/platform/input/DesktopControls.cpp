@@ -47,6 +47,30 @@ bool DesktopControls::RightPressed() const {
   return keys.Pressed(Key::Right) || keys.Pressed(Key::D) || Gamepads::Of(engine_).Pressed(PadButton::Right);
 }
 
+bool DesktopControls::UpPressed() const {
+  return Keyboard::Of(engine_).Pressed(Key::Up) || Gamepads::Of(engine_).Pressed(PadButton::Up);
+}
+
+bool DesktopControls::DownPressed() const {
+  return Keyboard::Of(engine_).Pressed(Key::Down) || Gamepads::Of(engine_).Pressed(PadButton::Down);
+}
+
+bool DesktopControls::TabPressed() const {
+  return Keyboard::Of(engine_).Pressed(Key::Tab);
+}
+
+int DesktopControls::NumberPressed() const {
+  const Keyboard& keys = Keyboard::Of(engine_);
+  constexpr Key kNumbers[] = {Key::Digit1, Key::Digit2, Key::Digit3};
+  for (int i = 0; i < 3; ++i)
+    if (keys.Pressed(kNumbers[i])) return i;
+  return -1;
+}
+
+bool DesktopControls::PadLost() const {
+  return Gamepads::Of(engine_).Lost();
+}
+
 void DesktopControls::UsePresses() {
   Keyboard::Of(engine_).UsePresses();
   Gamepads::Of(engine_).UsePresses();

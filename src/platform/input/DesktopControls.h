@@ -21,6 +21,14 @@ class DesktopControls {
   // One step left or right (a number or a page): arrows, A / D or the d-pad.
   bool LeftPressed() const;
   bool RightPressed() const;
+  // One step up or down (the arrows, the d-pad or a push of the stick) and Tab: moves of the focus.
+  bool UpPressed() const;
+  bool DownPressed() const;
+  bool TabPressed() const;
+  // 1, 2, 3: the drawer's tabs; -1 when none went down this frame.
+  int NumberPressed() const;
+  // A controller was unplugged this frame.
+  bool PadLost() const;
   // Escape: a panel's close control if one is showing, else the pause.
   bool EscapePressed() const;
   // Forgets this frame's presses of every key and button, once one of them has done its work.

@@ -13,7 +13,7 @@ namespace engine {
 
 namespace {
 constexpr std::array<std::string_view, static_cast<std::size_t>(PadButton::Count)> kNames = {
-    "a", "b", "start", "left", "right"};
+    "a", "b", "start", "left", "right", "up", "down"};
 }  // namespace
 
 Gamepads::Gamepads(Engine& engine) : engine_(engine) {
@@ -90,6 +90,10 @@ void Gamepads::Stick(int instanceId, float x) {
   queue_.push_back({Kind::Stick, instanceId, PadButton::A, false, std::clamp(x, -1.0f, 1.0f)});
 }
 
+void Gamepads::StickY(int instanceId, float y) {
+  queue_.push_back({Kind::StickY, instanceId, PadButton::A, false, std::clamp(y, -1.0f, 1.0f)});
+}
+
 void Gamepads::Rumble(float low, float high, int milliseconds) {
   auto strength = [](float s) { return static_cast<Uint16>(std::clamp(s, 0.0f, 1.0f) * 65535.0f); };
   for (Pad& pad : pads_)
@@ -100,6 +104,11 @@ void Gamepads::Rumble(float low, float high, int milliseconds) {
 Gamepads::Pad* Gamepads::Find(int id) {
   auto it = std::find_if(pads_.begin(), pads_.end(), [id](const Pad& p) { return p.id == id; });
   return it == pads_.end() ? nullptr : &*it;
+}
+
+void Gamepads::MoveStick(float& axis, float to, PadButton less, PadButton more) {
+  if (std::fabs(to) >= kFlick && std::fabs(axis) < kFlick) pressed_[Index(to < 0.0f ? less : more)] = true;
+  axis = to;
 }
 
 void Gamepads::Apply(const Event& e) {
@@ -116,6 +125,7 @@ void Gamepads::Apply(const Event& e) {
         SDL_GameControllerClose(it->handle);
       }
       pads_.erase(it);
+      lost_ = true;
       break;
     }
     case Kind::Button:
@@ -126,13 +136,17 @@ void Gamepads::Apply(const Event& e) {
       }
       break;
     case Kind::Stick:
-      if (Pad* pad = Find(e.id)) pad->stickX = e.x;
+      if (Pad* pad = Find(e.id)) MoveStick(pad->stickX, e.x, PadButton::Left, PadButton::Right);
+      break;
+    case Kind::StickY:
+      if (Pad* pad = Find(e.id)) MoveStick(pad->stickY, e.x, PadButton::Down, PadButton::Up);
       break;
   }
 }
 
 void Gamepads::Poll(Engine&) {
   pressed_.fill(false);
+  lost_ = false;
   applying_.swap(queue_);
   queue_.clear();
   std::size_t i = 0;

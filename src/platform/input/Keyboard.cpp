@@ -7,7 +7,7 @@ namespace engine {
 
 namespace {
 constexpr std::array<std::string_view, static_cast<std::size_t>(Key::Count)> kNames = {
-    "left", "right", "a", "d", "space", "p", "escape", "enter"};
+    "left", "right", "a", "d", "space", "p", "escape", "enter", "up", "down", "tab", "1", "2", "3"};
 }  // namespace
 
 Keyboard::Keyboard(Engine& engine) : engine_(engine) {

@@ -14,7 +14,23 @@ namespace engine {
 class Engine;
 
 // The keys the game listens to (letters by their place on a QWERTY board).
-enum class Key : std::uint8_t { Left, Right, A, D, Space, P, Escape, Enter, Count };
+enum class Key : std::uint8_t {
+  Left,
+  Right,
+  A,
+  D,
+  Space,
+  P,
+  Escape,
+  Enter,
+  Up,
+  Down,
+  Tab,
+  Digit1,
+  Digit2,
+  Digit3,
+  Count
+};
 
 // The keyboard: keys pressed in the window, a replay or a test are queued and applied at the start of
 // the next frame, as the pointer's events are, so Pressed holds for exactly one frame.
@@ -32,7 +48,7 @@ class Keyboard final : public Extension, public System {
   // Lets go of every key (the window lost the focus).
   void ReleaseAll();
 
-  // "left", "right", "a", "d", "space", "p", "escape", "enter".
+  // "left", "right", "a", "d", "space", "p", "escape", "enter", "up", "down", "tab", "1", "2", "3".
   static std::optional<Key> FromName(std::string_view name);
 
   // This frame's presses are used: Pressed answers false until the next frame's presses.

@@ -181,6 +181,18 @@ std::optional<Key> KeyOf(SDL_Keycode code) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
       return Key::Enter;
+    case SDLK_UP:
+      return Key::Up;
+    case SDLK_DOWN:
+      return Key::Down;
+    case SDLK_TAB:
+      return Key::Tab;
+    case SDLK_1:
+      return Key::Digit1;
+    case SDLK_2:
+      return Key::Digit2;
+    case SDLK_3:
+      return Key::Digit3;
     default:
       return std::nullopt;
   }
@@ -198,6 +210,10 @@ std::optional<PadButton> PadButtonOf(Uint8 button) {
       return PadButton::Left;
     case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
       return PadButton::Right;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return PadButton::Up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return PadButton::Down;
     default:
       return std::nullopt;
   }
@@ -329,6 +345,8 @@ void Display::HandleEvent(const SDL_Event& e) {
     case SDL_CONTROLLERAXISMOTION:
       if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
         Gamepads::Of(engine_).Stick(e.caxis.which, static_cast<float>(e.caxis.value) / 32767.0f);
+      else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)  // SDL's y grows downwards
+        Gamepads::Of(engine_).StickY(e.caxis.which, -static_cast<float>(e.caxis.value) / 32767.0f);
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)

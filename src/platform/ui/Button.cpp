@@ -13,38 +13,6 @@
 
 namespace engine {
 
-namespace {
-
-void ReadActions(const Fields& f, const char* key, std::vector<UiAction>& out) {
-  if (!f.Has(key)) return;
-  const nlohmann::json& list = f.Json()[key];
-  auto one = [&](const nlohmann::json& j) {
-    UiAction a;
-    if (j.is_string()) {  // "Pause": an operation of a component on the button's own object
-      a.call = j.get<std::string>();
-    } else if (j.is_object()) {
-      if (!j.contains("call") || !j["call"].is_string()) f.Fail(key, "each action needs a \"call\" name");
-      a.call = j["call"].get<std::string>();
-      if (j.contains("target")) {
-        if (!j["target"].is_string()) f.Fail(key, "\"target\" must be an object path");
-        a.target = j["target"].get<std::string>();
-      }
-      if (j.contains("arg")) a.arg = j["arg"];
-    } else {
-      f.Fail(key, "expected an action {\"target\": path, \"call\": name} or a list of them");
-    }
-    if (!UiActions::Global().Knows(a.call))
-      f.Fail(key, "no operation \"" + a.call + "\" is registered for controls");
-    out.push_back(std::move(a));
-  };
-  if (list.is_array())
-    for (const auto& j : list) one(j);
-  else
-    one(list);
-}
-
-}  // namespace
-
 void Button::Deserialize(const Fields& f) {
   f.Get("interactable", interactable);
   std::string t;
@@ -62,7 +30,7 @@ void Button::Deserialize(const Fields& f) {
   f.Get("disabledColor", disabledColor);
   f.Get("pressedScale", pressedScale);
   f.Ref("targetGraphic", targetGraphic);
-  ReadActions(f, "onClick", clickActions);
+  UiAction::ReadList(f, "onClick", clickActions);
 }
 
 void Button::Awake() {

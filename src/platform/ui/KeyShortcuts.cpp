@@ -13,6 +13,9 @@ void KeyShortcuts::Deserialize(const Fields& f) {
   f.Refs("confirm", confirm);
   f.Refs("left", left);
   f.Refs("right", right);
+  f.Refs("1", numbers[0]);
+  f.Refs("2", numbers[1]);
+  f.Refs("3", numbers[2]);
 }
 
 bool KeyShortcuts::ClickFirst(const std::vector<Button*>& buttons) {
@@ -34,7 +37,8 @@ void KeyShortcuts::Update() {
   if (controls.PausePressed() && ClickFirst(pause)) return;
   if (controls.ConfirmPressed() && ClickFirst(confirm)) return;
   if (controls.LeftPressed() && ClickFirst(left)) return;
-  if (controls.RightPressed()) ClickFirst(right);
+  if (controls.RightPressed() && ClickFirst(right)) return;
+  if (const int n = controls.NumberPressed(); n >= 0) ClickFirst(numbers[static_cast<std::size_t>(n)]);
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -16,7 +17,8 @@ class Button;
 //            [...]}
 // P and Start take "pause"; the pad's B takes "back"; Escape takes "back", else "pause"; Enter, Space
 // and the pad's A take "confirm"; single presses of the arrows, A / D and the d-pad take "left" and
-// "right" (steps such as a number's minus and plus).
+// "right" (steps such as a number's minus and plus); the keys 1, 2 and 3 take "1", "2" and "3" (the
+// drawer's tabs: open, else close).
 class KeyShortcuts : public Component {
  public:
   std::vector<Button*> pause;
@@ -24,6 +26,7 @@ class KeyShortcuts : public Component {
   std::vector<Button*> confirm;
   std::vector<Button*> left;
   std::vector<Button*> right;
+  std::array<std::vector<Button*>, 3> numbers;  // "1", "2", "3"
 
   void Deserialize(const Fields& f) override;
   void Update() override;

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "platform/core/Fields.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/UiActions.h"
@@ -56,6 +57,34 @@ bool UiAction::Invoke(SceneObject& owner) {
     return false;
   }
   return true;
+}
+
+void UiAction::ReadList(const Fields& f, const char* key, std::vector<UiAction>& out) {
+  if (!f.Has(key)) return;
+  const nlohmann::json& list = f.Json()[key];
+  auto one = [&](const nlohmann::json& j) {
+    UiAction a;
+    if (j.is_string()) {  // "Pause": an operation of a component on the button's own object
+      a.call = j.get<std::string>();
+    } else if (j.is_object()) {
+      if (!j.contains("call") || !j["call"].is_string()) f.Fail(key, "each action needs a \"call\" name");
+      a.call = j["call"].get<std::string>();
+      if (j.contains("target")) {
+        if (!j["target"].is_string()) f.Fail(key, "\"target\" must be an object path");
+        a.target = j["target"].get<std::string>();
+      }
+      if (j.contains("arg")) a.arg = j["arg"];
+    } else {
+      f.Fail(key, "expected an action {\"target\": path, \"call\": name} or a list of them");
+    }
+    if (!UiActions::Global().Knows(a.call))
+      f.Fail(key, "no operation \"" + a.call + "\" is registered for controls");
+    out.push_back(std::move(a));
+  };
+  if (list.is_array())
+    for (const auto& j : list) one(j);
+  else
+    one(list);
 }
 
 }  // namespace engine

@@ -2,12 +2,14 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "platform/core/Lifetime.h"
 
 namespace engine {
 
 class Component;
+class Fields;
 class SceneObject;
 struct UiActionEntry;
 
@@ -20,6 +22,10 @@ struct UiAction {
   std::string target = ".";
   std::string call;
   nlohmann::json arg;
+
+  // Reads the actions under `key` (one action or a list); a wrong form or an unknown operation stops the
+  // load with the key.
+  static void ReadList(const Fields& f, const char* key, std::vector<UiAction>& out);
 
   // Finds the target component; false (with a log line) when it cannot be found.
   bool Resolve(SceneObject& owner);

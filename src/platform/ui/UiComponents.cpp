@@ -5,6 +5,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/CanvasScaler.h"
+#include "platform/ui/FocusNavigator.h"
+#include "platform/ui/FocusStep.h"
 #include "platform/ui/HorizontalLayoutGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/KeyShortcuts.h"
@@ -25,6 +27,8 @@ void RegisterUiComponents(ComponentRegistry& registry) {
   registry.Add<CanvasGroup>("CanvasGroup");
   registry.Add<Button>("Button");
   registry.Add<KeyShortcuts>("KeyShortcuts");
+  registry.Add<FocusNavigator>("FocusNavigator");
+  registry.Add<FocusStep>("FocusStep");
   registry.Add<Mask>("Mask");
   registry.Add<Image>("Image");
   registry.Add<Text>("Text");

@@ -29,6 +29,7 @@ void RegisterCollectionComponents(engine::ComponentRegistry& registry) {
     LoopingList::RegisterActions();
     TankSkinUIContainer::RegisterActions();
     SkylineShopItem::RegisterActions();
+    HorizontalScrollSnap::RegisterActions();
   });
 }
 

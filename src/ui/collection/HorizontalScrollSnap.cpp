@@ -10,6 +10,7 @@
 #include "platform/tween/Tweens.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/UiActions.h"
 #include "platform/ui/UiTweens.h"
 #include "ui/collection/CustomizationUIManager.h"
 
@@ -83,6 +84,13 @@ void HorizontalScrollSnap::MoveToPage(int pageNumber) {
   Measure();
   const int p = std::clamp(pageNumber, 0, std::max(pageCount - 1, 0));
   GlideTo(-pageWidth * static_cast<float>(p));
+}
+
+void HorizontalScrollSnap::RegisterActions() {
+  auto& actions = engine::UiActions::Global();
+  actions.Add<HorizontalScrollSnap>("HorizontalScrollSnap", "NextPage", &HorizontalScrollSnap::NextPage);
+  actions.Add<HorizontalScrollSnap>("HorizontalScrollSnap", "PreviousPage",
+                                    &HorizontalScrollSnap::PreviousPage);
 }
 
 void HorizontalScrollSnap::OnBeginDrag(const engine::PointerEvent&) {

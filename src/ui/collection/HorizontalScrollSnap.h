@@ -33,6 +33,10 @@ class HorizontalScrollSnap : public engine::Component, public engine::DragHandle
   void Update() override;
 
   void MoveToPage(int pageNumber);
+  // One page along, as the keys step the list.
+  void NextPage() { MoveToPage(CurrentPage() + 1); }
+  void PreviousPage() { MoveToPage(CurrentPage() - 1); }
+  static void RegisterActions();
   void MoveToClosestPage();
   // The page whose centre is nearest the middle of the view.
   int CurrentPage() const;

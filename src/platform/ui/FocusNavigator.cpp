@@ -1,0 +1,228 @@
+#include "platform/ui/FocusNavigator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Fields.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/input/DesktopControls.h"
+#include "platform/input/Pointer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/FocusStep.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiRaycaster.h"
+#include "platform/ui/UiRegistry.h"
+
+namespace engine {
+
+namespace {
+
+void Collect(SceneObject& o, std::vector<Button*>& out) {
+  if (!o.activeSelf()) return;
+  if (Button* b = o.GetComponent<Button>(); b != nullptr && b->IsInteractable()) out.push_back(b);
+  for (SceneObject* child : o.Children()) Collect(*child, out);
+}
+
+Rect ScreenRectOf(const Button& b) {
+  const auto* rect = b.object().GetComponent<RectTransform>();
+  return rect != nullptr ? rect->ScreenRect() : Rect{};
+}
+
+}  // namespace
+
+void FocusNavigator::Deserialize(const Fields& f) {
+  f.RequiredRef("highlight", highlight);
+  f.Get("margin", margin);
+  f.Refs("steps", steps);
+}
+
+void FocusNavigator::Awake() {
+  if (Instance == nullptr) Instance = this;
+  candidates_.reserve(64);
+  rects_.reserve(64);
+  highlight->object().SetActive(false);
+}
+
+void FocusNavigator::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+bool FocusNavigator::TakesConfirm() const {
+  return focused_.Get() != nullptr || lost_ || pressedFrame_ == time().frameCount;
+}
+
+void FocusNavigator::Clear() {
+  focused_ = nullptr;
+  lost_ = false;
+  highlight->object().SetActive(false);
+}
+
+void FocusNavigator::Reachable(std::vector<Button*>& out) {
+  out.clear();
+  static std::vector<Canvas*> roots;
+  UiRegistry::Of(scene()).ScreenDrawRoots(roots);
+  for (Canvas* c : roots) Collect(c->object(), out);
+  std::erase_if(out, [this](Button* b) { return !UiRaycaster::Reaches(scene(), b->object()); });
+  rects_.clear();
+  for (const Button* b : out) rects_.push_back(ScreenRectOf(*b));
+}
+
+void FocusNavigator::Focus(Button* button) {
+  focused_ = button;
+  lost_ = false;
+  last_ = ScreenRectOf(*button);
+  highlight->object().SetActive(true);
+}
+
+int FocusNavigator::Nearest(const std::vector<Rect>& candidates, const Rect* from, Move move,
+                            Vector2 centre) {
+  int best = -1;
+  float bestScore = std::numeric_limits<float>::max();
+  if (from == nullptr || move == Move::None) {
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+      const Vector2 d = candidates[i].center() - centre;
+      const float score = d.x * d.x + d.y * d.y;
+      if (score < bestScore) best = static_cast<int>(i), bestScore = score;
+    }
+    return best;
+  }
+  const Vector2 at = from->center();
+  if (move == Move::Next) {
+    // Reading order: rows top down (a row is anything whose middle is within half the focus' height).
+    const float row = std::max(1.0f, from->height * 0.5f);
+    auto key = [row](Vector2 p) { return std::pair{-std::round(p.y / row), p.x}; };
+    const auto here = key(at);
+    int first = -1;
+    std::pair<float, float> bestKey{std::numeric_limits<float>::max(), 0.0f}, firstKey = bestKey;
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+      const auto k = key(candidates[i].center());
+      if (k < firstKey) first = static_cast<int>(i), firstKey = k;
+      if (here < k && k < bestKey) best = static_cast<int>(i), bestKey = k;
+    }
+    return best >= 0 ? best : first;
+  }
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    const Rect& r = candidates[i];
+    const Vector2 c = r.center();
+    // How far it lies the way of the move, measured between facing edges, and how far off to the side.
+    float along = 0.0f, side = 0.0f;
+    switch (move) {
+      case Move::Up:
+        along = r.y - from->yMax(), side = c.x - at.x;
+        break;
+      case Move::Down:
+        along = from->y - r.yMax(), side = c.x - at.x;
+        break;
+      case Move::Left:
+        along = from->x - r.xMax(), side = c.y - at.y;
+        break;
+      case Move::Right:
+        along = r.x - from->xMax(), side = c.y - at.y;
+        break;
+      default:
+        break;
+    }
+    // Overlapping rectangles count by their middles, so a control inside a larger one is found too.
+    if (along < 0.0f) {
+      const Rect both = Rect::Intersect(r, *from);
+      if (both.width <= 0.0f || both.height <= 0.0f) continue;
+      const float middles = move == Move::Up     ? c.y - at.y
+                            : move == Move::Down ? at.y - c.y
+                            : move == Move::Left ? at.x - c.x
+                                                 : c.x - at.x;
+      if (middles <= 1.0f) continue;
+      along = 0.0f;
+    }
+    const float score = along + 2.0f * std::fabs(side);
+    if (score < bestScore) best = static_cast<int>(i), bestScore = score;
+  }
+  return best;
+}
+
+void FocusNavigator::MoveFocus(Move move) {
+  Button* current = focused_.Get();
+  Reachable(candidates_);
+  if (auto it = std::find(candidates_.begin(), candidates_.end(), current); it != candidates_.end()) {
+    rects_.erase(rects_.begin() + (it - candidates_.begin()));
+    candidates_.erase(it);
+  }
+  const Rect* from = current != nullptr ? &last_ : nullptr;
+  const Vector2 centre = highlight->canvas()->ScreenSize() * 0.5f;
+  const int i = Nearest(rects_, from, current ? move : Move::None, centre);
+  if (i >= 0) Focus(candidates_[static_cast<std::size_t>(i)]);
+}
+
+bool FocusNavigator::StepArea(Move move) {
+  if (move != Move::Left && move != Move::Right) return false;
+  const Button* current = focused_.Get();
+  if (current == nullptr) return false;
+  for (FocusStep* s : steps)
+    if (s->Contains(&current->object())) return s->Run(move == Move::Right);
+  return false;
+}
+
+void FocusNavigator::Update() {
+  if (suspended || Pointer::Of(engine()).Held()) {
+    if (focused_.Get() != nullptr || lost_) Clear();
+    return;
+  }
+  Button* current = focused_.Get();
+  if (current != nullptr &&
+      !(current->IsInteractable() && UiRaycaster::Reaches(scene(), current->object()))) {
+    // The control went (its panel closed, another opened on top): its nearest neighbour takes over.
+    focused_ = nullptr;
+    lost_ = true;
+    current = nullptr;
+  }
+  if (current == nullptr && lost_) {
+    Reachable(candidates_);
+    const int i = Nearest(rects_, nullptr, Move::None, last_.center());
+    if (i >= 0) Focus(candidates_[static_cast<std::size_t>(i)]);
+    current = focused_.Get();
+  }
+  DesktopControls controls(engine());
+  if (current != nullptr && controls.ConfirmPressed()) {
+    pressedFrame_ = time().frameCount;
+    current->Click();
+    controls.UsePresses();
+  }
+}
+
+void FocusNavigator::LateUpdate() {
+  if (!suspended) {
+    // Moves come after every screen's shortcuts, which take a step of their own (a number's minus and
+    // plus) before the focus moves.
+    DesktopControls controls(engine());
+    const Move move = controls.UpPressed()      ? Move::Up
+                      : controls.DownPressed()  ? Move::Down
+                      : controls.LeftPressed()  ? Move::Left
+                      : controls.RightPressed() ? Move::Right
+                      : controls.TabPressed()   ? Move::Next
+                                                : Move::None;
+    if (move != Move::None && !StepArea(move)) MoveFocus(move);
+    // Escape or B that found nothing to close puts the focus away, giving the keys back to play.
+    if (controls.BackPressed() || controls.EscapePressed()) Clear();
+  }
+  Place();
+}
+
+void FocusNavigator::Place() {
+  const Button* current = focused_.Get();
+  if (current == nullptr) return;
+  const Rect r = ScreenRectOf(*current);
+  last_ = r;
+  const SceneObject* up = highlight->object().Parent();
+  const auto* parent = up != nullptr ? up->GetComponent<RectTransform>() : nullptr;
+  if (parent == nullptr) return;  // a highlight with nothing to be placed in
+  const Vector2 lo = parent->ScreenToLocal({r.x, r.y});
+  const Vector2 hi = parent->ScreenToLocal({r.xMax(), r.yMax()});
+  highlight->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  highlight->SetAnchoredPosition((lo + hi) * 0.5f - parent->rect().center());
+  highlight->SetSizeDelta({hi.x - lo.x + 2.0f * margin, hi.y - lo.y + 2.0f * margin});
+}
+
+}  // namespace engine

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Lifetime.h"
+#include "platform/render/Rect.h"
+
+namespace engine {
+
+class Button;
+class FocusStep;
+class RectTransform;
+
+// Keyboard and controller focus over a scene's controls, as desktop and console UI toolkits give it:
+// the arrows, the d-pad and the stick move a visible focus to the nearest control in that direction
+// that a tap could reach now (so only the topmost panel's controls), Tab to the next one in reading
+// order, and Enter, Space or the pad's A press it. The focus shows on the first move and goes away
+// with Escape or B when nothing is left to close, with a touch, and while the game plays
+// (`suspended`). A focus whose control goes (a panel closed over it or opened on top) moves to the
+// nearest control that can be reached.
+//
+// Steps: inside an area (a carousel, a page list) left and right run the area's actions instead of
+// moving the focus, so the area steps with the focus kept on it.
+//
+// Authored: {"type": "FocusNavigator", "highlight": "FocusHighlight/Frame", "margin": 12,
+//            "steps": ["KeyShortcuts/BodiesStep", ...]}   (objects with a FocusStep)
+class FocusNavigator : public Component {
+ public:
+  static constexpr int kExecutionOrder = -100;  // before every screen's key shortcuts
+
+  enum class Move { None, Up, Down, Left, Right, Next };
+
+  RectTransform* highlight = nullptr;  // drawn round the focused control
+  float margin = 12.0f;                // canvas units of the highlight round the control
+  std::vector<FocusStep*> steps;
+  bool suspended = false;  // set by the game while the keys play instead
+
+  static inline FocusNavigator* Instance = nullptr;
+
+  void Deserialize(const Fields& f) override;
+  void Awake() override;
+  void OnDestroy() override;
+  void Update() override;
+  void LateUpdate() override;
+
+  Button* Focused() const { return focused_.Get(); }
+  // Whether the confirm keys belong to the focus this frame (it is shown, or it just pressed something).
+  bool TakesConfirm() const;
+  // Hides the focus.
+  void Clear();
+
+  // Which of `candidates` (screen rectangles) a move from `from` reaches: the nearest one lying that
+  // way, a sideways offset counting double; -1 when none does. Without `from`, the one nearest `centre`.
+  // Next takes the following one in reading order (top to bottom, left to right), round to the first.
+  static int Nearest(const std::vector<Rect>& candidates, const Rect* from, Move move, Vector2 centre);
+
+ private:
+  // The controls a tap could press now, with their screen rectangles in rects_.
+  void Reachable(std::vector<Button*>& out);
+  void Focus(Button* button);
+  void MoveFocus(Move move);
+  bool StepArea(Move move);
+  void Place();
+
+  Weak<Button> focused_;
+  Rect last_{};        // the focused control's last screen rectangle, to find its successor
+  bool lost_ = false;  // the focused control went: its successor is found next
+  std::int64_t pressedFrame_ = -1;
+  std::vector<Button*> candidates_;
+  std::vector<Rect> rects_;
+};
+
+}  // namespace engine
