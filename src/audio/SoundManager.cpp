@@ -153,7 +153,7 @@ engine::AudioSource& SoundManager::Prepare(const Entry& entry) {
 }
 
 void SoundManager::StartSource(engine::AudioSource& source, Entry& entry) {
-  source.SetMute(muted);
+  source.SetMute(Silent());
   source.Play();
   ++entry.played;
   recent_[static_cast<std::size_t>(totalPlays_ % kRecent)] = {entry.data->AudioName,
@@ -208,8 +208,13 @@ void SoundManager::Stop(std::string_view clipName) {
 }
 
 void SoundManager::SetMute(bool mute) {
-  for (engine::AudioSource* source : sources) source->SetMute(mute);
   muted = mute;
+  for (engine::AudioSource* source : sources) source->SetMute(Silent());
+}
+
+void SoundManager::OnApplicationPause(bool paused) {
+  background_ = paused;
+  SetMute(muted);
 }
 
 void SoundManager::CheckMute() {

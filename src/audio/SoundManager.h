@@ -47,6 +47,8 @@ class SoundManager : public SingletonBehaviour<SoundManager> {
   void Deserialize(const engine::Fields& f) override;
   void Awake() override;
   void OnDestroy() override;
+  // Nothing sounds while the game is in the background; the setting is kept for the return.
+  void OnApplicationPause(bool paused) override;
 
   // One-shot; held back (never started) while paused.
   void Play(std::string_view audioName);
@@ -104,7 +106,10 @@ class SoundManager : public SingletonBehaviour<SoundManager> {
   void OnAdStarted();
   void OnAdFinished(const engine::AdResponse& response);
   static bool Busy(const engine::AudioSource& source);
+  // Muted by the setting or a video (`muted`), or by the game being in the background.
+  bool Silent() const { return muted || background_; }
 
+  bool background_ = false;
   std::unordered_map<std::string, Entry, NameHash, std::equal_to<>> AudioDict;
   std::set<std::string, std::less<>> unknownLogged_;
   std::array<Started, kRecent> recent_{};

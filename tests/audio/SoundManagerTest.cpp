@@ -139,6 +139,23 @@ TEST(SoundManagerTest, PausedGameHoldsEffectsBackButStartsMusicAndKeepsTheJingle
   EXPECT_EQ(f.sound().PlayCount(Sounds::Pop), 0) << "the held-back effect does not start later";
 }
 
+// The menu music played on while the game was in the background.
+TEST(SoundManagerTest, TheBackgroundSilencesEverythingAndTheReturnGoesBackToTheSetting) {
+  for (int stored : {1, 0}) {
+    SCOPED_TRACE(stored);
+    SoundFixture f(stored);
+    f.sound().Play(Sounds::IntroSong, true);
+    f.t.engine().SendApplicationPause(true);
+    EXPECT_TRUE(f.AllMuted());
+    f.sound().Play(Sounds::GameplaySong, true);
+    EXPECT_TRUE(f.AllMuted()) << "music started in the background is silent too";
+    EXPECT_EQ(f.sound().muted, stored == 0) << "the setting is kept";
+    f.t.engine().SendApplicationPause(false);
+    ASSERT_EQ(f.sound().sources.size(), 2u);
+    for (const engine::AudioSource* s : f.sound().sources) EXPECT_EQ(s->mute(), stored == 0);
+  }
+}
+
 TEST(SoundManagerTest, ThrottledPlayKeepsItsIntervalAtAnyFrameRate) {
   for (double fps : {30.0, 60.0, 144.0}) {
     SCOPED_TRACE(fps);
