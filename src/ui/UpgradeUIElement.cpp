@@ -34,12 +34,13 @@ void UpgradeUIElement::SetText(const std::string& currValue, const std::string& 
 }
 
 void UpgradeUIElement::EnableDisable(bool canBuyWithCoins, bool menuOpened) {
-  SetActive(diamondActiveButton, true);
+  const bool canBuyWithDiamonds =
+      UpgradeManager::Instance && UpgradeManager::Instance->CanBuyUpgradeWithDiamonds();
+  SetActive(diamondActiveButton, canBuyWithDiamonds);
+  SetActive(diamondInactiveButton, !canBuyWithDiamonds);
   SetActive(coinActiveButton, canBuyWithCoins);
   SetActive(coinInactiveButton, !canBuyWithCoins);
-  if (!canBuyWithCoins &&
-      !(UpgradeManager::Instance && UpgradeManager::Instance->CanBuyUpgradeWithDiamonds()))
-    return;
+  if (!canBuyWithCoins && !canBuyWithDiamonds) return;
   if (active == nullptr) return;
 
   if (!menuOpened || active->activeInHierarchy()) {

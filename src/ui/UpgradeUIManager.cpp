@@ -138,7 +138,8 @@ void UpgradeUIManager::BuyWithDiamonds(UpgradeType type) {
   upgrades->Upgrade(type, true);
   if (UpgradeUIElement* row = Row(type)) row->EnableDisable(upgrades->CanBuyUpgrade(type), false);
   UpdateUpgradeUI(static_cast<int>(type));
-  if (!upgrades->CanBuyUpgrade(type) && !upgrades->CanBuyUpgradeWithDiamonds()) UpdateAllUpgradeUI(false);
+  // The last diamond greys every row's diamond button.
+  if (!upgrades->CanBuyUpgrade(type) || !upgrades->CanBuyUpgradeWithDiamonds()) UpdateAllUpgradeUI(false);
   PlayBuySound();
 }
 

@@ -80,8 +80,8 @@ TEST_F(UpgradeMenuTest, RowsShowValuesWithTheirUnitAndCompactPricesAndGreyWhatIs
     EXPECT_EQ(Row(i, "CoinInactive/Price").GetComponent<engine::Text>()->text(), prices[i]);
     EXPECT_EQ(CoinUsable(i), covered[i]);
     EXPECT_EQ(Lit(i), covered[i]) << "without diamonds a row lights up once its price is covered";
-    EXPECT_TRUE(Row(i, "DiamondActive").activeSelf());
-    EXPECT_FALSE(Row(i, "DiamondInactive").activeSelf());
+    EXPECT_FALSE(Row(i, "DiamondActive").activeSelf()) << "no diamond: the diamond button is grey";
+    EXPECT_TRUE(Row(i, "DiamondInactive").activeSelf());
   }
 }
 
@@ -113,16 +113,20 @@ TEST_F(UpgradeMenuTest, DiamondsLightEveryRowAndBuyAStepAtTheSamePrice) {
   for (int i = 0; i < 4; ++i) {
     EXPECT_TRUE(Lit(i)) << kRows[i];
     EXPECT_FALSE(CoinUsable(i)) << kRows[i];
+    EXPECT_TRUE(Row(i, "DiamondActive").activeSelf()) << kRows[i];
   }
   EXPECT_TRUE(Tap(3, "DiamondActive"));
   EXPECT_EQ(game().totalDiamonds, 0);
   EXPECT_EQ(Value(3), "110 %");
   EXPECT_EQ(Price(3), "1");
 
-  // No diamond left: the control does nothing.
+  // No diamond left: every row's diamond button turns grey, and a call by hand buys nothing.
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_FALSE(Row(i, "DiamondActive").activeSelf()) << kRows[i];
+    EXPECT_TRUE(Row(i, "DiamondInactive").activeSelf()) << kRows[i];
+  }
   std::vector<UpgradeType> bought;
   auto sub = UpgradeManager::BoughtUpgrade.Subscribe([&](UpgradeType type) { bought.push_back(type); });
-  EXPECT_TRUE(Tap(2, "DiamondActive"));
   menu().BuyWithDiamonds(UpgradeType::Coins);
   EXPECT_TRUE(bought.empty());
   EXPECT_EQ(Value(2), "100 %");
