@@ -17,10 +17,14 @@ void GCManager::SignIn(Callback callback) {
 }
 
 void GCManager::ToggleSignInOut(Callback callback) {
-  if (!engine::GameServices::Of(engine()).IsAuthenticated()) SignIn(std::move(callback));
+  if (!IsSignedIn()) SignIn(std::move(callback));
 }
 
 void GCManager::SignOut(Callback) {}
+
+bool GCManager::IsSignedIn() const {
+  return engine::GameServices::Of(engine()).IsAuthenticated();
+}
 
 void GCManager::ShowLeaderboard() {
   engine::GameServices::Of(engine()).ShowLeaderboardUI(leaderboardID);

@@ -16,6 +16,7 @@ class GCManager : public SingletonBehaviour<GCManager>, public GameService {
   void ToggleSignInOut(Callback callback) override;
   void SignIn(Callback callback) override;
   void SignOut(Callback callback) override;
+  bool IsSignedIn() const override;
   void ShowLeaderboard() override;
   void SubmitToLeaderboard(int score) override;
   void ShowAchievements() override;

@@ -13,7 +13,7 @@ class GPGSManager : public SingletonBehaviour<GPGSManager>, public GameService {
   void ToggleSignInOut(Callback callback) override;
   void SignIn(Callback callback) override;
   void SignOut(Callback callback) override;
-  bool IsSignedIn() const;
+  bool IsSignedIn() const override;
   void ShowLeaderboard() override;
   void SubmitToLeaderboard(int score) override;
   void ShowAchievements() override;

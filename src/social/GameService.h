@@ -16,6 +16,7 @@ class GameService {
   virtual void ToggleSignInOut(Callback callback) = 0;
   virtual void SignIn(Callback callback) = 0;
   virtual void SignOut(Callback callback) = 0;
+  virtual bool IsSignedIn() const = 0;
   virtual void ShowLeaderboard() = 0;
   virtual void SubmitToLeaderboard(int score) = 0;
   virtual void ShowAchievements() = 0;

@@ -39,7 +39,15 @@ void GameServicesManager::SignOut() {
 }
 
 void GameServicesManager::ShowLeaderboard() {
-  if (gameService) gameService->ShowLeaderboard();
+  if (!gameService) return;
+  if (gameService->IsSignedIn()) return gameService->ShowLeaderboard();
+  // Signed out, the scores need a sign-in first: it is asked for, and they open once it is given.
+  gameService->SignIn([self = engine::Weak<GameServicesManager>(this)](bool success) {
+    GameServicesManager* front = self.Get();
+    if (front == nullptr) return;
+    front->CheckSignInStatus(success);
+    if (success && front->gameService) front->gameService->ShowLeaderboard();
+  });
 }
 
 void GameServicesManager::ShowAchievements() {

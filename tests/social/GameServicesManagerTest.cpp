@@ -65,6 +65,22 @@ TEST_F(GameServicesManagerTest, ADeclinedSignInDimsBothControlsAndAPressAsksAgai
   EXPECT_EQ(services().DefaultLeaderboard(), GPGSIds::leaderboard_high_score);
 }
 
+// SCORES while signed out did nothing at all: it asks for the sign-in and opens the scores once given.
+TEST_F(GameServicesManagerTest, ScoresWhileSignedOutAskForTheSignInFirst) {
+  Load(Answer::NotNow);
+  services().SetAnswer(Answer::Person);
+  for (const bool given : {false, true}) {
+    SCOPED_TRACE(given ? "signed in" : "declined");
+    front().ShowLeaderboard();
+    ASSERT_NE(services().SignInDialog(), nullptr);
+    EXPECT_EQ(services().LeaderboardPanel(), nullptr);
+    services().SignInDialog()->Answer(given);
+    t.Frames(1);
+    EXPECT_EQ(services().LeaderboardPanel() != nullptr, given);
+    EXPECT_EQ(SignInShown(), !given);
+  }
+}
+
 TEST_F(GameServicesManagerTest, SigningOutThroughTheToggleDimsAtOnce) {
   Load(Answer::SignIn);
   ASSERT_TRUE(services().IsAuthenticated());
