@@ -4,6 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/storage/PreferenceStore.h"
+#include "support/OwnMounts.h"
 #include "support/ZamborraBinary.h"
 
 namespace zamborra::testing {
@@ -49,14 +50,34 @@ TEST(HostileInputTest, UnusableReplaysAndClockJumpsExitNonZeroNamingTheCause) {
 }
 
 TEST(HostileInputTest, ASecondCopyOnTheSameDataFolderSaysSoAndExits) {
+  // Removing a lock file of earlier versions, while the first copy runs, lets no second one in.
+  for (const bool removeLockFile : {false, true}) {
+    SCOPED_TRACE(removeLockFile ? "lock file removed" : "as it is");
+    TempDir dir;
+    engine::Engine first;  // the running copy
+    engine::PreferenceStore::Of(first).Open(dir / "preferences.sqlite");
+    engine::PreferenceStore::Of(first).SetInt("totalCoins", 221);
+    if (removeLockFile) std::filesystem::remove(dir / "preferences.sqlite.lock");
+    const auto run = RunZamborra({"--headless", "--frames", "5", "--data-dir", dir.path().string()});
+    EXPECT_EQ(run.exitCode, 4);
+    EXPECT_NE(run.err.find("already running"), std::string::npos) << run.err;
+    EXPECT_EQ(engine::PreferenceStore::Of(first).GetInt("totalCoins"), 221);
+  }
+}
+
+TEST(HostileInputTest, AReadOnlyDataFolderIsNamedAsSuch) {
   TempDir dir;
-  engine::Engine first;  // the running copy
-  engine::PreferenceStore::Of(first).Open(dir / "preferences.sqlite");
-  engine::PreferenceStore::Of(first).SetInt("totalCoins", 221);
-  const auto run = RunZamborra({"--headless", "--frames", "5", "--data-dir", dir.path().string()});
-  EXPECT_EQ(run.exitCode, 4);
-  EXPECT_NE(run.err.find("already running"), std::string::npos) << run.err;
-  EXPECT_EQ(engine::PreferenceStore::Of(first).GetInt("totalCoins"), 221);
+  ASSERT_EQ(RunZamborra({"--headless", "--frames", "2", "--data-dir", dir.path().string()}).exitCode, 0);
+  const auto failed = OwnMounts::OnReadOnly(dir.path(), [&]() -> std::string {
+    const auto run = RunZamborra({"--headless", "--frames", "2", "--data-dir", dir.path().string()});
+    if (run.exitCode == 0) return "the game ran on a data folder it cannot save to";
+    if (run.err.find("data folder " + dir.path().string() + " is read-only") == std::string::npos ||
+        run.err.find("set aside") != std::string::npos)
+      return "not said: " + run.err;
+    return "";
+  });
+  if (!failed) GTEST_SKIP() << "this machine lets no test mount a folder read-only";
+  EXPECT_EQ(*failed, "");
 }
 
 TEST(HostileInputTest, StoreTextThatIsNotUtf8IsDumpedWithReplacementsAndItsKeyLogged) {

@@ -193,6 +193,25 @@ TEST(ProgramTest, AnAnalyticsOrServicesStoreThatCannotOpenIsSaidOnceAndTheGamePl
   }
 }
 
+// A disk with a few kilobytes free: too little for the store's journal (the smaller size) or for the
+// analytics queue (the larger). The game starts, plays and says that progress is not saved.
+TEST(ProgramTest, ANearlyFullDiskStillStartsAndPlays) {
+  for (const std::size_t kilobytes : {24, 80}) {
+    SCOPED_TRACE(std::to_string(kilobytes) + " KB");
+    TempDir disk;
+    const auto failed = OwnMounts::OnSmallDisk(disk.path(), kilobytes * 1024, [&]() -> std::string {
+      const auto run = RunZamborra({"--headless", "--frames", "240", "--data-dir", (disk / "data").string(),
+                                    "--cache-dir", (disk / "cache").string(), "--dump-state"});
+      if (run.exitCode != 0) return "the game stopped: " + run.err;
+      if (run.LastSnapshot()["frame"] != 240) return "it did not play on";
+      if (run.err.find("playing on") == std::string::npos) return "nothing said: " + run.err;
+      return "";
+    });
+    if (!failed) GTEST_SKIP() << "this machine lets no test mount a small disk";
+    EXPECT_EQ(*failed, "");
+  }
+}
+
 // Ctrl-C, a shutdown and a closed terminal each end the game as its own quit does: a clean exit with
 // the snapshot of the frame it stopped at and the store closed.
 TEST(ProgramTest, StopSignalsEndTheGameCleanly) {

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -18,6 +19,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/storage/SafeFile.h"
 #include "platform/storage/SqliteFile.h"
 
 namespace engine {
@@ -34,6 +36,11 @@ struct BadStore : std::runtime_error {
 // set aside like a damaged one, what it held carried over into the fresh store.
 struct RefusesWrites : BadStore {
   using BadStore::BadStore;
+};
+// The disk has no room for what SQLite writes to open the store (its journal, its shared-memory
+// index, the file's mark): nothing is wrong with the file, which is read and kept as it is.
+struct NoRoom : StorageError {
+  using StorageError::StorageError;
 };
 
 // Marks the file as this game's store (SQLite's application_id, "ZMBR") and its layout's version.
@@ -90,9 +97,16 @@ struct PreferenceStore::Db {
 
   std::string Error() const { return conn ? sqlite3_errmsg(conn) : "out of memory"; }
 
-  // Throws BadStore for unreadable content, StorageError for everything else.
+  bool Full(int rc) const {
+    const int error = sqlite3_system_errno(conn);
+    return (rc & 0xff) == SQLITE_FULL ||
+           ((rc & 0xff) == SQLITE_IOERR && (error == ENOSPC || error == EDQUOT));
+  }
+
+  // Throws NoRoom for a full disk, BadStore for unreadable content, StorageError for everything else.
   void Check(int rc, std::string_view doing) const {
     if (rc == SQLITE_OK || rc == SQLITE_ROW || rc == SQLITE_DONE) return;
+    if (Full(rc)) throw NoRoom(fmt::format("{}: {} failed: the disk is full ({})", path, doing, Error()));
     if (SqliteFile::IsBadContent(rc))
       throw BadStore(fmt::format("{}: not a readable preference store ({})", path, Error()));
     if ((rc & 0xff) == SQLITE_READONLY)
@@ -121,14 +135,56 @@ struct PreferenceStore::Db {
   }
 
   void Open(std::map<std::string, Value, std::less<>>& into) {
+    Connect();
+    CheckOwner();
+    const std::string mode = Query("PRAGMA journal_mode=WAL", "switching to the write-ahead journal");
+    if (mode != "wal")
+      throw StorageError(fmt::format("{}: cannot use a write-ahead journal (mode stays {})", path, mode));
+    // A commit reaches the journal with a write() and no fsync: a killed process loses nothing, only a
+    // power cut may drop the last commits. Checkpoints never run inside a commit (see the worker).
+    Exec("PRAGMA synchronous=NORMAL", "setting the sync level");
+    Exec("PRAGMA wal_autocheckpoint=0", "turning off automatic checkpoints");
+    sqlite3_wal_hook(conn, &Db::OnCommit, this);
+    Load(into);
+    // A real write, so a store we can read but never write fails now, not silently in play.
+    const std::string mark =
+        fmt::format("BEGIN IMMEDIATE; {}; PRAGMA application_id = {}; PRAGMA user_version = {}; COMMIT",
+                    kSchema, kApplicationId, kSchemaVersion);
+    if (const int rc = sqlite3_exec(conn, mark.c_str(), nullptr, nullptr, nullptr); rc != SQLITE_OK) {
+      const std::string why = Error();
+      const bool full = Full(rc);
+      sqlite3_exec(conn, "ROLLBACK", nullptr, nullptr, nullptr);
+      if (full) throw NoRoom(fmt::format("{}: the disk is full ({})", path, why));
+      throw RefusesWrites(fmt::format("{}: the preference store refuses writes ({})", path, why));
+    }
+    Check(sqlite3_prepare_v3(conn, kPut, -1, SQLITE_PREPARE_PERSISTENT, &put, nullptr),
+          "preparing the write");
+    worker = std::thread([this] { Work(); });
+  }
+
+  void Connect() {
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(path.c_str(), &conn, flags, nullptr) != SQLITE_OK)
       throw StorageError(fmt::format("{}: cannot open the preference store ({})", path, Error()));
     if (sqlite3_db_readonly(conn, "main") == 1)
       throw StorageError(fmt::format("{}: the preference store is read-only", path));
     sqlite3_busy_timeout(conn, kBusyTimeoutMs);
+  }
 
-    // Read-only checks first: until the file is known to be a store, nothing in it is changed.
+  // Reads the values and writes nothing, for a disk with no room: in exclusive locking mode SQLite
+  // keeps the journal's index in memory, so it needs no shared-memory file either, and on close the
+  // journal is kept as it is, not folded in.
+  void Read(std::map<std::string, Value, std::less<>>& into) {
+    Connect();
+    sqlite3_db_config(conn, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    Exec("PRAGMA locking_mode=EXCLUSIVE", "reading without writing");
+    CheckOwner();
+    Load(into);
+  }
+
+  // Whether the file is a store of ours. Read-only checks: until the file is known to be a store,
+  // nothing in it is changed.
+  void CheckOwner() const {
     const std::string check = Query("PRAGMA quick_check", "checking the file");
     if (check != "ok") throw BadStore(fmt::format("{}: the file is damaged ({})", path, check));
     const std::string appId = Query("PRAGMA application_id", "reading the file's owner");
@@ -152,28 +208,6 @@ struct PreferenceStore::Db {
       sqlite3_finalize(probe);
       if (rc != SQLITE_OK) throw BadStore(fmt::format("{}: not a preference store ({})", path, Error()));
     }
-
-    const std::string mode = Query("PRAGMA journal_mode=WAL", "switching to the write-ahead journal");
-    if (mode != "wal")
-      throw StorageError(fmt::format("{}: cannot use a write-ahead journal (mode stays {})", path, mode));
-    // A commit reaches the journal with a write() and no fsync: a killed process loses nothing, only a
-    // power cut may drop the last commits. Checkpoints never run inside a commit (see the worker).
-    Exec("PRAGMA synchronous=NORMAL", "setting the sync level");
-    Exec("PRAGMA wal_autocheckpoint=0", "turning off automatic checkpoints");
-    sqlite3_wal_hook(conn, &Db::OnCommit, this);
-    Load(into);
-    // A real write, so a store we can read but never write fails now, not silently in play.
-    const std::string mark =
-        fmt::format("BEGIN IMMEDIATE; {}; PRAGMA application_id = {}; PRAGMA user_version = {}; COMMIT",
-                    kSchema, kApplicationId, kSchemaVersion);
-    if (sqlite3_exec(conn, mark.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
-      const std::string why = Error();
-      sqlite3_exec(conn, "ROLLBACK", nullptr, nullptr, nullptr);
-      throw RefusesWrites(fmt::format("{}: the preference store refuses writes ({})", path, why));
-    }
-    Check(sqlite3_prepare_v3(conn, kPut, -1, SQLITE_PREPARE_PERSISTENT, &put, nullptr),
-          "preparing the write");
-    worker = std::thread([this] { Work(); });
   }
 
   void Load(std::map<std::string, Value, std::less<>>& into) const {
@@ -297,16 +331,19 @@ struct PreferenceStore::Db {
   }
 };
 
-// An exclusive lock on a file beside the store, held while the store is open, so a second copy of the
-// game on the same data folder stops instead of overwriting the first one's progress.
+// An exclusive lock on the store file itself, held while the store is open, so a second copy of the
+// game on the same data folder stops instead of overwriting the first one's progress. A lock on a
+// file beside the store went with that file when it was removed; the store cannot be removed without
+// its progress. flock() locks are apart from SQLite's own (fcntl) locks on the file. The descriptor
+// is closed only after SQLite's connections: closing one of a process's descriptors of a file drops
+// that process's fcntl locks on it.
 struct PreferenceStore::Lock {
   int fd = -1;
   explicit Lock(const fs::path& store) {
-    const fs::path file = fs::path(store) += ".lock";
-    fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    std::string why;
+    fd = SafeFile::OpenPlain(store, why);
     if (fd < 0)
-      throw StorageError(
-          fmt::format("{}: cannot open the lock file ({})", file.string(), std::strerror(errno)));
+      throw StorageError(fmt::format("{}: cannot open the preference store ({})", store.string(), why));
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
       const int error = errno;
       ::close(fd);
@@ -314,10 +351,17 @@ struct PreferenceStore::Lock {
         throw StoreInUse(fmt::format("{}: the game is already running with this data folder",
                                      store.parent_path().string()));
       throw StorageError(
-          fmt::format("{}: cannot lock the preference store ({})", file.string(), std::strerror(error)));
+          fmt::format("{}: cannot lock the preference store ({})", store.string(), std::strerror(error)));
     }
   }
   ~Lock() { ::close(fd); }
+  // Whether the locked file is still the one under `store` (a set-aside moves it away).
+  bool Holds(const fs::path& store) const {
+    struct stat held {
+    }, there{};
+    return ::fstat(fd, &held) == 0 && ::stat(store.c_str(), &there) == 0 && held.st_ino == there.st_ino &&
+           held.st_dev == there.st_dev;
+  }
 };
 
 PreferenceStore::PreferenceStore(Engine&) {}
@@ -338,6 +382,7 @@ void PreferenceStore::Open(const fs::path& file) {
   path_ = file;
 
   pending_.clear();
+  waitingForRoom_ = false;
   lock_.reset();
 
   std::map<std::string, Value, std::less<>> loaded, carried;
@@ -349,10 +394,21 @@ void PreferenceStore::Open(const fs::path& file) {
         throw StorageError(fmt::format("{}: cannot create the folder of the preference store ({})",
                                        file.string(), ec.message()));
     }
+    SqliteFile::CheckPlace(file, "preference store");
     lock_ = std::make_unique<Lock>(file);
-    db_ = OpenOrSetAside(file, loaded, carried);
+    try {
+      OpenDb(loaded, carried);
+    } catch (const NoRoom& full) {
+      // The game plays on from what the store holds and saves it all once there is room.
+      loaded.clear();
+      carried.clear();
+      Db(file.string()).Read(loaded);
+      waitingForRoom_ = everFailed_ = true;
+      Log::Errorf("{}; playing on, progress is saved once there is room", full.what());
+    }
   } catch (...) {
     // The program stops on this; until then the values already set stay readable.
+    db_.reset();
     lock_.reset();
     values_ = std::move(earlier);
     throw;
@@ -360,6 +416,38 @@ void PreferenceStore::Open(const fs::path& file) {
   values_ = std::move(loaded);
   for (auto& [key, value] : carried) Write(key, value);
   for (auto& [key, value] : earlier) Write(key, value);
+}
+
+void PreferenceStore::OpenDb(std::map<std::string, Value, std::less<>>& loaded,
+                             std::map<std::string, Value, std::less<>>& carried) {
+  // A store set aside took the lock with it: the fresh file is locked before the old lock goes, also
+  // when it then has no room to open.
+  auto relock = [this] {
+    if (!lock_->Holds(path_)) lock_ = std::make_unique<Lock>(path_);
+  };
+  try {
+    db_ = OpenOrSetAside(path_, loaded, carried);
+  } catch (const NoRoom&) {
+    relock();
+    throw;
+  }
+  relock();
+}
+
+bool PreferenceStore::OpenOnceThereIsRoom() {
+  std::map<std::string, Value, std::less<>> loaded, carried;
+  try {
+    OpenDb(loaded, carried);
+  } catch (const StorageError&) {
+    db_.reset();
+    return false;  // said when it first failed
+  }
+  waitingForRoom_ = false;
+  Log::Infof("{}: there is room again; saving", path_.string());
+  // What the game holds is what the file held and every change since: all of it goes in.
+  const auto held = values_;
+  for (const auto& [key, value] : held) Write(key, value);
+  return true;
 }
 
 std::unique_ptr<PreferenceStore::Db> PreferenceStore::OpenOrSetAside(
@@ -453,6 +541,7 @@ void PreferenceStore::Saved(bool written, std::string_view key) {
 }
 
 void PreferenceStore::RetryPending() {
+  if (waitingForRoom_ && !OpenOnceThereIsRoom()) return;
   if (!db_ || pending_.empty()) return;
   const std::string key = *pending_.begin();
   Write(key, values_.find(key)->second);

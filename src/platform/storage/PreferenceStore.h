@@ -29,7 +29,9 @@ class PreferenceStore : public Extension {
 
   // Opens (or creates) the store file. A file that is not a readable store is kept beside the fresh
   // one under a time-stamped name, with a log line; a path that cannot be opened at all throws
-  // StorageError naming it.
+  // StorageError naming it, and StoreInUse when another copy of the game holds it. On a disk with no
+  // room to open it the values are read without writing anything and kept in memory, and the store
+  // opens at a later RetryPending() once there is room (EverFailed() meanwhile).
   void Open(const std::filesystem::path& file);
   const std::filesystem::path& Path() const { return path_; }
 
@@ -42,7 +44,7 @@ class PreferenceStore : public Extension {
 
   // Keys whose last write the database refused (a full disk); each goes in with the next write that
   // succeeds, or RetryPending(). Their values are in memory meanwhile.
-  bool HasPending() const { return !pending_.empty(); }
+  bool HasPending() const { return waitingForRoom_ || !pending_.empty(); }
   void RetryPending();
   // A write failed at some point since Open: the player is told once that progress is not saved.
   bool EverFailed() const { return everFailed_; }
@@ -61,11 +63,17 @@ class PreferenceStore : public Extension {
   static std::unique_ptr<Db> OpenOrSetAside(const std::filesystem::path& file,
                                             std::map<std::string, Value, std::less<>>& loaded,
                                             std::map<std::string, Value, std::less<>>& carried);
+  // Opens the database on path_ and keeps the lock on the file that is there after a set-aside.
+  void OpenDb(std::map<std::string, Value, std::less<>>& loaded,
+              std::map<std::string, Value, std::less<>>& carried);
+  // Opens the store that had no room at Open and writes every value held; false while still no room.
+  bool OpenOnceThereIsRoom();
   void Saved(bool written, std::string_view key);
   void Write(std::string_view key, const Value& value);
   std::map<std::string, Value, std::less<>> values_;
   std::set<std::string, std::less<>> pending_;
   bool everFailed_ = false;
+  bool waitingForRoom_ = false;
   std::unique_ptr<Lock> lock_;
   std::unique_ptr<Db> db_;
   std::filesystem::path path_;

@@ -331,6 +331,42 @@ TEST_F(PreferenceStoreTest, WritesRefusedByAFullDiskGoInOnceItTakesWritesAgain) 
   Stop();  // before the disk stand-in goes
 }
 
+// A disk with no room for the journal or the file's mark: the store opens from what it holds, the game
+// is told progress is not saved, and everything goes in once there is room; nothing is set aside.
+TEST_F(PreferenceStoreTest, AStoreOnAFullDiskOpensFromWhatItHoldsAndSavesItAllOnceThereIsRoom) {
+  for (const bool fresh : {false, true}) {
+    SCOPED_TRACE(fresh ? "a fresh install" : "a store with progress");
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    if (!fresh) {
+      PreferenceStore& before = Restart();
+      before.SetInt("totalCoins", 118);
+      before.SetString("gamedata", R"({"playCount":3})");
+      Stop();
+    }
+    testing::FullDisk disk;
+    disk.full = true;
+    testing::LogCapture log;
+    PreferenceStore& store = Restart();
+    EXPECT_NE(log.Find(Log::Level::Error, "full", "playing on"), nullptr);
+    EXPECT_EQ(store.GetInt("totalCoins"), fresh ? 0 : 118);
+    EXPECT_EQ(store.GetString("gamedata"), fresh ? "" : R"({"playCount":3})");
+    EXPECT_TRUE(store.EverFailed()) << "the save warning shows";
+    store.SetInt("Level", 4);
+    store.RetryPending();  // still no room
+    EXPECT_TRUE(store.HasPending());
+    disk.full = false;
+    store.RetryPending();
+    EXPECT_FALSE(store.HasPending());
+    Stop();
+    EXPECT_TRUE(SetAsideFiles().empty());
+    PreferenceStore& after = Restart();
+    EXPECT_EQ(after.GetInt("Level"), 4);
+    EXPECT_EQ(after.GetInt("totalCoins", -1), fresh ? -1 : 118);
+    Stop();  // before the disk stand-in goes
+  }
+}
+
 TEST_F(PreferenceStoreTest, AStoreThatRefusesWritesIsSetAsideWithItsValuesCarriedOver) {
   Restart().SetInt("totalCoins", 118);
   Stop();
@@ -384,6 +420,17 @@ TEST_F(PreferenceStoreTest, ASecondCopyOnTheSameFolderIsRefusedUntilTheFirstClos
   Stop();
   PreferenceStore::Of(second).Open(file());
   EXPECT_EQ(PreferenceStore::Of(second).GetInt("totalCoins"), 221);
+}
+
+// The lock is on the store file itself: a damaged file set aside at open takes the old lock with it,
+// and the fresh file is locked in its place.
+TEST_F(PreferenceStoreTest, AStoreSetAsideAtOpenStillKeepsASecondCopyOut) {
+  WriteFile(file(), "totalCoins=500\n");
+  testing::LogCapture quiet;
+  Restart().SetInt("totalCoins", 7);
+  ASSERT_EQ(SetAsideFiles().size(), 1u);
+  Engine second;
+  EXPECT_THROW(PreferenceStore::Of(second).Open(file()), StoreInUse);
 }
 
 TEST_F(PreferenceStoreTest, NumbersBeyondAnIntAreReadWithinRange) {
