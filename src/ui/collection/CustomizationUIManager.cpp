@@ -427,16 +427,35 @@ SkylineShopItem* CustomizationUIManager::GetSelectedShopItem() const {
   return best;
 }
 
+void CustomizationUIManager::NameCentrePage(const SkylineShopItem& item) {
+  if (!currentSelectedSkylineLabel) return;
+  if (item.isLocked)
+    currentSelectedSkylineLabel->SetText(item.IsComingSoon() ? Skyline::kComingSoon : "LOCKED");
+  else
+    currentSelectedSkylineLabel->SetText(item.itemName);
+}
+
 void CustomizationUIManager::UpdateSelectedSkyline() {
+  if (outlineAway_ && currentSelectedSkylineOutline && SkylineTabShown()) {
+    auto& tweens = engine::Tweens::Of(engine());
+    tweens.Kill(*currentSelectedSkylineOutline);
+    UiTweens::Fade(*currentSelectedSkylineOutline, 1.0f, kFade);
+  }
+  outlineAway_ = false;
   SkylineShopItem* item = GetSelectedShopItem();
   if (!item) return;
-  if (item->isLocked) {
-    if (currentSelectedSkylineLabel)
-      currentSelectedSkylineLabel->SetText(item->IsComingSoon() ? Skyline::kComingSoon : "LOCKED");
-    return;
-  }
-  if (CustomizationManager* custom = CustomizationManager::Instance) custom->SetSkyline(item->id);
-  if (currentSelectedSkylineLabel) currentSelectedSkylineLabel->SetText(item->itemName);
+  if (!item->isLocked)
+    if (CustomizationManager* custom = CustomizationManager::Instance) custom->SetSkyline(item->id);
+  NameCentrePage(*item);
+}
+
+void CustomizationUIManager::SkylineListMoving() {
+  if (SkylineShopItem* item = GetSelectedShopItem()) NameCentrePage(*item);
+  if (outlineAway_ || !currentSelectedSkylineOutline) return;
+  outlineAway_ = true;
+  auto& tweens = engine::Tweens::Of(engine());
+  tweens.Kill(*currentSelectedSkylineOutline);
+  UiTweens::Fade(*currentSelectedSkylineOutline, 0.0f, kFade * 0.5f);
 }
 
 void CustomizationUIManager::RegisterActions() {

@@ -98,6 +98,9 @@ class CustomizationUIManager : public engine::Component, public DrawerMenu {
   // for `to`, so each skyline keeps one page.
   void HandOverLockedPage(int from, int to);
   void UpdateSelectedSkyline();
+  // Each frame the player's swipe keeps the list moving: the label names the page passing the centre
+  // and the frame waits for a page to rest in it.
+  void SkylineListMoving();
   SkylineShopItem* GetSelectedShopItem() const;
   void ActivateHideCallbacks(std::function<void()> callback, std::function<void()> callback2, float delay);
   void DisableContainer();
@@ -110,6 +113,8 @@ class CustomizationUIManager : public engine::Component, public DrawerMenu {
  private:
   void SaveShuffle();
   void HighlightTab(int tab);
+  void NameCentrePage(const SkylineShopItem& item);
+  bool outlineAway_ = false;
 };
 
 }  // namespace zamborra

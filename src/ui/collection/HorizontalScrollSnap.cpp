@@ -40,6 +40,7 @@ void HorizontalScrollSnap::Measure() {
 
 void HorizontalScrollSnap::Update() {
   if (pageWidth == 0.0f) Measure();
+  if (swiped_ && CustomizationUIManager::Instance) CustomizationUIManager::Instance->SkylineListMoving();
   if (!myScrollRect || dragging || reachedPage) return;
   if (std::fabs(myScrollRect->velocity().x) < velocityThreshold) MoveToClosestPage();
 }
@@ -63,6 +64,7 @@ void HorizontalScrollSnap::GlideTo(float x) {
       .OnComplete([this] {
         moving = false;
         reachedPage = true;
+        swiped_ = false;
         if (CustomizationUIManager::Instance) CustomizationUIManager::Instance->UpdateSelectedSkyline();
       });
 }
@@ -97,6 +99,16 @@ void HorizontalScrollSnap::OnBeginDrag(const engine::PointerEvent&) {
   engine::Tweens::Of(engine()).Kill(kTweenId);
   dragging = true;
   moving = true;
+  swiped_ = true;
+}
+
+void HorizontalScrollSnap::OnDisable() {
+  // A list hidden under the finger (the drawer closed mid-drag) gets no end of the drag: it lets go
+  // here, and snaps to a page when it shows again.
+  if (!dragging) return;
+  dragging = false;
+  moving = false;
+  reachedPage = false;
 }
 
 void HorizontalScrollSnap::OnEndDrag(const engine::PointerEvent&) {

@@ -31,6 +31,7 @@ class HorizontalScrollSnap : public engine::Component, public engine::DragHandle
   void Awake() override;
   void Start() override;
   void Update() override;
+  void OnDisable() override;
 
   void MoveToPage(int pageNumber);
   // One page along, as the keys step the list.
@@ -47,6 +48,7 @@ class HorizontalScrollSnap : public engine::Component, public engine::DragHandle
  private:
   void Measure();
   void GlideTo(float x);
+  bool swiped_ = false;  // from a drag's start until the list rests
 };
 
 }  // namespace zamborra

@@ -185,5 +185,46 @@ TEST_F(SkylineShopTest, ASwipeDragsTheListAndItRestsOnTheNearestPage) {
   EXPECT_EQ(Label(), "LOCKED");
 }
 
+// While a swipe moves the list the label names the page passing the centre, not the one left, and the
+// frame at the centre goes until a page rests in it.
+TEST_F(SkylineShopTest, WhileASwipeMovesTheListTheCentreNamesThePagePassing) {
+  Load();
+  OpenSkylines();
+  const engine::Image& frame = *screen().currentSelectedSkylineOutline;
+  ASSERT_FLOAT_EQ(frame.color.a, 1.0f);
+  auto& finger = engine::Pointer::Of(t.engine());
+  const engine::Vector2 centre = finger.ScreenToCanvas(list().content->LocalToScreen({0.0f, 0.0f}));
+  finger.InjectDown(centre);
+  t.Frames(1);
+  for (int i = 1; i <= 12; ++i) {
+    finger.InjectMove({centre.x - 20.0f * i, centre.y});
+    t.Frames(2);
+  }
+  EXPECT_TRUE(list().dragging);
+  EXPECT_EQ(Label(), "LOCKED") << "page 1 is nearer the centre than page 0";
+  EXPECT_LT(frame.color.a, 0.01f) << "no empty frame between pages";
+  finger.InjectUp({centre.x - 240.0f, centre.y});
+  t.Seconds(2.0);
+  EXPECT_TRUE(list().reachedPage);
+  EXPECT_FLOAT_EQ(frame.color.a, 1.0f);
+  EXPECT_EQ(Label(), "LOCKED");
+  EXPECT_EQ(custom().currSkyline, 0);
+}
+
+// The drawer closing under a finger that drags the list: the list lets go, and when the tab shows again
+// it rests on a page instead of staying between two.
+TEST_F(SkylineShopTest, AListHiddenMidDragRestsOnAPageWhenShownAgain) {
+  Load();
+  OpenSkylines();
+  list().OnBeginDrag({});
+  list().content->SetAnchoredX(-0.4f * list().pageWidth);
+  screen().HideCustomizationMenu(true, nullptr);
+  EXPECT_FALSE(list().dragging);
+  OpenSkylines();
+  EXPECT_TRUE(list().reachedPage);
+  EXPECT_FLOAT_EQ(X(), 0.0f) << "the page of the skyline in use";
+  EXPECT_EQ(Label(), "CITY");
+}
+
 }  // namespace
 }  // namespace zamborra::testing
