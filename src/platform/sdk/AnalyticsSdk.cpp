@@ -99,7 +99,9 @@ void AnalyticsSdk::Initialize(std::string_view gameKey, std::string_view build) 
 }
 
 bool AnalyticsSdk::Recording() const {
-  return Initialized() && PreferenceStore::Of(engine_).GetInt(PublisherSdk::kPrivacyKey, 0) == 1;
+  const auto& prefs = PreferenceStore::Of(engine_);
+  return Initialized() && prefs.GetInt(PublisherSdk::kPrivacyKey, 0) == 1 &&
+         prefs.GetInt(PublisherSdk::kAnalyticsKey, 1) == 1;
 }
 
 void AnalyticsSdk::AddProgressionEvent(ProgressionStatus status, std::string_view progression01,

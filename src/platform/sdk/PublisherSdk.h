@@ -58,6 +58,8 @@ class PublisherSdk final : public Extension, public System {
   static constexpr const char* kPrivacyKey = "sdk_privacy_accepted";
   static constexpr const char* kAgePassedKey = "sdk_age_passed";
   static constexpr const char* kAgeKey = "sdk_age";
+  // 0 once the player declined recording what they play; absent or 1 after they accepted.
+  static constexpr const char* kAnalyticsKey = "sdk_analytics_allowed";
 
   explicit PublisherSdk(Engine& engine);
   ~PublisherSdk() override;

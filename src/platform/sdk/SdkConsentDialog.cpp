@@ -32,12 +32,16 @@ void SdkConsentDialog::Build(Scene& scene) {
   SdkUi::AddImage(*privacy_, "panel");
   SdkUi::AddText(SdkUi::Element(*privacy_, "Title", {0, 400}, {800, 120}), "Your privacy", 72, SdkUi::kTitle);
   SdkUi::AddText(SdkUi::Element(*privacy_, "Body", {0, 60}, {780, 520}),
-                 "We and our advertising partners use data from this device to show you videos that "
-                 "pay rewards in the game. Please read our privacy policy and accept it to continue.",
+                 "Nothing leaves this computer: the videos that pay rewards are practice videos "
+                 "that come with the game. To help tune the levels, the game can record what you "
+                 "play (levels, coins won and spent) in its data folder on this computer only. Allow it?",
                  44, SdkUi::kBody);
-  auto& accept = SdkUi::AddButton(SdkUi::Element(*privacy_, "Accept", {0, -380}, {560, 170}), "button_green",
-                                  "ACCEPT", 64);
+  auto& accept = SdkUi::AddButton(SdkUi::Element(*privacy_, "Accept", {-200, -380}, {360, 170}),
+                                  "button_green", "YES", 64);
   onAccept_ = accept.onClick.Subscribe([this] { Accept(); });
+  auto& decline = SdkUi::AddButton(SdkUi::Element(*privacy_, "Decline", {200, -380}, {360, 170}),
+                                   "button_blue", "NO", 64);
+  onDecline_ = decline.onClick.Subscribe([this] { Decline(); });
 
   ageCheck_ = &SdkUi::Element(root, "Age", {0, 0}, {920, 1080});
   SdkUi::AddImage(*ageCheck_, "panel");
@@ -58,7 +62,7 @@ void SdkConsentDialog::Build(Scene& scene) {
   onConfirm_ = confirm.onClick.Subscribe([this] { Confirm(); });
 
   // Keyboard and controller players answer with Enter / A and step the age with the arrows.
-  auto& keys = SdkUi::AddShortcuts(root, {&accept, &confirm}, {});
+  auto& keys = SdkUi::AddShortcuts(root, {&accept, &confirm}, {&decline});
   keys.left = {&minus};
   keys.right = {&plus};
 }
@@ -71,7 +75,16 @@ void SdkConsentDialog::ShowStep() {
 }
 
 void SdkConsentDialog::Accept() {
+  Answer(true);
+}
+
+void SdkConsentDialog::Decline() {
+  Answer(false);
+}
+
+void SdkConsentDialog::Answer(bool recordPlay) {
   if (step_ != Step::Privacy) return;
+  prefs_.SetInt(PublisherSdk::kAnalyticsKey, recordPlay ? 1 : 0);
   prefs_.SetInt(PublisherSdk::kPrivacyKey, 1);
   step_ = prefs_.GetInt(PublisherSdk::kAgePassedKey, 0) == 1 ? Step::Done : Step::Age;
   ShowStep();

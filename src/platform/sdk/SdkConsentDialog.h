@@ -11,12 +11,14 @@ class PreferenceStore;
 class Scene;
 class Text;
 
-// The SDK's first-start questions, over the current scene: the privacy policy (accept) and then the
+// The SDK's first-start questions, over the current scene: whether the game may record what is played
+// (on this computer only; either answer goes on to the game, declining keeps analytics off) and then the
 // age check (an age picked with - and +, then confirm). Each answer is stored as it is given, so a start
 // that was cut short asks only what is still open.
 //
-// Objects (for taps by path): "SdkConsent/Privacy/Accept", "SdkConsent/Age/Minus", "SdkConsent/Age/Plus",
-// "SdkConsent/Age/Confirm"; the age shown is "SdkConsent/Age/Value".
+// Objects (for taps by path): "SdkConsent/Privacy/Accept", "SdkConsent/Privacy/Decline",
+// "SdkConsent/Age/Minus", "SdkConsent/Age/Plus", "SdkConsent/Age/Confirm"; the age shown is
+// "SdkConsent/Age/Value".
 class SdkConsentDialog {
  public:
   enum class Step { Privacy, Age, Done };
@@ -38,12 +40,14 @@ class SdkConsentDialog {
 
   // The controls' actions.
   void Accept();
+  void Decline();
   void ChangeAge(int by);
   void Confirm();
 
  private:
   void Build(Scene& scene);
   void ShowStep();
+  void Answer(bool recordPlay);
 
   PreferenceStore& prefs_;
   Step step_ = Step::Privacy;
@@ -52,7 +56,7 @@ class SdkConsentDialog {
   SceneObject* privacy_ = nullptr;
   SceneObject* ageCheck_ = nullptr;
   Text* ageText_ = nullptr;
-  Subscription onAccept_, onMinus_, onPlus_, onConfirm_;
+  Subscription onAccept_, onDecline_, onMinus_, onPlus_, onConfirm_;
 };
 
 }  // namespace engine

@@ -74,6 +74,14 @@ TEST_F(AnalyticsSdkTest, RecordsOnlyWithAGameKeyAndThePlayersConsent) {
     EXPECT_EQ(sdk.Recording(), c.records);
     sdk.Export();
   }
+  // Declining to have play recorded keeps it off.
+  {
+    Sdk& declined = Restart();
+    PreferenceStore::Of(*run_).SetInt(PublisherSdk::kAnalyticsKey, 0);
+    declined.AddDesignEvent("declined");
+    EXPECT_EQ(declined.QueueSize(), 0u);
+    EXPECT_FALSE(declined.Recording());
+  }
   // Consent given later in the session counts from then on.
   Sdk& sdk = Restart(false);
   sdk.AddDesignEvent("before");

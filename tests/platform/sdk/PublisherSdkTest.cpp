@@ -137,6 +137,30 @@ TEST(PublisherSdkTest, FirstStartAsksForConsentAndAgeBeforeStartingAndStoresTheA
   EXPECT_TRUE(f.Has("initialized"));
 }
 
+// Declining the recording of play is an answer too: the game goes on to the age check and starts, and
+// the answer is kept. Escape gives it from the keyboard.
+TEST(PublisherSdkTest, DecliningToRecordPlayStillStartsTheGame) {
+  for (bool byKey : {false, true}) {
+    SCOPED_TRACE(byKey ? "Escape" : "tap");
+    SdkFixture f(false);
+    f.sdk().SetAutoConsent(false);
+    f.Seconds(1);
+    if (byKey) {
+      Keyboard::Of(f.engine).Press(Key::Escape);
+      Keyboard::Of(f.engine).Release(Key::Escape);
+      f.engine.Advance(2);
+    } else {
+      f.Press("SdkConsent/Privacy/Decline");
+    }
+    EXPECT_EQ(f.prefs().GetInt(PublisherSdk::kPrivacyKey), 1);
+    EXPECT_EQ(f.prefs().GetInt(PublisherSdk::kAnalyticsKey, 1), 0);
+    ASSERT_TRUE(f.Find("SdkConsent/Age")->activeInHierarchy());
+    f.Press("SdkConsent/Age/Confirm");
+    f.Seconds(PublisherSdk::kInitSeconds + 1);
+    EXPECT_TRUE(f.Has("initialized"));
+  }
+}
+
 TEST(PublisherSdkTest, TheKeyboardAnswersTheFirstStartQuestions) {
   SdkFixture f(false);
   f.sdk().SetAutoConsent(false);
