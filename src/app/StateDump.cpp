@@ -32,7 +32,6 @@
 #include "platform/storage/DateTimeText.h"
 #include "platform/storage/JsonRecord.h"
 #include "platform/storage/PreferenceStore.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/FocusNavigator.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -88,8 +87,8 @@ nlohmann::ordered_json StateDump::Controls(engine::Engine& engine) {
   c["steer"] = controls.Steer();
   c["fire"] = controls.FireHeld();
   const engine::FocusNavigator* focus = engine::FocusNavigator::Instance;
-  const engine::Button* focused = focus ? focus->Focused() : nullptr;
-  c["focus"] = focused ? nlohmann::ordered_json(focused->object().Path()) : nlohmann::ordered_json();
+  const engine::SceneObject* focused = focus ? focus->Focused() : nullptr;
+  c["focus"] = focused ? nlohmann::ordered_json(focused->Path()) : nlohmann::ordered_json();
   if (const Player* player = Player::Instance) {
     c["tankX"] = std::round(static_cast<double>(player->transform().Position().x) * 100.0) / 100.0;
     c["canFire"] = player->canFire;

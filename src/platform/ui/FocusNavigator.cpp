@@ -21,15 +21,11 @@ namespace engine {
 
 namespace {
 
-void Collect(SceneObject& o, std::vector<Button*>& out) {
+void Collect(SceneObject& o, std::vector<RectTransform*>& out) {
   if (!o.activeSelf()) return;
-  if (Button* b = o.GetComponent<Button>(); b != nullptr && b->IsInteractable()) out.push_back(b);
+  if (const Button* b = o.GetComponent<Button>(); b != nullptr && b->IsInteractable())
+    if (auto* rect = o.GetComponent<RectTransform>()) out.push_back(rect);
   for (SceneObject* child : o.Children()) Collect(*child, out);
-}
-
-Rect ScreenRectOf(const Button& b) {
-  const auto* rect = b.object().GetComponent<RectTransform>();
-  return rect != nullptr ? rect->ScreenRect() : Rect{};
 }
 
 }  // namespace
@@ -51,6 +47,11 @@ void FocusNavigator::OnDestroy() {
   if (Instance == this) Instance = nullptr;
 }
 
+const SceneObject* FocusNavigator::Focused() const {
+  const RectTransform* stop = focused_.Get();
+  return stop != nullptr ? &stop->object() : nullptr;
+}
+
 bool FocusNavigator::TakesConfirm() const {
   return focused_.Get() != nullptr || lost_ || pressedFrame_ == time().frameCount;
 }
@@ -58,24 +59,53 @@ bool FocusNavigator::TakesConfirm() const {
 void FocusNavigator::Clear() {
   focused_ = nullptr;
   lost_ = false;
+  stepping_ = nullptr;
   highlight->object().SetActive(false);
 }
 
-void FocusNavigator::Reachable(std::vector<Button*>& out) {
+FocusStep* FocusNavigator::AreaOf(const RectTransform* stop) const {
+  if (stop == nullptr) return nullptr;
+  for (FocusStep* s : steps)
+    if (s->Contains(&stop->object())) return s;
+  return nullptr;
+}
+
+bool FocusNavigator::CanStop(const RectTransform& stop) {
+  if (const Button* b = stop.object().GetComponent<Button>())
+    return b->IsInteractable() && UiRaycaster::Reaches(scene(), stop.object());
+  // A stepping area: shown, not under another panel, and nothing to press in its centre.
+  for (FocusStep* s : steps)
+    if (s->area == &stop.object()) {
+      if (!stop.object().activeInHierarchy() || s->AtCentre() != nullptr) return false;
+      const SceneObject* hit = UiRaycaster::RaycastTop(scene(), stop.LocalToScreen(stop.rect().center()));
+      return hit != nullptr && s->Contains(hit);
+    }
+  return false;
+}
+
+void FocusNavigator::Reachable(std::vector<RectTransform*>& out) {
   out.clear();
   static std::vector<Canvas*> roots;
   UiRegistry::Of(scene()).ScreenDrawRoots(roots);
   for (Canvas* c : roots) Collect(c->object(), out);
-  std::erase_if(out, [this](Button* b) { return !UiRaycaster::Reaches(scene(), b->object()); });
+  for (FocusStep* s : steps)
+    if (auto* area = s->area->GetComponent<RectTransform>()) out.push_back(area);
+  std::erase_if(out, [this](const RectTransform* r) { return !CanStop(*r); });
   rects_.clear();
-  for (const Button* b : out) rects_.push_back(ScreenRectOf(*b));
+  for (const RectTransform* r : out) rects_.push_back(r->ScreenRect());
 }
 
-void FocusNavigator::Focus(Button* button) {
-  focused_ = button;
+void FocusNavigator::Focus(RectTransform* stop) {
+  focused_ = stop;
   lost_ = false;
-  last_ = ScreenRectOf(*button);
+  last_ = stop->ScreenRect();
   highlight->object().SetActive(true);
+}
+
+void FocusNavigator::FocusNearest(Vector2 at) {
+  Reachable(candidates_);
+  const int i = Nearest(rects_, nullptr, Move::None, at);
+  if (i >= 0) Focus(candidates_[static_cast<std::size_t>(i)]);
 }
 
 int FocusNavigator::Nearest(const std::vector<Rect>& candidates, const Rect* from, Move move,
@@ -144,25 +174,42 @@ int FocusNavigator::Nearest(const std::vector<Rect>& candidates, const Rect* fro
 }
 
 void FocusNavigator::MoveFocus(Move move) {
-  Button* current = focused_.Get();
+  RectTransform* current = focused_.Get();
+  if (current == nullptr) {
+    FocusNearest(highlight->canvas()->ScreenSize() * 0.5f);
+    return;
+  }
   Reachable(candidates_);
   if (auto it = std::find(candidates_.begin(), candidates_.end(), current); it != candidates_.end()) {
     rects_.erase(rects_.begin() + (it - candidates_.begin()));
     candidates_.erase(it);
   }
-  const Rect* from = current != nullptr ? &last_ : nullptr;
-  const Vector2 centre = highlight->canvas()->ScreenSize() * 0.5f;
-  const int i = Nearest(rects_, from, current ? move : Move::None, centre);
-  if (i >= 0) Focus(candidates_[static_cast<std::size_t>(i)]);
+  const int i = Nearest(rects_, &last_, move, last_.center());
+  if (i < 0) return;
+  RectTransform* next = candidates_[static_cast<std::size_t>(i)];
+  // Coming into a stepping area, its centre's control is the one to land on.
+  if (FocusStep* area = AreaOf(next); area != nullptr && area != AreaOf(current))
+    if (Button* middle = area->AtCentre()) next = middle->object().GetComponent<RectTransform>();
+  Focus(next);
 }
 
 bool FocusNavigator::StepArea(Move move) {
   if (move != Move::Left && move != Move::Right) return false;
-  const Button* current = focused_.Get();
-  if (current == nullptr) return false;
-  for (FocusStep* s : steps)
-    if (s->Contains(&current->object())) return s->Run(move == Move::Right);
-  return false;
+  FocusStep* area = AreaOf(focused_.Get());
+  if (area == nullptr || !area->Run(move == Move::Right)) return false;
+  // The new centre's control takes the focus once the step has moved it in.
+  stepping_ = area;
+  steppingUntil_ = time().unscaledTime + kStepSettleSeconds;
+  return true;
+}
+
+void FocusNavigator::Press(RectTransform& stop) {
+  pressedFrame_ = time().frameCount;
+  if (Button* b = stop.object().GetComponent<Button>()) {
+    b->Click();
+  } else if (FocusStep* area = AreaOf(&stop)) {
+    if (Button* middle = area->AtCentre()) middle->Click();
+  }
 }
 
 void FocusNavigator::Update() {
@@ -170,24 +217,26 @@ void FocusNavigator::Update() {
     if (focused_.Get() != nullptr || lost_) Clear();
     return;
   }
-  Button* current = focused_.Get();
-  if (current != nullptr &&
-      !(current->IsInteractable() && UiRaycaster::Reaches(scene(), current->object()))) {
+  RectTransform* current = focused_.Get();
+  if ((current == nullptr && highlight->object().activeSelf()) ||
+      (current != nullptr && !CanStop(*current))) {
     // The control went (its panel closed, another opened on top): its nearest neighbour takes over.
     focused_ = nullptr;
     lost_ = true;
-    current = nullptr;
   }
-  if (current == nullptr && lost_) {
-    Reachable(candidates_);
-    const int i = Nearest(rects_, nullptr, Move::None, last_.center());
-    if (i >= 0) Focus(candidates_[static_cast<std::size_t>(i)]);
-    current = focused_.Get();
+  if (focused_.Get() == nullptr && lost_) FocusNearest(last_.center());
+  if (FocusStep* area = stepping_.Get()) {
+    Button* middle = area->AtCentre();
+    if (middle != nullptr && UiRaycaster::Reaches(scene(), middle->object())) {
+      Focus(middle->object().GetComponent<RectTransform>());
+      stepping_ = nullptr;
+    } else if (time().unscaledTime > steppingUntil_) {
+      stepping_ = nullptr;
+    }
   }
   DesktopControls controls(engine());
-  if (current != nullptr && controls.ConfirmPressed()) {
-    pressedFrame_ = time().frameCount;
-    current->Click();
+  if (RectTransform* stop = focused_.Get(); stop != nullptr && controls.ConfirmPressed()) {
+    Press(*stop);
     controls.UsePresses();
   }
 }
@@ -211,9 +260,9 @@ void FocusNavigator::LateUpdate() {
 }
 
 void FocusNavigator::Place() {
-  const Button* current = focused_.Get();
+  const RectTransform* current = focused_.Get();
   if (current == nullptr) return;
-  const Rect r = ScreenRectOf(*current);
+  const Rect r = current->ScreenRect();
   last_ = r;
   const SceneObject* up = highlight->object().Parent();
   const auto* parent = up != nullptr ? up->GetComponent<RectTransform>() : nullptr;

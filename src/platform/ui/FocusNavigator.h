@@ -12,6 +12,7 @@ namespace engine {
 class Button;
 class FocusStep;
 class RectTransform;
+class SceneObject;
 
 // Keyboard and controller focus over a scene's controls, as desktop and console UI toolkits give it:
 // the arrows, the d-pad and the stick move a visible focus to the nearest control in that direction
@@ -22,13 +23,15 @@ class RectTransform;
 // nearest control that can be reached.
 //
 // Steps: inside an area (a carousel, a page list) left and right run the area's actions instead of
-// moving the focus, so the area steps with the focus kept on it.
+// moving the focus, so the area steps with the focus kept on it; an area is a stop of its own while no
+// control shows in its centre.
 //
 // Authored: {"type": "FocusNavigator", "highlight": "FocusHighlight/Frame", "margin": 12,
-//            "steps": ["KeyShortcuts/BodiesStep", ...]}   (objects with a FocusStep)
+//            "steps": ["KeyShortcuts/Bodies", ...]}   (objects with a FocusStep)
 class FocusNavigator : public Component {
  public:
-  static constexpr int kExecutionOrder = -100;  // before every screen's key shortcuts
+  static constexpr int kExecutionOrder = -100;       // before every screen's key shortcuts
+  static constexpr double kStepSettleSeconds = 1.0;  // how long a step's new centre is waited for
 
   enum class Move { None, Up, Down, Left, Right, Next };
 
@@ -45,7 +48,8 @@ class FocusNavigator : public Component {
   void Update() override;
   void LateUpdate() override;
 
-  Button* Focused() const { return focused_.Get(); }
+  // The focused control (or stepping area), null while no focus shows.
+  const SceneObject* Focused() const;
   // Whether the confirm keys belong to the focus this frame (it is shown, or it just pressed something).
   bool TakesConfirm() const;
   // Hides the focus.
@@ -57,18 +61,25 @@ class FocusNavigator : public Component {
   static int Nearest(const std::vector<Rect>& candidates, const Rect* from, Move move, Vector2 centre);
 
  private:
-  // The controls a tap could press now, with their screen rectangles in rects_.
-  void Reachable(std::vector<Button*>& out);
-  void Focus(Button* button);
+  // The stops a tap could reach now (controls, and stepping areas showing none in their centre), with
+  // their screen rectangles in rects_.
+  void Reachable(std::vector<RectTransform*>& out);
+  bool CanStop(const RectTransform& stop);
+  FocusStep* AreaOf(const RectTransform* stop) const;
+  void Focus(RectTransform* stop);
+  void FocusNearest(Vector2 at);
   void MoveFocus(Move move);
   bool StepArea(Move move);
+  void Press(RectTransform& stop);
   void Place();
 
-  Weak<Button> focused_;
-  Rect last_{};        // the focused control's last screen rectangle, to find its successor
-  bool lost_ = false;  // the focused control went: its successor is found next
+  Weak<RectTransform> focused_;
+  Rect last_{};        // the focused stop's last screen rectangle, to find its successor
+  bool lost_ = false;  // the focused stop went: its successor is found next
   std::int64_t pressedFrame_ = -1;
-  std::vector<Button*> candidates_;
+  Weak<FocusStep> stepping_;  // a step whose centre has not shown its control yet
+  double steppingUntil_ = 0.0;
+  std::vector<RectTransform*> candidates_;
   std::vector<Rect> rects_;
 };
 

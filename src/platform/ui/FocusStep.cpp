@@ -2,11 +2,15 @@
 
 #include "platform/core/Fields.h"
 #include "platform/core/SceneObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiRaycaster.h"
 
 namespace engine {
 
 void FocusStep::Deserialize(const Fields& f) {
   f.RequiredRef("area", area);
+  f.Ref("centre", centre);
   UiAction::ReadList(f, "left", left);
   UiAction::ReadList(f, "right", right);
 }
@@ -15,6 +19,14 @@ bool FocusStep::Contains(const SceneObject* o) const {
   for (; o != nullptr; o = o->Parent())
     if (o == area) return true;
   return false;
+}
+
+Button* FocusStep::AtCentre() {
+  if (centre == nullptr || !centre->object().activeInHierarchy()) return nullptr;
+  const Vector2 at = centre->LocalToScreen(centre->rect().center());
+  for (SceneObject* o = UiRaycaster::RaycastTop(scene(), at); o != nullptr; o = o->Parent())
+    if (Button* b = o->GetComponent<Button>()) return b->IsInteractable() ? b : nullptr;
+  return nullptr;
 }
 
 bool FocusStep::Run(bool toRight) {

@@ -7,16 +7,21 @@
 
 namespace engine {
 
+class Button;
+class RectTransform;
 class SceneObject;
 
 // An area of a screen that steps sideways (a carousel, a list of pages): while the keyboard or
-// controller focus is inside it, left and right run its actions instead of moving the focus.
+// controller focus is inside it, left and right run its actions instead of moving the focus. With a
+// centre, the control shown there (the centred item's buy button) takes the focus once a step has
+// brought it, and whenever the focus comes into the area from outside.
 //
-// Authored: {"type": "FocusStep", "area": "Canvas/.../TopRow",
+// Authored: {"type": "FocusStep", "area": "Canvas/.../TopRow", "centre": "Canvas/.../TopRow/CentreCoins",
 //            "left": [{"target": ..., "call": ...}], "right": [...]}
 class FocusStep : public Component {
  public:
   SceneObject* area = nullptr;
+  RectTransform* centre = nullptr;  // optional
   std::vector<UiAction> left;
   std::vector<UiAction> right;
 
@@ -26,6 +31,8 @@ class FocusStep : public Component {
   bool Contains(const SceneObject* o) const;
   // Runs the left (or right) actions; false when there are none.
   bool Run(bool toRight);
+  // The usable control a tap on the centre would press now, or null.
+  Button* AtCentre();
 };
 
 }  // namespace engine

@@ -44,8 +44,8 @@ class FocusNavigatorTest : public UiFixture {
 
   FocusNavigator& nav() { return Get<FocusNavigator>("Navigator"); }
   std::string Focused() {
-    const Button* b = nav().Focused();
-    return b ? b->object().name() : "";
+    const SceneObject* o = nav().Focused();
+    return o ? o->name() : "";
   }
   void Press(Key key) {
     Keyboard::Of(engine).Press(key);
