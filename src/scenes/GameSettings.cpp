@@ -18,6 +18,11 @@ GameSettings& GameSettings::Of(engine::Engine& engine) {
 }
 
 void GameSettings::Load(const std::filesystem::path& file) {
+  // A pipe or a device under the name would stall the start waiting for its other end.
+  std::error_code ec;
+  if (const auto kind = std::filesystem::status(file, ec).type();
+      kind != std::filesystem::file_type::not_found && kind != std::filesystem::file_type::regular && !ec)
+    throw std::runtime_error(fmt::format("{}: not a settings file (not a regular file)", file.string()));
   std::ifstream in(file);
   if (!in) return;
   const auto j = nlohmann::json::parse(in, nullptr, false);

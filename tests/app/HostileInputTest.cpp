@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -63,6 +64,14 @@ TEST(HostileInputTest, ASecondCopyOnTheSameDataFolderSaysSoAndExits) {
     EXPECT_NE(run.err.find("already running"), std::string::npos) << run.err;
     EXPECT_EQ(engine::PreferenceStore::Of(first).GetInt("totalCoins"), 221);
   }
+}
+
+TEST(HostileInputTest, ASettingsFileThatIsAPipeStopsTheStartWithItsNameInsteadOfWaiting) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo((dir / "settings.json").c_str(), 0644), 0);
+  const auto run = RunZamborra({"--headless", "--frames", "5", "--data-dir", dir.path().string()});
+  EXPECT_NE(run.exitCode, 0);
+  EXPECT_NE(run.err.find("settings.json: not a settings file"), std::string::npos) << run.err;
 }
 
 TEST(HostileInputTest, AReadOnlyDataFolderIsNamedAsSuch) {
