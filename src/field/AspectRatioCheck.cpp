@@ -18,8 +18,9 @@ AspectRatioCheck::Fit AspectRatioCheck::FitFor(float aspect, float orthographicS
     fit.orthographicSize += orthoGraphicAdjustment;
     return fit;
   }
-  // 4:3 give or take rounding to two places (the half going to the even hundredth).
-  if (engine::Mathf::RoundToInt(aspect * 100.0f) == 75) {
+  // 3:4 and the shapes nearest it (from 10:16 wider, rounded to two places): the wider the screen,
+  // the less of it is left under the score, and a phone camera would let the largest ball rise into it.
+  if (engine::Mathf::RoundToInt(aspect * 100.0f) >= kTabletFromHundredths) {
     fit.isTablet = true;
     fit.orthographicSize += tabletAdjustment;
     fit.orthographicSize -= orthoGraphicAdjustment;

@@ -24,6 +24,9 @@ class AspectRatioCheck : public engine::Component {
   float tabletAdjustment = 0.0f;
 
   // What a screen of aspect width ÷ height does to a camera of `orthographicSize`.
+  // Width over height, in hundredths, from which a screen is fitted as a tablet.
+  static constexpr int kTabletFromHundredths = 60;
+
   struct Fit {
     bool isIPhoneX = false;
     bool isTablet = false;

@@ -10,7 +10,7 @@
 namespace zamborra::testing {
 namespace {
 
-TEST(AspectRatioCheckTest, FitsTallPhonesAndTabletsOnly) {
+TEST(AspectRatioCheckTest, FitsTallPhonesAndTabletShapesOnly) {
   struct Case {
     float aspect;
     bool tall;
@@ -23,7 +23,13 @@ TEST(AspectRatioCheckTest, FitsTallPhonesAndTabletsOnly) {
       {9.0f / 16.0f, false, false, 11.0f},  // the reference phone keeps the camera
       {0.75f, false, true, 12.0f},          // 3:4: + tablet - tall adjustment
       {0.7451f, false, true, 12.0f},        // rounds to 0.75
-      {0.7549f, false, true, 12.0f},       {0.744f, false, false, 11.0f}, {0.756f, false, false, 11.0f},
+      {0.7549f, false, true, 12.0f},
+      // The shapes nearest 3:4 are fitted as tablets too, from 0.595 (rounds to 0.60) wider.
+      {0.744f, false, true, 12.0f},
+      {0.756f, false, true, 12.0f},
+      {10.0f / 16.0f, false, true, 12.0f},
+      {2.0f / 3.0f, false, true, 12.0f},
+      {0.594f, false, false, 11.0f},  // rounds to 0.59: still a phone
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.aspect);

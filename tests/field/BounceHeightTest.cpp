@@ -90,6 +90,9 @@ TEST(BounceHeightTest, TheLargestBallStaysUnderTheScoreOnPhonesAndTablets) {
       {540, 960},   {1080, 1920}, {1080, 2160},  // 9:16, 9:18
       {1080, 2340}, {720, 1600},  {1080, 2520},  // 9:19.5, 9:20, 9:21
       {1200, 1600}, {1536, 2048}, {1200, 1590},  // 3:4 and a shape that rounds to it
+      {580, 1000},                               // the widest shape fitted as a phone
+      {800, 1280},  {720, 1080},  {1488, 2266},  // 10:16, 2:3 and tablets between them and 3:4
+      {1640, 2360}, {1116, 1500}, {800, 1000},
   };
   for (const auto& shape : shapes) {
     SCOPED_TRACE(::testing::Message() << shape.width << "x" << shape.height);
