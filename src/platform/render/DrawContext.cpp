@@ -256,8 +256,11 @@ bool DrawContext::Uncovered(const SDL_FRect& d, float& hiddenTop, float& hiddenB
   float top = std::max(d.y, ToTargetY(clip_.yMax())), bottom = std::min(d.y + d.h, ToTargetY(clip_.y));
   const float viewLeft = viewport_.x, viewRight = viewport_.x + viewport_.width;
   const float viewTop = viewport_.y, viewBottom = viewport_.y + viewport_.height;
+  // Nothing of it in the clip: a cut to the clip would turn it inside out, its texture coordinates
+  // past the picture, and SDL refuses the whole batch it is queued in for that.
+  if (right <= left || bottom <= top) return false;
   for (const Cover& c : covers_) {
-    if (c.index <= drawing_ || right <= left || bottom <= top) continue;
+    if (c.index <= drawing_) continue;
     const float cl = std::max(c.target.x, viewLeft), cr = std::min(c.target.xMax(), viewRight);
     const float ct = std::max(c.target.y, viewTop), cb = std::min(c.target.yMax(), viewBottom);
     if (cl > left || cr < right) continue;  // only bands across the whole quad
@@ -371,7 +374,10 @@ void DrawContext::DrawRadial(const Sprite& sprite, const Rect& rect, const Sprit
   const SDL_Color col = ToSdl(style.color);
   const float tw = static_cast<float>(sprite.textureWidth), th = static_cast<float>(sprite.textureHeight);
   auto vertex = [&](Vector2 p) {
-    float u = (p.x - rect.x) / rect.width, v = 1.0f - (p.y - rect.y) / rect.height;
+    // Points on the rectangle's edge land a rounding error outside it, and SDL refuses a batch with a
+    // texture coordinate past the texture.
+    float u = Mathf::Clamp01((p.x - rect.x) / rect.width),
+          v = Mathf::Clamp01(1.0f - (p.y - rect.y) / rect.height);
     if (style.flipX) u = 1.0f - u;
     if (style.flipY) v = 1.0f - v;
     const Vector2 q = RotateAbout(p, pivotPx, cs, sn);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/core/Log.h"
 #include "platform/core/Mathf.h"
 
 namespace engine {
@@ -121,8 +122,13 @@ void SpriteBatch::Flush() {
   if (vertices_.empty()) return;
   // The colour is in the vertices; the texture's own modulation must not apply twice.
   Apply(key_, {255, 255, 255, 255});
-  SDL_RenderGeometry(renderer_, key_.texture, vertices_.data(), static_cast<int>(vertices_.size()),
-                     indices_.data(), static_cast<int>(indices_.size()));
+  // A refused batch leaves every sprite in it out of the picture: said once, not every frame.
+  if (SDL_RenderGeometry(renderer_, key_.texture, vertices_.data(), static_cast<int>(vertices_.size()),
+                         indices_.data(), static_cast<int>(indices_.size())) != 0 &&
+      !refusalReported_) {
+    refusalReported_ = true;
+    Log::Warningf("drawing: the driver refused a batch of {} vertices: {}", vertices_.size(), SDL_GetError());
+  }
   ++draws_;
   vertices_.clear();
   indices_.clear();

@@ -58,6 +58,7 @@ class SpriteBatch {
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
   int draws_ = 0;
+  bool refusalReported_ = false;
 };
 
 }  // namespace engine
