@@ -8,7 +8,10 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "support/OwnMounts.h"
 #include "support/ZamborraBinary.h"
@@ -226,6 +229,31 @@ TEST(ProgramTest, StopSignalsEndTheGameCleanly) {
     EXPECT_FALSE(std::filesystem::exists(data.path() / "preferences.sqlite-wal") &&
                  std::filesystem::file_size(data.path() / "preferences.sqlite-wal") > 0)
         << "the store was not closed";
+  }
+}
+
+TEST(ProgramTest, WithoutADisplayAWindowIsRefusedUnlessAnInvisibleDriverWasAskedFor) {
+  // Without the refusal the first two would run unseen until their last frame, holding the saved data.
+  const std::optional<std::string> none;
+  const struct {
+    std::vector<EnvSetting> env;
+    bool runs;
+  } cases[] = {
+      {{{"DISPLAY", none}, {"WAYLAND_DISPLAY", none}, {"SDL_VIDEODRIVER", none}}, false},
+      {{{"DISPLAY", ":65000"}, {"WAYLAND_DISPLAY", none}, {"SDL_VIDEODRIVER", none}}, false},
+      {{{"DISPLAY", none}, {"WAYLAND_DISPLAY", none}, {"SDL_VIDEODRIVER", "offscreen"}}, true},
+      {{{"DISPLAY", none}, {"WAYLAND_DISPLAY", none}, {"SDL_VIDEODRIVER", "dummy"}}, true},
+  };
+  for (const auto& c : cases) {
+    TempDir data;
+    const auto run = RunZamborra({"--frames", "5", "--mute", "--data-dir", data.path().string()}, c.env);
+    const std::string driver = c.env[2].value.value_or("none asked for");
+    if (c.runs) {
+      EXPECT_EQ(run.exitCode, 0) << driver << ": " << run.err;
+    } else {
+      EXPECT_EQ(run.exitCode, 3) << c.env[0].value.value_or("no DISPLAY");
+      EXPECT_NE(run.err.find("zamborra: no display; run with --headless"), std::string::npos) << run.err;
+    }
   }
 }
 

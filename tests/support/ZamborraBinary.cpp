@@ -5,12 +5,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 namespace zamborra::testing {
 
@@ -57,13 +59,26 @@ const nlohmann::json& BinaryRun::LastSnapshot() const {
 namespace {
 // Starts the program with `args`, its output going to the files `out` and `err`, nothing on its input.
 pid_t Start(const std::vector<std::string>& args, const std::filesystem::path& out,
-            const std::filesystem::path& err) {
+            const std::filesystem::path& err, const std::vector<EnvSetting>& env = {}) {
   std::vector<std::string> argvStore;
   argvStore.push_back(ZAMBORRA_BINARY);
   argvStore.insert(argvStore.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (auto& a : argvStore) argv.push_back(a.data());
   argv.push_back(nullptr);
+  // The environment is made before the fork: the child only calls what is safe after one.
+  std::vector<std::string> envStore;
+  for (char** e = environ; *e; ++e) {
+    const std::string_view entry(*e);
+    const std::string_view name = entry.substr(0, entry.find('='));
+    if (std::none_of(env.begin(), env.end(), [&](const EnvSetting& s) { return s.name == name; }))
+      envStore.emplace_back(entry);
+  }
+  for (const EnvSetting& s : env)
+    if (s.value) envStore.push_back(s.name + "=" + *s.value);
+  std::vector<char*> envp;
+  for (auto& e : envStore) envp.push_back(e.data());
+  envp.push_back(nullptr);
   const pid_t pid = ::fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
@@ -74,7 +89,7 @@ pid_t Start(const std::vector<std::string>& args, const std::filesystem::path& o
     ::dup2(in, 0);
     ::dup2(outFd, 1);
     ::dup2(errFd, 2);
-    ::execv(argv[0], argv.data());
+    ::execve(argv[0], argv.data(), envp.data());
     ::_exit(127);
   }
   return pid;
@@ -103,11 +118,11 @@ BinaryRun Collect(int status, const std::filesystem::path& outFile, const std::f
 }
 }  // namespace
 
-BinaryRun RunZamborra(const std::vector<std::string>& args) {
+BinaryRun RunZamborra(const std::vector<std::string>& args, const std::vector<EnvSetting>& env) {
   TempDir io;
   const auto outFile = io / "stdout";
   const auto errFile = io / "stderr";
-  return Collect(Wait(Start(args, outFile, errFile)), outFile, errFile);
+  return Collect(Wait(Start(args, outFile, errFile, env)), outFile, errFile);
 }
 
 BinaryRun RunZamborraSignalledAfter(const std::vector<std::string>& args, int milliseconds, int signal) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,8 +34,15 @@ struct BinaryRun {
   const nlohmann::json& LastSnapshot() const;
 };
 
-// Runs ZAMBORRA_BINARY with `args` (no shell: arguments go through as they are), waits for it.
-BinaryRun RunZamborra(const std::vector<std::string>& args);
+// A change to the program's environment: the value to set, or none to remove the variable.
+struct EnvSetting {
+  std::string name;
+  std::optional<std::string> value;
+};
+
+// Runs ZAMBORRA_BINARY with `args` (no shell: arguments go through as they are), waits for it. The
+// program has this process' environment with `env` applied.
+BinaryRun RunZamborra(const std::vector<std::string>& args, const std::vector<EnvSetting>& env = {});
 // Starts it with `args` and kills it with SIGKILL after `milliseconds` (if it is still running).
 void RunZamborraKilledAfter(const std::vector<std::string>& args, int milliseconds);
 // Starts it with `args`, sends `signal` after `milliseconds` and waits for it to end.

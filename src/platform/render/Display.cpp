@@ -7,6 +7,7 @@
 #include <cmath>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
 
 #include "platform/core/Engine.h"
@@ -66,6 +67,16 @@ bool EncodePng(SDL_Surface* surface, std::string& bytes) {
   return IMG_SavePNG_RW(surface, rw, 1) == 0;
 }
 
+// SDL falls back to a video driver that shows nothing when no display answers (none set, as over
+// SSH): a window there would run unseen, holding the saved data, until killed. Those drivers are
+// used only when SDL_VIDEODRIVER names them.
+bool InvisibleDriverNotAskedFor() {
+  const char* current = SDL_GetCurrentVideoDriver();
+  if (!current || (std::string_view(current) != "offscreen" && std::string_view(current) != "dummy"))
+    return false;
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);  // or SDL_VIDEODRIVER
+  return !asked || SDL_strcasecmp(asked, current) != 0;
+}
 }  // namespace
 
 Display::Display(Engine& engine, Options options) : engine_(engine), options_(std::move(options)) {
@@ -89,6 +100,10 @@ Display::Display(Engine& engine, Options options) : engine_(engine), options_(st
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
       throw std::runtime_error(std::string("no display available (") + SDL_GetError() +
                                "); run with --headless");
+    if (InvisibleDriverNotAskedFor()) {
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      throw std::runtime_error("no display; run with --headless");
+    }
     videoStarted_ = true;
     window_ =
         SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
