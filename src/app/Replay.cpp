@@ -19,6 +19,7 @@ const std::pair<const char*, Kind> kKinds[] = {
     {"pointer_down", Kind::PointerDown},
     {"pointer_move", Kind::PointerMove},
     {"pointer_up", Kind::PointerUp},
+    {"pointer_leave", Kind::PointerLeave},
     {"tap", Kind::Tap},
     {"app_pause", Kind::AppPause},
     {"app_resume", Kind::AppResume},

@@ -21,6 +21,7 @@ struct ReplayAction {
     PointerDown,
     PointerMove,
     PointerUp,
+    PointerLeave,
     Tap,
     AppPause,
     AppResume,

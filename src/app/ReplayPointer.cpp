@@ -24,6 +24,10 @@ void ReplayPointer::Up() {
   engine::Pointer::Of(engine_).InjectUp(last_);
 }
 
+void ReplayPointer::Leave() {
+  engine::Pointer::Of(engine_).Leave();
+}
+
 void ReplayPointer::TapScreen(engine::Vector2 screen) {
   auto& pointer = engine::Pointer::Of(engine_);
   pointer.ScreenDown(screen);

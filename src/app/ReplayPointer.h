@@ -19,6 +19,8 @@ class ReplayPointer {
   void Down(float x, float y);
   void Move(float x, float y);
   void Up();
+  // The finger leaves the window where it was last.
+  void Leave();
   // Press and release at a point in screen pixels (the pointer spreads them over two frames).
   void TapScreen(engine::Vector2 screen);
 

@@ -278,6 +278,9 @@ void Runner::Apply(const ReplayAction& a) {
     case Kind::PointerUp:
       pointer_->Up();
       break;
+    case Kind::PointerLeave:
+      pointer_->Leave();
+      break;
     case Kind::Tap: {
       engine::Scene* scene = engine_->scene();
       engine::SceneObject* target = scene ? scene->Find(a.path) : nullptr;

@@ -52,7 +52,9 @@ void InputManager::Update() {
   auto* game = GameManager::Instance;
   if (game == nullptr) return;
   const engine::DesktopControls controls(engine());
-  const bool finger = engine::Pointer::Of(engine()).Held();
+  const auto& pointer = engine::Pointer::Of(engine());
+  const bool finger = pointer.Held();
+  if (pointer.Down()) fingerOnUI_ = IsPointerOverUIObject();
   // Held Space (or the pad's A) is a finger held where a player holds one; a panel that covers that
   // point takes the keys as it takes a touch, and a hold that began on a panel never starts a level.
   auto* focus = engine::FocusNavigator::Instance;
@@ -69,7 +71,11 @@ void InputManager::Update() {
   const bool keysDown = keysHeld && !keyHoldOnPanel_;
   // The finger wins when both are there.
   const bool down = finger || keysDown;
-  const bool overUI = finger ? IsPointerOverUIObject() : keysBlocked;
+  // A finger that came down on a control (a swipe of the shop's pages that slides off the drawer or out
+  // of the window) stays on it for the menu, so it never starts a level.
+  const bool overUI = finger
+                          ? (fingerOnUI_ && game->currentState == GameState::Menu) || IsPointerOverUIObject()
+                          : keysBlocked;
   last_ = Decide(down, game->currentState, MainMenuShowing(), overUI, game->finished);
   // A finger cannot steer without firing; the arrow keys and the stick can, unless a panel is over play.
   const float steer = finger || keysBlocked ? 0.0f : controls.Steer();

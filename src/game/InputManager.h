@@ -44,6 +44,7 @@ class InputManager : public engine::Component {
   Decision last_;
   bool keysWereHeld_ = false;
   bool keyHoldOnPanel_ = false;  // the fire key went down while a panel covered play
+  bool fingerOnUI_ = false;      // the finger held now came down on the user interface
 };
 
 }  // namespace zamborra

@@ -29,6 +29,15 @@ std::string Tap(double t, const std::string& path) {
 std::string Do(double t, const std::string& what) {
   return R"({"t": )" + std::to_string(t) + R"(, "do": ")" + what + "\"}\n";
 }
+// A finger down on the shop's pages at 4 s that moves left `step` units every 0.03 s, twenty times.
+std::string SwipeOverThePages(int fromX, int step) {
+  std::string swipe =
+      R"({"t": 4.0, "do": "pointer_down", "x": )" + std::to_string(fromX) + R"(, "y": 754})" + "\n";
+  for (int i = 1; i <= 20; ++i)
+    swipe += R"({"t": )" + std::to_string(4.0 + 0.03 * i) + R"(, "do": "pointer_move", "x": )" +
+             std::to_string(fromX - step * i) + R"(, "y": 754})" + "\n";
+  return swipe;
+}
 
 // The next body is bought with coins at the carousel's centre, closed into the drawer, and worn in
 // play; a second start keeps it.
@@ -69,12 +78,7 @@ TEST(CustomizationReplayTest, ASkylineBoughtWithADiamondChangesThePlayField) {
   TempDir dir;
   Seed(dir, {{"totalDiamonds", 1}});
   const std::string m = kMenu;
-  std::string swipe = R"({"t": 4.0, "do": "pointer_down", "x": 740, "y": 754})"
-                      "\n";
-  for (int i = 1; i <= 20; ++i)
-    swipe += R"({"t": )" + std::to_string(4.0 + 0.03 * i) + R"(, "do": "pointer_move", "x": )" +
-             std::to_string(740 - 20 * i) + R"(, "y": 754})" + "\n";
-  swipe += Do(4.9, "pointer_up");
+  const std::string swipe = SwipeOverThePages(740, 20) + Do(4.9, "pointer_up");
   const auto replay =
       dir.Write("skyline.jsonl", Tap(2.0, std::string(kTab) + "/Open") + Tap(3.0, m + "/TabSwitch") + swipe +
                                      Do(5.5, "dump") + Tap(6.0, m + "/Skylines/CentreDiamond") +
@@ -111,6 +115,34 @@ TEST(CustomizationReplayTest, ASkylineBoughtWithADiamondChangesThePlayField) {
   const auto& kept = again.LastSnapshot()["customization"];
   EXPECT_EQ(kept["skylineShown"], bought["skylineName"]);
   EXPECT_EQ(kept["tab"], "skylines");
+}
+
+// A swipe of the shop's pages that runs off the window's left edge, where the mouse leaves the window:
+// no level starts behind the open drawer, and the list comes to rest on a page, whose buy control
+// then works.
+TEST(CustomizationReplayTest, ASwipeOffTheWindowStartsNoLevelAndTheListRestsOnAPage) {
+  TempDir dir;
+  Seed(dir, {{"totalDiamonds", 1}});
+  const std::string m = kMenu;
+  const std::string swipe = SwipeOverThePages(700, 45) + Do(4.7, "pointer_leave") + Do(4.75, "dump");
+  const auto replay = dir.Write("leave.jsonl", Tap(2.0, std::string(kTab) + "/Open") +
+                                                   Tap(3.0, m + "/TabSwitch") + swipe + Do(7.0, "dump") +
+                                                   Tap(7.5, m + "/Skylines/CentreDiamond") + Do(8.0, "dump"));
+  const auto run =
+      RunZamborra({"--headless", "--data-dir", dir.path().string(), "--replay", replay.string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_EQ(run.snapshots.size(), 3u) << run.out;
+  for (const auto& s : run.snapshots) {
+    EXPECT_EQ(s["game"]["currentState"], "Menu");
+    EXPECT_EQ(s["customization"]["open"], true);
+  }
+  const auto& rest = run.snapshots[1]["customization"];
+  EXPECT_GE(rest["centrePage"], 1) << "the swipe went on past the first page";
+  EXPECT_EQ(rest["centrePageLocked"], true);
+  EXPECT_EQ(rest["centreLabel"], "LOCKED");
+  const auto& bought = run.snapshots[2];
+  EXPECT_EQ(bought["game"]["totalDiamonds"], 0) << "the list rests on the page, so its control works";
+  EXPECT_EQ(bought["customization"]["unlockedSkylines"].size(), 2u);
 }
 
 // With the tank's shuffle switched on, the way back to the main menu after a level puts on another

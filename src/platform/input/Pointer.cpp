@@ -42,6 +42,7 @@ void Pointer::PushScreen(Kind kind, Vector2 screen) {
 void Pointer::Poll(Engine&) {
   down_ = false;
   up_ = false;
+  left_ = false;
   applying_.swap(queue_);
   queue_.clear();
   std::size_t i = 0;
@@ -51,12 +52,13 @@ void Pointer::Poll(Engine&) {
       if (held_ || up_) break;  // a second edge this frame waits for the next one
       position_ = e.screen;
       held_ = down_ = true;
-    } else if (e.kind == Kind::Up) {
+    } else if (e.kind == Kind::Up || e.kind == Kind::Leave) {
       if (!held_) continue;  // a release without a press (focus came back mid-drag) is noise
       if (down_) break;      // pressed this very frame: release next frame
       position_ = e.screen;
       held_ = false;
       up_ = true;
+      left_ = e.kind == Kind::Leave;
     } else {
       position_ = e.screen;
     }

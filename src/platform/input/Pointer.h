@@ -31,6 +31,7 @@ class Pointer final : public Extension, public System {
   bool Down() const { return down_; }  // pressed this frame
   bool Held() const { return held_; }  // pressed now (includes the frame of the press)
   bool Up() const { return up_; }      // released this frame
+  bool Left() const { return left_; }  // released this frame by leaving the view (no click)
   Vector2 ScreenPosition() const { return position_; }
   Vector2 CanvasPosition() const { return ScreenToCanvas(position_); }
 
@@ -54,13 +55,16 @@ class Pointer final : public Extension, public System {
   void ScreenUp(Vector2 screen) { PushScreen(Kind::Up, screen); }
   // Lets go without a release edge at a position (focus lost while held): Up fires next frame.
   void Cancel() { PushScreen(Kind::Up, position_); }
+  // The pointer left the view (the window, or the glass) while held: the press ends where it was last
+  // seen, as a release that clicks nothing. Up and Left fire next frame; nothing while not held.
+  void Leave() { PushScreen(Kind::Leave, position_); }
 
   // Applies the queued events; runs in the poll phase after the display has read the window.
   int Order() const override { return 100; }
   void Poll(Engine&) override;
 
  private:
-  enum class Kind : std::uint8_t { Down, Move, Up };
+  enum class Kind : std::uint8_t { Down, Move, Up, Leave };
   struct Event {
     Kind kind;
     Vector2 screen;
@@ -77,6 +81,7 @@ class Pointer final : public Extension, public System {
   bool down_ = false;
   bool held_ = false;
   bool up_ = false;
+  bool left_ = false;
 };
 
 }  // namespace engine

@@ -335,6 +335,10 @@ void Display::HandleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           UpdateViewport();
           break;
+        case SDL_WINDOWEVENT_LEAVE:
+          // Where the system lets a held mouse go outside, no release would ever come.
+          pointer.Leave();
+          break;
         default:
           break;
       }

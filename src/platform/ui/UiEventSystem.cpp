@@ -97,7 +97,7 @@ void UiEventSystem::Poll(Engine& engine) {
   if (pointer.Held() && pressActive_ && !pointer.Down()) MovePress(*scene, pos);
   if (pointer.Up() && pressActive_) {
     MovePress(*scene, pos);
-    EndPress(*scene, pos);
+    EndPress(*scene, pos, !pointer.Left());
   }
 }
 
@@ -158,10 +158,10 @@ void UiEventSystem::EndDrag() {
   }
 }
 
-void UiEventSystem::EndPress(Scene& scene, Vector2 screen) {
+void UiEventSystem::EndPress(Scene& scene, Vector2 screen, bool click) {
   EndDrag();
   Component* pressed = press_.Get();
-  const bool over = pressed && HandlerAt(scene, screen) == pressed;
+  const bool over = click && pressed && HandlerAt(scene, screen) == pressed;
   const PointerEvent e = MakeEvent(screen);
   pressActive_ = false;
   press_ = Weak<Component>();

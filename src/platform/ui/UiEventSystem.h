@@ -21,7 +21,8 @@ class SceneObject;
 //   nearest drag handler (a scroll view) there is noted;
 // - a move of more than dragThreshold from the press starts a drag on that drag handler's object; a press
 //   taken by some other handler is then cancelled (it gets its release, never a click);
-// - the release gives the click to the pressed handler if the pointer is still over it.
+// - the release gives the click to the pressed handler if the pointer is still over it; a pointer that
+//   leaves the view ends the press and any drag without a click.
 class UiEventSystem final : public Extension, public System {
  public:
   explicit UiEventSystem(Engine& engine);
@@ -45,7 +46,8 @@ class UiEventSystem final : public Extension, public System {
  private:
   void BeginPress(Scene& scene, Vector2 screen);
   void MovePress(Scene& scene, Vector2 screen);
-  void EndPress(Scene& scene, Vector2 screen);
+  // `click`: false for a press that left the view, which releases without a click.
+  void EndPress(Scene& scene, Vector2 screen, bool click = true);
   void EndDrag();
   void SyncPointerScale(Scene& scene);
   Component* HandlerAt(Scene& scene, Vector2 screen);

@@ -70,6 +70,31 @@ TEST_F(PointerTest, ReleaseWithoutPressAndRepeatedPressAreIgnored) {
   EXPECT_FALSE(s.down);
 }
 
+// Leaving the view ends a held press where it was last seen, as a release marked as a leave; a leave
+// without a press, or a normal release, is no leave.
+TEST_F(PointerTest, LeavingTheViewEndsAHeldPress) {
+  pointer.InjectDown({100, 200});
+  pointer.InjectMove({-40, 200});
+  Frame();
+  pointer.Leave();
+  Expect(Frame(), false, false, true, 1);
+  EXPECT_TRUE(pointer.Left());
+  EXPECT_FLOAT_EQ(pointer.CanvasPosition().x, -40.0f);
+  Expect(Frame(), false, false, false, 2);
+  EXPECT_FALSE(pointer.Left());
+  pointer.Leave();
+  Expect(Frame(), false, false, false, 3);
+  pointer.InjectDown({100, 200});
+  pointer.Leave();  // in the frame of the press: it lets go in the next one
+  Expect(Frame(), true, true, false, 4);
+  Expect(Frame(), false, false, true, 5);
+  pointer.InjectDown({100, 200});
+  Frame();
+  pointer.InjectUp({100, 200});
+  Frame();
+  EXPECT_FALSE(pointer.Left());
+}
+
 TEST_F(PointerTest, MovesUpdateThePositionWhileHeld) {
   pointer.InjectDown({100, 200});
   pointer.InjectMove({300, 400});

@@ -71,6 +71,28 @@ TEST_F(ScrollViewTest, DragFollowsTheFingerNotifiesAndCancelsTheButtonUnderIt) {
   EXPECT_EQ(clicks, 1);
 }
 
+// A press that leaves the window while still on the button clicks nothing; a finger that drags the
+// list out of the window, where no release comes, ends the drag by leaving.
+TEST_F(ScrollViewTest, LeavingTheWindowClicksNothingAndEndsTheDrag) {
+  const Vector2 onBuy{270, 480};
+  Down(onBuy);
+  Pointer::Of(engine).Leave();
+  engine.Advance(1);
+  EXPECT_EQ(clicks, 0);
+  Tap(onBuy);
+  EXPECT_EQ(clicks, 1) << "the next tap clicks";
+
+  Down({170, 480});
+  Move({100, 480});
+  Move({-20, 480});
+  EXPECT_TRUE(view().dragging());
+  Pointer::Of(engine).Leave();
+  engine.Advance(1);
+  EXPECT_FALSE(view().dragging());
+  EXPECT_EQ(Get<DragListener>("Canvas/List").heard, (std::vector<std::string>{"begin", "end"}));
+  EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(ScrollViewTest, InertiaGlidesSlowsAndStops) {
   Swipe(5, 20);  // 40 units a frame: 2400 units/s
   const float released = X();
