@@ -85,7 +85,11 @@ int CoinManager::LargestDenomination(int total) {
 
 void CoinManager::SpawnCoinsAt(engine::Vector3 position, int value) {
   int total = DropTotal(UpgradeValue(), value);
-  while (total > 0) {
+  if (time().frameCount != throwFrame_) {
+    throwFrame_ = time().frameCount;
+    thrownInFrame_ = 0;
+  }
+  for (; total > 0 && thrownInFrame_ < kMaxCoinsPerFrame; ++thrownInFrame_) {
     const int denomination = LargestDenomination(total);
     if (auto* coin = GetCoin(position.xy(), denomination))
       if (auto* c = coin->GetComponent<Coin>()) c->AddForce();
@@ -139,7 +143,7 @@ engine::Color CoinManager::GetColorForValue(int value) const {
 
 int CoinManager::UpgradeValue() const {
   if (UpgradeManager::Instance) return UpgradeManager::Instance->GetUpgradeValue(UpgradeType::Coins);
-  return PrefKeys::kCoinsUpgrade.Get(engine::PreferenceStore::Of(engine()));  // the same stored value
+  return UpgradeManager::StoredValue(engine::PreferenceStore::Of(engine()), UpgradeType::Coins);
 }
 
 void CoinManager::PlayCollectSound(int value) {

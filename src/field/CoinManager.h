@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,9 @@ class CoinManager : public SingletonBehaviour<CoinManager> {
  public:
   static constexpr int kPoolSize = 20;
   static constexpr int kDenominations[5] = {1, 2, 5, 10, 50};
+  // The most coins thrown in one frame: a drop past it (an upgrade near its last step) is cut there,
+  // as a bounded field takes only so many bodies.
+  static constexpr int kMaxCoinsPerFrame = 60;
 
   engine::Prefab coinPrefab;
   std::vector<engine::SceneObject*>& availableCoins = pool_.available;
@@ -80,6 +84,8 @@ class CoinManager : public SingletonBehaviour<CoinManager> {
 
   std::vector<Rising> rising_;
   std::vector<engine::SceneObject*> scratch_;
+  std::int64_t throwFrame_ = -1;
+  int thrownInFrame_ = 0;
 };
 
 }  // namespace zamborra

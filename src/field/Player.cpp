@@ -61,8 +61,7 @@ void Player::OnDestroy() {
 int Player::UpgradeValue(UpgradeType type) const {
   if (UpgradeManager::Instance) return UpgradeManager::Instance->GetUpgradeValue(type);
   // Created before the upgrade manager: the same stored value it would answer.
-  return engine::PreferenceStore::Of(engine()).GetInt(UpgradeManager::ValueKey(type),
-                                                      UpgradeManager::StartValue(type));
+  return UpgradeManager::StoredValue(engine::PreferenceStore::Of(engine()), type);
 }
 
 void Player::SetFireRate() {
@@ -132,6 +131,7 @@ void Player::Fire(float dt) {
       bulletAvarageRest -= 1.0f;
       count += 1;
     }
+    count = std::min(count, kMaxVolley);
     const float d = bulletSpreadDistanceX;
     const engine::Vector3 muzzle = Muzzle();
     if (BulletManager::Instance)

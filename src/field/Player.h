@@ -26,6 +26,9 @@ class Player : public engine::Component {
   static inline engine::Event<int> BulletFired;
   static constexpr float kInvincibleSeconds = 2.5f;
   static constexpr float kWallMargin = 1.0f;
+  // The most bullets of one volley: already far wider than the field, and a fire rate near the
+  // upgrade's last step would otherwise fire a million at once.
+  static constexpr int kMaxVolley = 64;
 
   int maxBPS = 10;
   int fireRate = 3;

@@ -13,6 +13,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Log.h"
+#include "platform/core/Mathf.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/ParticleSystem.h"
@@ -32,10 +33,8 @@ namespace zamborra {
 namespace {
 constexpr int kFreeCoins = 5000;
 
-// Totals stop at the ends of the int range: a wrapped total would be saved negative.
 void Add(int& total, int amount) {
-  if (__builtin_add_overflow(total, amount, &total))
-    total = amount > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+  total = engine::Mathf::SaturatedAdd(total, amount);
 }
 }  // namespace
 

@@ -5,7 +5,8 @@
 namespace zamborra::PrefKeys {
 
 int IntPref::Get(const engine::PreferenceStore& store) const {
-  return store.GetInt(key, absent);
+  const int value = store.GetInt(key, absent);
+  return value < lo ? lo : value > hi ? hi : value;
 }
 
 void IntPref::Set(engine::PreferenceStore& store, int value) const {

@@ -7,6 +7,7 @@
 #include "game/PrefKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
+#include "platform/core/Mathf.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/storage/JsonRecord.h"
@@ -58,36 +59,37 @@ void DataTracker::OnDestroy() {
 
 void DataTracker::OnLevelStart(int level) {
   data.startedLevel = level;
-  if (data.trackPlayCount) data.playCount += 1;
+  if (data.trackPlayCount) data.playCount = engine::Mathf::SaturatedAdd(data.playCount, 1);
   SaveCurrentData();
 }
 
 void DataTracker::OnLevelEnded(bool won, int level) {
   data.lastLevel = level;
   if (won) {
-    if (data.trackNumberOfLevelsCompleted) data.numberOfLevelsCompleted += 1;
+    if (data.trackNumberOfLevelsCompleted)
+      data.numberOfLevelsCompleted = engine::Mathf::SaturatedAdd(data.numberOfLevelsCompleted, 1);
     data.lastLevelCompleted = level;
   } else if (data.trackDeathCount) {
-    data.deathCount += 1;
+    data.deathCount = engine::Mathf::SaturatedAdd(data.deathCount, 1);
   }
   SaveCurrentData();
 }
 
 void DataTracker::OnDestroyedBall() {
-  if (data.trackBallsDestroyed) data.destroyedBalls += 1;
-  data.totalDestroyedBalls += 1;
+  if (data.trackBallsDestroyed) data.destroyedBalls = engine::Mathf::SaturatedAdd(data.destroyedBalls, 1);
+  data.totalDestroyedBalls = engine::Mathf::SaturatedAdd(data.totalDestroyedBalls, 1);
   SaveCurrentData();
 }
 
 void DataTracker::OnCollectedCoin(int value) {
-  if (data.trackCollectedCoins) data.collectedCoins += value;
-  data.totalCollectedCoins += value;
+  if (data.trackCollectedCoins) data.collectedCoins = engine::Mathf::SaturatedAdd(data.collectedCoins, value);
+  data.totalCollectedCoins = engine::Mathf::SaturatedAdd(data.totalCollectedCoins, value);
   SaveCurrentData();
 }
 
 void DataTracker::OnBulletFired(int count) {
-  if (data.trackBulletsFired) data.bulletsFired += count;
-  data.totalBulletsFired += count;
+  if (data.trackBulletsFired) data.bulletsFired = engine::Mathf::SaturatedAdd(data.bulletsFired, count);
+  data.totalBulletsFired = engine::Mathf::SaturatedAdd(data.totalBulletsFired, count);
   SaveCurrentData();
 }
 
@@ -111,7 +113,8 @@ void DataTracker::OnBoughtUpgrade(UpgradeType type) {
 }
 
 void DataTracker::OnBulletHitceiling() {
-  if (data.trackBulletHitCeiling) data.bulletHitCeilingCount += 1;
+  if (data.trackBulletHitCeiling)
+    data.bulletHitCeilingCount = engine::Mathf::SaturatedAdd(data.bulletHitCeilingCount, 1);
   SaveCurrentData();
 }
 

@@ -1,11 +1,13 @@
 #include "progression/UpgradeManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "field/Player.h"
 #include "game/GameManager.h"
 #include "game/PrefKeys.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Mathf.h"
 #include "platform/core/Scene.h"
 #include "platform/storage/PreferenceStore.h"
 #include "services/AnalyticsManager.h"
@@ -64,6 +66,12 @@ int UpgradeManager::StartValue(UpgradeType upgrade) {
 int UpgradeManager::Step(UpgradeType upgrade) {
   return Known(upgrade) ? Info(upgrade).step : 0;
 }
+int UpgradeManager::StoredValue(const engine::PreferenceStore& prefs, UpgradeType upgrade) {
+  return Known(upgrade) ? Info(upgrade).value.Get(prefs) : 0;
+}
+int UpgradeManager::LastValue(UpgradeType upgrade) {
+  return Known(upgrade) ? Info(upgrade).value.hi : 0;
+}
 
 void UpgradeManager::Awake() {
   if (Instance != nullptr && Instance != this) {
@@ -92,8 +100,7 @@ void UpgradeManager::Load() {
 }
 
 int UpgradeManager::GetUpgradeValue(UpgradeType upgrade) const {
-  if (!Known(upgrade)) return 0;
-  return Info(upgrade).value.Get(engine::PreferenceStore::Of(engine()));
+  return StoredValue(engine::PreferenceStore::Of(engine()), upgrade);
 }
 
 int UpgradeManager::GetUpgradeCost(UpgradeType upgrade) const {
@@ -111,7 +118,7 @@ int UpgradeManager::Diamonds() const {
 bool UpgradeManager::CanBuyUpgrade(UpgradeType upgrade) const {
   if (!Known(upgrade)) return false;
   const int coins = Coins();
-  return coins != 0 && coins >= CostField(upgrade);
+  return coins != 0 && coins >= CostField(upgrade) && ValueField(upgrade) < LastValue(upgrade);
 }
 
 bool UpgradeManager::CanBuyUpgradeWithCoins() const {
@@ -150,20 +157,26 @@ void UpgradeManager::UpgradeOffline(bool useDiamonds) {
 }
 
 int UpgradeManager::NextCost(int paid, int exponent) {
+  // Past the last price the list ends: the price stays there.
+  if (paid >= PrefKeys::kMaxUpgradePrice) return PrefKeys::kMaxUpgradePrice;
+  long long next;
   if (paid > kFlatStepAbove) {
     // Single precision throughout; halves go to the even neighbour (the default rounding mode).
     const float hundreds = static_cast<float>(paid + 200) * 0.01f;
-    return static_cast<int>(std::nearbyint(hundreds)) * 100;
+    next = static_cast<long long>(engine::Mathf::RoundToInt(hundreds)) * 100;
+  } else {
+    next = static_cast<long long>(paid) + engine::Mathf::CeilToInt(PowerStep(exponent));
   }
-  return paid + static_cast<int>(std::ceil(PowerStep(exponent)));
+  return static_cast<int>(std::min<long long>(next, PrefKeys::kMaxUpgradePrice));
 }
 
 void UpgradeManager::Buy(UpgradeType upgrade, bool useDiamonds) {
   if (useDiamonds ? !CanBuyUpgradeWithDiamonds() : !CanBuyUpgrade(upgrade)) return;
+  int& value = ValueField(upgrade);
+  if (value >= LastValue(upgrade)) return;  // the last step is bought
   const UpgradeInfo& info = Info(upgrade);
   auto& prefs = engine::PreferenceStore::Of(engine());
 
-  int& value = ValueField(upgrade);
   value += info.step;
   info.value.Set(prefs, value);
 
@@ -215,6 +228,10 @@ int& UpgradeManager::CostField(UpgradeType upgrade) {
       break;
   }
   return offlineCost;
+}
+
+int UpgradeManager::ValueField(UpgradeType upgrade) const {
+  return const_cast<UpgradeManager*>(this)->ValueField(upgrade);
 }
 
 int UpgradeManager::CostField(UpgradeType upgrade) const {

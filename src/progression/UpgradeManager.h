@@ -4,6 +4,10 @@
 #include "platform/core/Event.h"
 #include "progression/UpgradeType.h"
 
+namespace engine {
+class PreferenceStore;
+}
+
 namespace zamborra {
 
 // The four upgrades: their values and coin prices, kept in the preference store, and the purchase of
@@ -32,7 +36,7 @@ class UpgradeManager : public engine::Component {
   int GetUpgradeValue(int upgrade) const { return GetUpgradeValue(static_cast<UpgradeType>(upgrade)); }
   int GetUpgradeCost(UpgradeType upgrade) const;
   int GetUpgradeCost(int upgrade) const { return GetUpgradeCost(static_cast<UpgradeType>(upgrade)); }
-  // The coins are not 0 and cover the current price.
+  // The coins are not 0 and cover the current price, and the upgrade has a step left.
   bool CanBuyUpgrade(UpgradeType upgrade) const;
   bool CanBuyUpgrade(int upgrade) const { return CanBuyUpgrade(static_cast<UpgradeType>(upgrade)); }
   bool CanBuyUpgradeWithCoins() const;
@@ -55,11 +59,16 @@ class UpgradeManager : public engine::Component {
   static const char* DiamondsKey(UpgradeType upgrade);
   static int StartValue(UpgradeType upgrade);
   static int Step(UpgradeType upgrade);
+  // The stored value within the upgrade's range; 0 for a number that names no upgrade.
+  static int StoredValue(const engine::PreferenceStore& prefs, UpgradeType upgrade);
+  // The value after the last step (PrefKeys::kUpgradeSteps of them).
+  static int LastValue(UpgradeType upgrade);
 
  private:
   void Load();
   void Buy(UpgradeType upgrade, bool useDiamonds);
   int& ValueField(UpgradeType upgrade);
+  int ValueField(UpgradeType upgrade) const;
   int& CostField(UpgradeType upgrade);
   int CostField(UpgradeType upgrade) const;
   int Coins() const;

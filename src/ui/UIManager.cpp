@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Log.h"
+#include "platform/core/Mathf.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/ParticleSystem.h"
@@ -140,7 +141,8 @@ int UIManager::GetTimesPLayed() const {
 }
 
 void UIManager::SetTimesPlayed() {
-  PrefKeys::kTimesPlayed.Set(engine::PreferenceStore::Of(engine()), GetTimesPLayed() + 1);
+  PrefKeys::kTimesPlayed.Set(engine::PreferenceStore::Of(engine()),
+                             engine::Mathf::SaturatedAdd(GetTimesPLayed(), 1));
 }
 
 // ---------------------------------------------------------------------------------------------------

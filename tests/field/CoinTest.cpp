@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "field/Coin.h"
@@ -64,6 +65,19 @@ TEST_F(CoinTest, ADropSplitsIntoTheLargestDenominations) {
     const int v = c->GetComponent<Coin>()->value;
     EXPECT_EQ(c->GetComponent<engine::SpriteRenderer>()->sprite, "coin_" + std::to_string(v));
   }
+}
+
+// An upgrade near its last step drops a million coins a ball: a frame throws its cap, the next frame
+// throws again.
+TEST_F(CoinTest, AFrameThrowsAtMostItsCapOfCoins) {
+  t.prefs().SetInt("CoinsUpgrade", std::numeric_limits<int>::max());
+  coins->SpawnCoinsAt({5, 0, 0}, 10);
+  coins->SpawnCoinsAt({5, 0, 0}, 10);
+  EXPECT_EQ(coins->activeCoins.size(), static_cast<std::size_t>(CoinManager::kMaxCoinsPerFrame));
+  EXPECT_EQ(ValuesOnField().back(), 50);
+  t.Frames(1);
+  coins->SpawnCoinsAt({5, 0, 0}, 10);
+  EXPECT_EQ(coins->activeCoins.size(), static_cast<std::size_t>(2 * CoinManager::kMaxCoinsPerFrame));
 }
 
 TEST_F(CoinTest, AThrownCoinJumpsAndComesToRestWithinAboutASecond) {

@@ -123,6 +123,16 @@ TEST_F(PlayerTest, TheRestOfElevenOverTenAddsABulletOnceItPassesOne) {
   EXPECT_EQ(twos, 1);
 }
 
+// A fire rate near the upgrade's last step fires volleys of the cap, not millions of bullets.
+TEST_F(PlayerTest, AVolleyHasAtMostItsCapOfBullets) {
+  player->maxBPS = 10;
+  player->fireRate = 10'000'003;
+  Hold(60);
+  ASSERT_GE(counts.size(), 3u);
+  EXPECT_EQ(*std::max_element(counts.begin(), counts.end()), Player::kMaxVolley);
+  EXPECT_LE(BulletManager::Instance->activeBullets.size(), counts.size() * Player::kMaxVolley);
+}
+
 TEST_F(PlayerTest, AVolleyFansOutSymmetricallyAfterTheSpreadDelay) {
   player->maxBPS = 10;
   player->fireRate = 30;

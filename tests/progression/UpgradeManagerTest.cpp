@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <vector>
 
 #include "EconomyScene.h"
 #include "field/Player.h"
+#include "game/PrefKeys.h"
 
 namespace zamborra::testing {
 namespace {
@@ -102,6 +104,41 @@ TEST(UpgradePriceTest, AboveOneThousandThePriceRoundsToHundredsWithHalvesToEven)
       {1001, 10, 1200}, {1050, 99, 1200}, {1150, 99, 1400}, {1249, 0, 1400}, {1400, 0, 1600},
   };
   for (const Case& c : cases) EXPECT_EQ(UpgradeManager::NextCost(c.paid, c.exponent), c.next) << c.paid;
+}
+
+// Prices stay ints: a huge exponent or a price at the end of the list gives the last price.
+TEST(UpgradePriceTest, ThePriceListEndsAtItsLastPrice) {
+  EXPECT_EQ(UpgradeManager::NextCost(1000, 10'000'000), PrefKeys::kMaxUpgradePrice);
+  EXPECT_EQ(UpgradeManager::NextCost(PrefKeys::kMaxUpgradePrice - 100, 0), PrefKeys::kMaxUpgradePrice);
+  EXPECT_EQ(UpgradeManager::NextCost(PrefKeys::kMaxUpgradePrice, 0), PrefKeys::kMaxUpgradePrice);
+}
+
+// Damaged or hand-edited values are read within the range purchases can reach.
+TEST_F(UpgradeManagerTest, StoredValuesOutsideTheReachableRangeAreReadAtItsEnds) {
+  t.prefs().SetInt("CoinsUpgrade", 1'000'000'000);
+  t.prefs().SetInt("BulletsPerSecUpgrade", -5);
+  t.prefs().SetInt("FireRateUpgradeCost", std::numeric_limits<int>::max());
+  t.prefs().SetInt("OfflineUpgradeCost", std::numeric_limits<int>::min());
+  Load();
+  EXPECT_EQ(upgrades().currentCoins, UpgradeManager::LastValue(UpgradeType::Coins));
+  EXPECT_EQ(upgrades().currentCoins, 100 + 10 * PrefKeys::kUpgradeSteps);
+  EXPECT_EQ(upgrades().currentBPS, 3);
+  EXPECT_EQ(upgrades().firePowerCost, PrefKeys::kMaxUpgradePrice);
+  EXPECT_EQ(upgrades().offlineCost, 1);
+}
+
+TEST_F(UpgradeManagerTest, TheLastStepCannotBeBoughtWithCoinsNorDiamonds) {
+  t.prefs().SetInt("BulletsPerSecUpgrade", UpgradeManager::LastValue(UpgradeType::BPS));
+  Load();
+  SetCoins(1000);
+  game().totalDiamonds = 3;
+  EXPECT_FALSE(upgrades().CanBuyUpgrade(UpgradeType::BPS));
+  upgrades().Upgrade(UpgradeType::BPS, false);
+  upgrades().Upgrade(UpgradeType::BPS, true);
+  EXPECT_EQ(upgrades().currentBPS, UpgradeManager::LastValue(UpgradeType::BPS));
+  EXPECT_EQ(game().totalCoins, 1000);
+  EXPECT_EQ(game().totalDiamonds, 3);
+  EXPECT_TRUE(upgrades().CanBuyUpgrade(UpgradeType::FirePower)) << "the others go on";
 }
 
 TEST_F(UpgradeManagerTest, ADiamondBuysAStepAtTheSamePriceAndLeavesTheExponent) {

@@ -25,6 +25,12 @@ inline float MoveTowards(float current, float target, float maxDelta) {
   if (std::fabs(target - current) <= maxDelta) return target;
   return current + (target > current ? maxDelta : -maxDelta);
 }
+// a + b stopping at the ends of the int range: a wrapped counter would be saved negative.
+inline int SaturatedAdd(int a, int b) {
+  int sum;
+  if (__builtin_add_overflow(a, b, &sum)) return b > 0 ? 2147483647 : -2147483647 - 1;
+  return sum;
+}
 // A whole float as an int, saturating at the int range (NaN gives 0): a plain cast of a float beyond
 // the range is undefined.
 inline int SaturatedInt(float whole) {

@@ -20,7 +20,10 @@ constexpr float kRowStep = 78.0f;
 
 // The service shows scores in its own way, grouped by threes.
 std::string Grouped(std::int64_t value) {
-  std::string digits = std::to_string(value < 0 ? -value : value);
+  // The magnitude unsigned: the lowest score has no positive counterpart.
+  const auto magnitude =
+      value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+  std::string digits = std::to_string(magnitude);
   for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3)
     digits.insert(static_cast<std::size_t>(i), ",");
   return value < 0 ? "-" + digits : digits;

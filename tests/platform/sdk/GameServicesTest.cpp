@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -139,6 +141,20 @@ TEST_F(GameServicesTest, TheLeaderboardPanelShowsTheTopTenWithDatesAndTheBest) {
   services.ShowLeaderboardUI("empty board");
   EXPECT_TRUE(scene.Find("GamesLeaderboard/Panel/Empty")->activeSelf());
   EXPECT_FALSE(scene.Find("GamesLeaderboard/Panel/Rows/Row0")->activeSelf());
+}
+
+TEST_F(GameServicesTest, TheLeaderboardShowsScoresAtBothEndsOfTheirRange) {
+  GameServices& services = Restart();
+  SignIn(services, true);
+  services.ReportScore(std::numeric_limits<std::int64_t>::max(), "board", nullptr);
+  services.ReportScore(std::numeric_limits<std::int64_t>::min(), "board", nullptr);
+  services.ShowLeaderboardUI("board");
+  Scene& scene = *run_->scene();
+  auto text = [&](const std::string& path) {
+    return scene.Find("GamesLeaderboard/Panel/" + path)->GetComponent<Text>()->text();
+  };
+  EXPECT_EQ(text("Rows/Row0/Score"), "9,223,372,036,854,775,807");
+  EXPECT_EQ(text("Rows/Row1/Score"), "-9,223,372,036,854,775,808");
 }
 
 TEST_F(GameServicesTest, ADamagedOrForeignFileIsKeptAsideAndAFreshOneUsed) {
