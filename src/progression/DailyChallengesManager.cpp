@@ -13,6 +13,7 @@
 #include "game/LevelManager.h"
 #include "game/PrefKeys.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/storage/DateTimeText.h"
 #include "platform/storage/JsonRecord.h"
@@ -52,11 +53,6 @@ int CeilingMultiplier(int r) {
 bool KnownType(ChallengeType type) {
   const int i = static_cast<int>(type);
   return i >= 0 && i < kChallengeTypeCount;
-}
-
-// A stored slot the game can show and judge: it parses, has a name and a kind it knows.
-bool Usable(const std::optional<ChallengeData>& c) {
-  return c && !c->name.empty() && KnownType(c->type);
 }
 
 // The counter a counted kind is judged on; null for the others.
@@ -101,6 +97,25 @@ const bool* PurchaseFlag(const GameData& d, ChallengeType type) {
   }
 }
 
+// What keeps a stored slot from being shown, judged and paid as drawn, or null for a sound one: a
+// damaged field would show both texts, never complete, divide by a target of 0 or take coins on a claim.
+const char* SlotFault(const ChallengeData& c) {
+  if (c.name.empty()) return "no name";
+  if (!KnownType(c.type)) return "a kind the game does not know";
+  if (c.progressType != Progress::Single && c.progressType != Progress::Count &&
+      c.progressType != Progress::Percentage)
+    return "a progress kind the game does not know";
+  const bool counted = Counter(GameData{}, c.type) != nullptr;
+  if (counted && c.progressType == Progress::Single) return "a counted kind without a count";
+  if (c.progressType != Progress::Single && c.maxProgressCount < 1) return "a target below 1";
+  if (c.reward < 0) return "a negative reward";
+  if (!std::isfinite(c.progress) || c.progress < 0.0f) return "a progress that is not a share";
+  if (c.progressCount < 0) return "a negative count";
+  if (c.levelTarget < 0) return "a level below the first";
+  if (c.claimed && !c.completed) return "a claim of an open challenge";
+  return nullptr;
+}
+
 // Kinds whose completion is announced also outside a level: they complete on the way to the menu.
 bool AnnouncedOutsidePlay(ChallengeType type) {
   return type == ChallengeType::ReachLevel || type == ChallengeType::CompleteNumberOfLevels ||
@@ -128,7 +143,9 @@ void DailyChallengesManager::Start() {
   LoadChallenges();
   // Every slot must hold a challenge the screen can show: a set with a lost or unreadable slot is
   // replaced whole, not only when slot 0 is gone.
-  if (!std::all_of(currentChallenges.begin(), currentChallenges.end(), Usable)) GenerateChallenges();
+  if (!std::all_of(currentChallenges.begin(), currentChallenges.end(),
+                   [](const std::optional<ChallengeData>& c) { return c.has_value(); }))
+    GenerateChallenges();
   rewardForCompleteAll = SetRewardForAllChallenges();
   countDown = true;
 }
@@ -454,6 +471,12 @@ void DailyChallengesManager::LoadChallenges() {
   const auto& prefs = engine::PreferenceStore::Of(engine());
   for (int i = 0; i < kSlots; ++i) {
     currentChallenges[i] = engine::JsonRecord::Read<ChallengeData>(prefs.GetString(keys_[i], ""), keys_[i]);
+    if (currentChallenges[i])
+      if (const char* fault = SlotFault(*currentChallenges[i])) {
+        engine::Log::Warningf("challenge slot \"{}\" holds {}; it is replaced with a new set", keys_[i],
+                              fault);
+        currentChallenges[i].reset();
+      }
     stored_[i] = currentChallenges[i];
   }
   rewardForCompleteAllClaimed = PrefKeys::kRewardForCompleteAllClaimed.Get(prefs) == 1;

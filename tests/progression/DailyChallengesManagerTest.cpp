@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <set>
 #include <string>
@@ -377,6 +378,43 @@ TEST_F(DailyChallengesManagerTest, DamagedStoredStateIsReplacedOrCountsAsAbsent)
     for (int i = 0; i < 3; ++i) EXPECT_EQ(slot(i).name, "challenge_" + std::to_string(i));
     const bool unreadableStart = std::string(c.key) == "startTime";
     EXPECT_EQ(challenges().GetCountDown(), unreadableStart || c.newSet ? "24:00:00" : "22:00:00");
+  }
+}
+
+// A slot that reads but holds a field no drawn challenge can have is replaced as an unreadable one is:
+// it would show both texts, never complete, get no progress or take coins on its claim.
+TEST_F(DailyChallengesManagerTest, ASlotWithADamagedFieldBringsANewSet) {
+  Load();
+  const std::string set[] = {t.prefs().GetString("0"), t.prefs().GetString("1"), t.prefs().GetString("2")};
+  const struct {
+    const char* patch;
+    bool newSet;
+  } cases[] = {
+      {R"({"progressType": 7})", true},
+      {R"({"progressType": 1})", true},  // no kind is timed
+      {R"({"type": 5, "progressType": 3, "maxProgressCount": 0})", true},
+      {R"({"type": 5, "progressType": 0, "maxProgressCount": 1000})", true},
+      {R"({"reward": -1000})", true},
+      {R"({"completed": false, "claimed": true})", true},
+      {R"({"progressCount": -3})", true},
+      {R"({"levelTarget": -1})", true},
+      {R"({"progress": -5.0})", true},
+      {R"({"reward": 0})", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.patch);
+    Quit();
+    for (int i = 0; i < 3; ++i) t.prefs().SetString(std::to_string(i), set[i]);
+    auto slot1 = nlohmann::json::parse(set[1]);
+    slot1.merge_patch(nlohmann::json::parse(c.patch));
+    t.prefs().SetString("1", slot1.dump());
+    Load();
+    t.Frames(1);
+    EXPECT_EQ(t.prefs().GetString("1") != slot1.dump(), c.newSet);
+    EXPECT_GE(slot(1).reward, 0);
+    if (slot(1).progressType != Progress::Single) {
+      EXPECT_GE(slot(1).maxProgressCount, 1);
+    }
   }
 }
 
