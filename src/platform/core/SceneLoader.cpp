@@ -94,16 +94,36 @@ const json& Parameter(const json& with, const std::string& name, const std::stri
   return *it;
 }
 
-// Puts the instance's parameters into a copy of the template.
-void Substitute(json& node, const json& with, const std::string& where) {
+// About the memory a JSON value takes, for the expansion limit.
+std::size_t ApproxBytes(const json& node) {
+  constexpr std::size_t kNode = 16;
+  if (node.is_string()) return kNode + node.get_ref<const std::string&>().size();
+  if (node.is_object()) {
+    std::size_t bytes = kNode;
+    for (auto it = node.begin(); it != node.end(); ++it) bytes += kNode + it.key().size() + ApproxBytes(*it);
+    return bytes;
+  }
+  if (node.is_array()) {
+    std::size_t bytes = kNode;
+    for (const auto& value : node) bytes += ApproxBytes(value);
+    return bytes;
+  }
+  return kNode;
+}
+
+// Puts the instance's parameters into a copy of the template; `charge` is told each copy's size first.
+void Substitute(json& node, const json& with, const std::string& where,
+                const std::function<void(std::size_t)>& charge) {
   if (node.is_object() || node.is_array()) {
-    for (auto& value : node) Substitute(value, with, where);
+    for (auto& value : node) Substitute(value, with, where, charge);
     return;
   }
   if (!node.is_string()) return;
   const std::string text = node.get<std::string>();
   if (text.size() > 1 && text[0] == '$' && IsParameterName(text, 1, text.size())) {
-    node = Parameter(with, text.substr(1), where);
+    const json& value = Parameter(with, text.substr(1), where);
+    charge(ApproxBytes(value));
+    node = value;
     return;
   }
   std::string out;
@@ -113,7 +133,9 @@ void Substitute(json& node, const json& with, const std::string& where) {
     const std::size_t close = open == std::string::npos ? open : text.find('}', open);
     if (close == std::string::npos || !IsParameterName(text, open + 2, close)) break;
     const json& value = Parameter(with, text.substr(open + 2, close - open - 2), where);
-    out += text.substr(at, open - at) + (value.is_string() ? value.get<std::string>() : value.dump());
+    const std::string piece = value.is_string() ? value.get<std::string>() : value.dump();
+    charge(open - at + piece.size());
+    out += text.substr(at, open - at) + piece;
     at = close + 1;
   }
   if (at > 0) node = out + text.substr(at);
@@ -170,6 +192,8 @@ std::unique_ptr<Scene> SceneLoader::LoadFile(Engine& engine, const std::filesyst
 std::unique_ptr<Scene> SceneLoader::LoadJson(Engine& engine, const json& doc, const std::string& source,
                                              int buildIndex, const ComponentRegistry& registry) {
   if (!doc.is_object()) throw SceneError(source + ": a scene file holds one JSON object");
+  if (doc.contains("name") && !doc["name"].is_string())
+    throw SceneError(source + ": \"name\" must be a text");
   auto scene = std::make_unique<Scene>(engine, doc.value("name", source), buildIndex);
   scene->SetRegistry(&registry);
   if (doc.contains("layers")) {
@@ -193,11 +217,16 @@ std::unique_ptr<Scene> SceneLoader::LoadJson(Engine& engine, const json& doc, co
   }
   {
     BuildGuard guard(*scene);
-    if (doc.contains("objects")) {
-      if (!doc["objects"].is_array()) throw SceneError(source + ": \"objects\" must be a list");
-      for (const auto& node : doc["objects"]) loader.BuildObject(node, nullptr, source);
+    try {
+      if (doc.contains("objects")) {
+        if (!doc["objects"].is_array()) throw SceneError(source + ": \"objects\" must be a list");
+        for (const auto& node : doc["objects"]) loader.BuildObject(node, nullptr, source);
+      }
+      loader.ResolveAll();
+    } catch (const json::exception& e) {
+      // A value of the wrong type where no member has a message of its own.
+      throw SceneError(fmt::format("{}: {}", source, e.what()));
     }
-    loader.ResolveAll();
   }
   return scene;
 }
@@ -213,6 +242,9 @@ SceneObject& SceneLoader::Instantiate(Scene& scene, const Prefab& prefab, SceneO
     root = &loader.BuildObject(*prefab.node, parent, prefab.source);
     loader.treeRoot_ = root;
     loader.ResolveAll();
+  } catch (const json::exception& e) {
+    if (root) scene.Destroy(root);
+    throw SceneError(fmt::format("{}: {}", prefab.source, e.what()));
   } catch (...) {
     if (root) scene.Destroy(root);
     throw;
@@ -228,7 +260,15 @@ const json* SceneLoader::FindTemplate(const std::string& name) const {
   return nullptr;
 }
 
-json SceneLoader::Expand(const json& instance, const std::string& where) const {
+void SceneLoader::Charge(std::size_t bytes, const std::string& where) {
+  expandedBytes_ += static_cast<long long>(bytes);
+  if (expandedBytes_ > kMaxExpandedBytes)
+    throw SceneError(
+        fmt::format("{}: the scene's templates expand past {} MB", where, kMaxExpandedBytes >> 20));
+}
+
+json SceneLoader::Expand(const json& instance, const std::string& where) {
+  Charge(ApproxBytes(instance), where);
   json node = instance;
   // A template may itself be made from another: expand until the root is a plain object.
   for (int depth = 0; node.is_object() && node.contains("template"); ++depth) {
@@ -237,10 +277,13 @@ json SceneLoader::Expand(const json& instance, const std::string& where) const {
     const std::string name = node["template"].get<std::string>();
     const json* found = FindTemplate(name);
     if (!found || !found->is_object()) throw SceneError(where + ": no template named \"" + name + "\"");
-    const json with = node.value("with", json::object());
+    static const json kNoParameters = json::object();
+    const json& with = node.contains("with") ? node["with"] : kNoParameters;
     if (!with.is_object()) throw SceneError(where + ": \"with\" must be an object of parameters");
+    const std::string at = where + ", template \"" + name + "\"";
+    Charge(ApproxBytes(*found), at);
     json made = *found;
-    Substitute(made, with, where + ", template \"" + name + "\"");
+    Substitute(made, with, at, [&](std::size_t bytes) { Charge(bytes, at); });
     node.erase("template");
     node.erase("with");
     Merge(made, node);
@@ -268,7 +311,8 @@ SceneObject& SceneLoader::BuildObject(const json& node, SceneObject* parent, con
     int& depth;
     ~DepthGuard() { --depth; }
   } depthGuard{instanceDepth_};
-  return BuildNode(Expand(node, where), parent, where, true);
+  const std::string at = where + ", template \"" + node["template"].get<std::string>() + "\"";
+  return BuildNode(Expand(node, where), parent, at, true);
 }
 
 SceneObject& SceneLoader::BuildNode(const json& node, SceneObject* parent, const std::string& where,
@@ -276,6 +320,8 @@ SceneObject& SceneLoader::BuildNode(const json& node, SceneObject* parent, const
   if (!node.is_object() || !node.contains("name") || !node["name"].is_string())
     throw SceneError(where + ": every object needs a \"name\"");
   const std::string name = node["name"].get<std::string>();
+  if (++objects_ > kMaxObjects)
+    throw SceneError(fmt::format("{}: the scene builds more than {} objects", where, kMaxObjects));
   SceneObject& obj = scene_.CreateObject(name, parent);
   struct RootGuard {
     SceneObject*& root;
@@ -324,8 +370,13 @@ SceneObject& SceneLoader::BuildNode(const json& node, SceneObject* parent, const
       const auto* factory = registry_.Find(type);
       if (!factory) throw SceneError(here + ": unknown component type \"" + type + "\"");
       Component& c = (*factory)(obj);
-      Fields fields(cj, *this, here + ", component " + type);
-      c.Deserialize(fields);
+      const std::string component = here + ", component " + type;
+      Fields fields(cj, *this, component);
+      try {
+        c.Deserialize(fields);
+      } catch (const json::exception& e) {
+        throw SceneError(fmt::format("{}: {}", component, e.what()));
+      }
     }
   }
   if (node.contains("children")) {

@@ -29,7 +29,9 @@ namespace engine {
 // a longer string its text. The instance's keys then override the template's: a component by its type
 // (its fields replace the template's), a child by its name (merged the same way), others added. An
 // object's own "templates" serve its subtree, besides the file's. Inside an instance, a reference
-// "./Path" starts at the instance's root.
+// "./Path" starts at the instance's root. A load builds at most kMaxObjects objects and copies at most
+// kMaxExpandedBytes through templates. A value of the wrong JSON type is a SceneError naming the file,
+// the object and the member.
 class SceneLoader {
  public:
   static std::unique_ptr<Scene> LoadFile(Engine& engine, const std::filesystem::path& file, int buildIndex,
@@ -50,7 +52,9 @@ class SceneLoader {
   SceneObject& BuildNode(const nlohmann::json& node, SceneObject* parent, const std::string& where,
                          bool instance);
   // The object an instance node stands for: its template with the parameters put in and its overrides.
-  nlohmann::json Expand(const nlohmann::json& instance, const std::string& where) const;
+  nlohmann::json Expand(const nlohmann::json& instance, const std::string& where);
+  // Counts what an expansion is about to copy; past the limit the load stops naming `where`.
+  void Charge(std::size_t bytes, const std::string& where);
   const nlohmann::json* FindTemplate(const std::string& name) const;
   void ResolveAll();
   void Defer(std::string path, std::string where, const char* key, std::function<bool(SceneObject*)> set);
@@ -73,6 +77,12 @@ class SceneLoader {
   SceneObject* instanceRoot_ = nullptr;
   int instanceDepth_ = 0;
   std::vector<PendingRef> pending_;
+  // What one load may build, far above the game's own scenes: templates that multiply (a huge parameter
+  // used over and over, a deep tree of templates) stop the load instead of filling the memory.
+  static constexpr long long kMaxObjects = 200'000;
+  static constexpr long long kMaxExpandedBytes = 256LL << 20;
+  long long objects_ = 0;
+  long long expandedBytes_ = 0;
 };
 
 }  // namespace engine

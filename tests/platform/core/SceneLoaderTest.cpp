@@ -109,6 +109,8 @@ TEST_F(SceneLoaderTest, ErrorsNameTheFileTheObjectAndTheProblem) {
       {R"({"objects": [{"components": []}]})", "needs a \"name\""},
       {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "peer": "B"}]}, {"name": "B"}]})",
        "has no component of the expected type"},
+      {R"({"name": 5, "objects": []})", "\"name\" must be a text"},
+      {R"({"name": ["Game"]})", "\"name\" must be a text"},
   };
   for (const auto& c : cases) {
     const std::string message = ErrorOf(c.text);
@@ -200,6 +202,43 @@ TEST_F(SceneLoaderTest, ObjectsMadeFromTemplatesTakeParametersOverridesAndTheirO
   for (const auto& e : errors) {
     const std::string message = ErrorOf(e.text);
     EXPECT_NE(message.find(e.expected), std::string::npos) << e.text << " -> " << message;
+  }
+}
+
+// Templates that multiply stop the load, naming the file and the template, long before the memory or
+// the time they would take.
+TEST_F(SceneLoaderTest, TemplatesThatExpandPastTheLimitsStopTheLoadNamingTheTemplate) {
+  // One 4 MB parameter put into a template 100 times over.
+  json big = json::parse(R"({"templates": {"Wide": {"name": "W", "components": [{"type": "Holder"}]}},
+                             "objects": [{"name": "A", "template": "Wide"}]})");
+  json& wide = big["templates"]["Wide"];
+  for (int i = 0; i < 100; ++i) wide["copy" + std::to_string(i)] = "$text";
+  big["objects"][0]["with"]["text"] = std::string(4 << 20, 'x');
+  // A binary tree of templates 24 levels deep: 16 million objects.
+  json tree = json::parse(
+      R"({"templates": {"T0": {"name": "Leaf"}}, "objects": [{"name": "Root", "template": "T24"}]})");
+  for (int level = 1; level <= 24; ++level) {
+    const std::string below = "T" + std::to_string(level - 1);
+    tree["templates"]["T" + std::to_string(level)] = {
+        {"name", "N"},
+        {"children", {{{"name", "L"}, {"template", below}}, {{"name", "R"}, {"template", below}}}}};
+  }
+  const struct {
+    const json* doc;
+    const char* problem;
+    const char* templateName;
+  } cases[] = {{&big, "expand past", "template \"Wide\""}, {&tree, "more than", "template \"T"}};
+  for (const auto& c : cases) {
+    std::string message;
+    try {
+      SceneLoader::LoadJson(engine, *c.doc, "many.json", 1, registry);
+    } catch (const SceneError& e) {
+      message = e.what();
+    }
+    SCOPED_TRACE(message);
+    EXPECT_EQ(message.rfind("many.json", 0), 0u);
+    EXPECT_NE(message.find(c.problem), std::string::npos);
+    EXPECT_NE(message.find(c.templateName), std::string::npos);
   }
 }
 
