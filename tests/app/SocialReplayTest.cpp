@@ -6,9 +6,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
+#include "support/OwnMounts.h"
 #include "support/ZamborraBinary.h"
 
 namespace zamborra::testing {
@@ -61,6 +64,38 @@ TEST(SocialReplayTest, ASignedInScoreFromTheLevelEndShowsOnTheLeaderboard) {
   ASSERT_FALSE(second.snapshots.empty());
   EXPECT_EQ(second.snapshots[0]["services"]["signedIn"], true);
   EXPECT_EQ(second.snapshots[0]["services"]["leaderboardScores"], json::array({score}));
+}
+
+// The cache folder on a disk with no room for the picture: the share keeps the earlier picture whole,
+// and opens with the score's text but without a picture (the panel says it could not be saved).
+TEST(SocialReplayTest, AShareOnAFullCacheDiskKeepsTheOldPictureAndSharesTheTextWithoutIt) {
+  TempDir dir;
+  const fs::path cache = dir / "cache";
+  fs::create_directories(cache);
+  const std::string replay = dir.Write("share.jsonl", std::string(kFirstLevel) +
+                                                          R"({"t": 16.7, "do": "autoplay", "on": false}
+{"t": 17.5, "do": "tap", "path": "Canvas/HUD/GameOver/ContinuePanel/Share"}
+{"t": 17.7, "do": "dump"}
+)")
+                                 .string();
+  const auto failed = OwnMounts::OnSmallDisk(cache, 48 * 1024, [&]() -> std::string {
+    std::ofstream(cache / "shared img.png") << "earlier picture";
+    const auto run = RunZamborra({"--headless", "--seed", "1", "--data-dir", (dir / "data").string(),
+                                  "--cache-dir", cache.string(), "--replay", replay});
+    if (run.exitCode != 0 || run.snapshots.size() != 1) return "the run failed: " + run.err;
+    const json& share = run.snapshots[0]["share"];
+    if (!share.is_object() || share["panelOpen"] != true) return "no share sheet: " + share.dump();
+    if (!share["file"].is_null()) return "a picture that could not be written was shared";
+    if (share["text"].get<std::string>().find(" points! ") == std::string::npos) return "no text";
+    std::ifstream in(cache / "shared img.png");
+    if (std::string(std::istreambuf_iterator<char>(in), {}) != "earlier picture")
+      return "the old one was lost";
+    for (const auto& e : fs::directory_iterator(cache))
+      if (e.path().filename().string().starts_with(".shared img.png")) return "a temporary file was left";
+    return "";
+  });
+  if (!failed) GTEST_SKIP() << "this machine lets no test mount a small disk";
+  EXPECT_EQ(*failed, "");
 }
 
 // Pixels of a PNG as ARGB, with its size.
