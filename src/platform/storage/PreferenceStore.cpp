@@ -2,14 +2,17 @@
 
 #include <fcntl.h>
 #include <fmt/format.h>
+#include <signal.h>
 #include <sqlite3.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <charconv>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <mutex>
@@ -67,6 +70,9 @@ struct PreferenceStore::Db {
   std::string path;
   sqlite3* conn = nullptr;
   sqlite3_stmt* put = nullptr;
+  sqlite3_stmt* begin = nullptr;
+  sqlite3_stmt* commit = nullptr;
+  sqlite3_stmt* rollback = nullptr;
   int journalPages = 0;
   bool writeFailing = false;
 
@@ -91,6 +97,9 @@ struct PreferenceStore::Db {
       worker.join();
     }
     sqlite3_finalize(put);
+    sqlite3_finalize(begin);
+    sqlite3_finalize(commit);
+    sqlite3_finalize(rollback);
     // The last connection to close folds the journal into the file and removes it.
     sqlite3_close_v2(conn);
   }
@@ -158,6 +167,12 @@ struct PreferenceStore::Db {
       throw RefusesWrites(fmt::format("{}: the preference store refuses writes ({})", path, why));
     }
     Check(sqlite3_prepare_v3(conn, kPut, -1, SQLITE_PREPARE_PERSISTENT, &put, nullptr),
+          "preparing the write");
+    Check(sqlite3_prepare_v3(conn, "BEGIN IMMEDIATE", -1, SQLITE_PREPARE_PERSISTENT, &begin, nullptr),
+          "preparing the write");
+    Check(sqlite3_prepare_v3(conn, "COMMIT", -1, SQLITE_PREPARE_PERSISTENT, &commit, nullptr),
+          "preparing the write");
+    Check(sqlite3_prepare_v3(conn, "ROLLBACK", -1, SQLITE_PREPARE_PERSISTENT, &rollback, nullptr),
           "preparing the write");
     worker = std::thread([this] { Work(); });
   }
@@ -312,10 +327,17 @@ struct PreferenceStore::Db {
     sqlite3_bind_text(put, 2, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
     return Step();
   }
-  bool Step() {
-    const int rc = sqlite3_step(put);
-    sqlite3_reset(put);
+  bool Step(sqlite3_stmt* stmt) {
+    const int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
     return rc == SQLITE_DONE;
+  }
+  bool Step() { return Step(put); }
+  bool Begin() { return Step(begin); }
+  bool Commit() { return Step(commit); }
+  // Some failures (a full disk) end the transaction themselves; anything left of it is undone.
+  void Rollback() {
+    if (sqlite3_get_autocommit(conn) == 0) Step(rollback);
   }
 
   // Log lines for failed writes and checkpoints: one when the trouble starts, one when it ends, so a
@@ -383,6 +405,7 @@ void PreferenceStore::Open(const fs::path& file) {
 
   pending_.clear();
   waitingForRoom_ = false;
+  batch_.clear();
   lock_.reset();
 
   std::map<std::string, Value, std::less<>> loaded, carried;
@@ -414,6 +437,13 @@ void PreferenceStore::Open(const fs::path& file) {
     throw;
   }
   values_ = std::move(loaded);
+  commits_ = 0;
+  killAtCommit_ = 0;
+  if (const char* n = std::getenv(kKillAtCommitVariable)) {
+    const std::string_view text(n);
+    std::from_chars(text.data(), text.data() + text.size(), killAtCommit_);
+  }
+  Transaction carry(*this);
   for (auto& [key, value] : carried) Write(key, value);
   for (auto& [key, value] : earlier) Write(key, value);
 }
@@ -446,6 +476,7 @@ bool PreferenceStore::OpenOnceThereIsRoom() {
   Log::Infof("{}: there is room again; saving", path_.string());
   // What the game holds is what the file held and every change since: all of it goes in.
   const auto held = values_;
+  Transaction all(*this);
   for (const auto& [key, value] : held) Write(key, value);
   return true;
 }
@@ -506,7 +537,7 @@ void PreferenceStore::SetInt(std::string_view key, int value) {
     it->second = value;
   else
     values_.emplace(std::string(key), value);
-  if (db_) Saved(db_->Put(key, value), key);
+  Changed(key);
 }
 
 void PreferenceStore::SetString(std::string_view key, std::string_view value) {
@@ -517,34 +548,68 @@ void PreferenceStore::SetString(std::string_view key, std::string_view value) {
     held->assign(value);
   else
     it->second = std::string(value);
-  if (db_) Saved(db_->Put(key, value), key);
+  Changed(key);
+}
+
+void PreferenceStore::Changed(std::string_view key) {
+  if (!db_) return;
+  if (transactions_ > 0 || !pending_.empty()) {
+    // Refused writes go in with the next one, in its commit.
+    if (batch_.find(key) == batch_.end()) batch_.emplace(key);
+    if (transactions_ == 0) Commit();
+    return;
+  }
+  BeforeCommit();
+  const Value& value = values_.find(key)->second;
+  const int* n = std::get_if<int>(&value);
+  Saved(n ? db_->Put(key, *n) : db_->Put(key, std::get<std::string>(value)), key);
+}
+
+void PreferenceStore::Commit() {
+  batch_.merge(pending_);
+  pending_.clear();
+  if (batch_.empty()) return;
+  BeforeCommit();
+  bool written = db_->Begin();
+  for (auto it = batch_.begin(); written && it != batch_.end(); ++it) {
+    const Value& value = values_.find(*it)->second;
+    const int* n = std::get_if<int>(&value);
+    written = n ? db_->Put(*it, *n) : db_->Put(*it, std::get<std::string>(value));
+  }
+  written = written && db_->Commit();
+  const std::string& first = *batch_.begin();
+  if (written) {
+    Saved(true, first);
+    batch_.clear();
+    return;
+  }
+  db_->Rollback();
+  // None of it is in the file: all of it waits for the next write, still as one commit.
+  pending_.swap(batch_);
+  Saved(false, *pending_.begin());
+}
+
+void PreferenceStore::BeforeCommit() {
+  if (killAtCommit_ > 0 && ++commits_ == killAtCommit_) ::raise(SIGKILL);
 }
 
 void PreferenceStore::Saved(bool written, std::string_view key) {
-  if (!written) {
-    if (pending_.find(key) == pending_.end()) pending_.emplace(key);
-  } else if (!pending_.empty()) {
-    // The store takes writes again: what it refused before goes in now, oldest trouble first.
-    if (auto it = pending_.find(key); it != pending_.end()) pending_.erase(it);
-    for (auto it = pending_.begin(); it != pending_.end();) {
-      const Value& value = values_.find(*it)->second;
-      const int* n = std::get_if<int>(&value);
-      if (!(n ? db_->Put(*it, *n) : db_->Put(*it, std::get<std::string>(value)))) {
-        written = false;
-        break;
-      }
-      it = pending_.erase(it);
-    }
-  }
+  if (!written && pending_.find(key) == pending_.end()) pending_.emplace(key);
   db_->Report(written, key);
   if (!written) everFailed_ = true;
 }
 
 void PreferenceStore::RetryPending() {
   if (waitingForRoom_ && !OpenOnceThereIsRoom()) return;
-  if (!db_ || pending_.empty()) return;
-  const std::string key = *pending_.begin();
-  Write(key, values_.find(key)->second);
+  if (db_ && transactions_ == 0) Commit();
+}
+
+PreferenceStore::Transaction::Transaction(PreferenceStore& store) : store_(store) {
+  ++store_.transactions_;
+}
+
+PreferenceStore::Transaction::~Transaction() {
+  if (--store_.transactions_ == 0 && store_.db_) store_.Commit();
 }
 
 void PreferenceStore::Write(std::string_view key, const Value& value) {

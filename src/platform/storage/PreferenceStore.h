@@ -16,11 +16,29 @@ namespace engine {
 class Engine;
 
 // The persistent key-value store the game keeps its progress in: integers and texts under text keys.
-// Reads come from memory; every write reaches the database before the call returns.
-// One per engine: PreferenceStore::Of(engine). Until Open() is called it keeps values in memory only.
+// Reads come from memory; every write reaches the database before the call returns, or, inside a
+// Transaction, with the others of that transaction when it ends. One per engine: PreferenceStore::Of(engine).
+// Until Open() is called it keeps values in memory only.
 class PreferenceStore : public Extension {
  public:
   using Value = std::variant<int, std::string>;
+
+  // The writes made while one is alive reach the database in one commit when it ends, so a change
+  // that pays and grants is saved whole or not at all. One opened inside another joins it.
+  class Transaction {
+   public:
+    explicit Transaction(PreferenceStore& store);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+   private:
+    PreferenceStore& store_;
+  };
+
+  // Names a commit number N: the process kills itself just before its Nth commit since Open, so
+  // tests can stop the game between any two commits of a change.
+  static constexpr const char* kKillAtCommitVariable = "ZAMBORRA_STORE_KILL_AT_COMMIT";
 
   explicit PreferenceStore(Engine& engine);
   ~PreferenceStore() override;
@@ -68,10 +86,19 @@ class PreferenceStore : public Extension {
               std::map<std::string, Value, std::less<>>& carried);
   // Opens the store that had no room at Open and writes every value held; false while still no room.
   bool OpenOnceThereIsRoom();
+  // A value changed in memory goes to the database: now, or with its transaction.
+  void Changed(std::string_view key);
   void Saved(bool written, std::string_view key);
+  // Writes the transaction's keys and the pending ones in one commit.
+  void Commit();
+  void BeforeCommit();
   void Write(std::string_view key, const Value& value);
   std::map<std::string, Value, std::less<>> values_;
   std::set<std::string, std::less<>> pending_;
+  std::set<std::string, std::less<>> batch_;
+  int transactions_ = 0;
+  int commits_ = 0;
+  int killAtCommit_ = 0;
   bool everFailed_ = false;
   bool waitingForRoom_ = false;
   std::unique_ptr<Lock> lock_;

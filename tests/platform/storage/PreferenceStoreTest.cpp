@@ -452,5 +452,88 @@ TEST_F(PreferenceStoreTest, NumbersBeyondAnIntAreReadWithinRange) {
   EXPECT_EQ(store.GetInt("fraction"), 2);
 }
 
+// What another connection reads from the file: the committed value, or -1 without one.
+int CommittedInt(const fs::path& file, const char* key) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* read = nullptr;
+  sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &read, nullptr);
+  sqlite3_bind_text(read, 1, key, -1, SQLITE_STATIC);
+  const int value = sqlite3_step(read) == SQLITE_ROW ? sqlite3_column_int(read, 0) : -1;
+  sqlite3_finalize(read);
+  sqlite3_close(db);
+  return value;
+}
+
+TEST_F(PreferenceStoreTest, ATransactionsWritesReachTheFileTogetherWhenTheOutermostEnds) {
+  PreferenceStore& store = Restart();
+  store.SetInt("totalCoins", 5000);
+  {
+    PreferenceStore::Transaction purchase(store);
+    store.SetInt("totalCoins", 0);
+    {
+      PreferenceStore::Transaction unlock(store);
+      store.SetInt("skyline_Neon", 1);
+    }
+    EXPECT_EQ(store.GetInt("skyline_Neon"), 1) << "reads see the transaction's values at once";
+    EXPECT_EQ(CommittedInt(file(), "skyline_Neon"), -1) << "an inner transaction commits nothing";
+    EXPECT_EQ(CommittedInt(file(), "totalCoins"), 5000);
+  }
+  EXPECT_EQ(CommittedInt(file(), "totalCoins"), 0);
+  EXPECT_EQ(CommittedInt(file(), "skyline_Neon"), 1);
+}
+
+TEST_F(PreferenceStoreTest, ATransactionRefusedByAFullDiskIsWrittenWholeWithTheNextWrite) {
+  testing::FullDisk disk;
+  testing::LogCapture log;
+  {
+    PreferenceStore& store = Restart();
+    store.SetInt("totalCoins", 5000);
+    disk.full = true;
+    {
+      PreferenceStore::Transaction purchase(store);
+      store.SetInt("totalCoins", 0);
+      store.SetInt("tank_body_2", 1);
+    }
+    EXPECT_TRUE(store.HasPending());
+    EXPECT_EQ(CommittedInt(file(), "totalCoins"), 5000) << "nothing of a refused commit is in the file";
+    EXPECT_EQ(CommittedInt(file(), "tank_body_2"), -1);
+    disk.full = false;
+    store.SetInt("HighScore", 12);
+    EXPECT_FALSE(store.HasPending());
+  }
+  PreferenceStore& again = Restart();
+  EXPECT_EQ(again.GetInt("totalCoins"), 0);
+  EXPECT_EQ(again.GetInt("tank_body_2"), 1);
+  EXPECT_EQ(again.GetInt("HighScore"), 12);
+  Stop();
+}
+
+TEST_F(PreferenceStoreTest, TheKillVariableStopsTheProcessJustBeforeThatCommit) {
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::setenv(PreferenceStore::kKillAtCommitVariable, "3", 1);
+    Engine engine;
+    PreferenceStore& store = PreferenceStore::Of(engine);
+    store.Open(file());
+    store.SetInt("first", 1);
+    {
+      PreferenceStore::Transaction both(store);
+      store.SetInt("second", 2);
+      store.SetInt("third", 3);
+    }
+    store.SetInt("fourth", 4);  // commit 3: never made
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+  PreferenceStore& store = Restart();
+  EXPECT_EQ(store.GetInt("first"), 1);
+  EXPECT_EQ(store.GetInt("third"), 3);
+  EXPECT_FALSE(store.HasKey("fourth"));
+}
+
 }  // namespace
 }  // namespace engine
