@@ -103,6 +103,8 @@ inline constexpr const char* kEndTime = "EndTime";
 // Universal date-time of the challenge period's start, and the time span elapsed in it.
 inline constexpr const char* kChallengeStartTime = "startTime";
 inline constexpr const char* kChallengeCurrTime = "currTime";
+// Universal date-time: the latest moment the game has counted; time before it is never counted again.
+inline constexpr const char* kClockMark = "latestTimeSeen";
 // The play statistics record (JSON).
 inline constexpr const char* kGameData = "gamedata";
 

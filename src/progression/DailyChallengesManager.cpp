@@ -9,6 +9,7 @@
 
 #include "audio/SoundManager.h"
 #include "audio/Sounds.h"
+#include "game/GameClock.h"
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
 #include "game/PrefKeys.h"
@@ -166,13 +167,8 @@ void DailyChallengesManager::LateUpdate() {
 }
 
 void DailyChallengesManager::Tick() {
-  const engine::DateTime now = engine().clock().UtcNow();
-  if (now < startTime) {
-    // The wall clock was set back past the start of the set: the set's day starts over from now
-    // rather than counting down from more than a day.
-    startTime = now;
-  }
-  currentTime = now - startTime;
+  // Never before the start: the game's clock does not go back past a time it stored.
+  currentTime = GameClock::Of(engine()).UtcNow() - startTime;
   if (currentTime >= timeUntilNewChallenges) {
     timeUntilNewChallenges = kPeriod;
     GenerateChallenges();
@@ -182,11 +178,11 @@ void DailyChallengesManager::Tick() {
 
 void DailyChallengesManager::OnApplicationPause(bool paused) {
   if (Instance != this) return;
+  // The times in memory are the newest (a new set stores its own at once): a resume reads nothing
+  // back, or a set renewed during the pause would be judged by the old start and renewed again.
   if (paused) {
     WriteChallenges();
     StoreTimes();
-  } else {
-    ReadTimes();
   }
 }
 
@@ -203,13 +199,18 @@ void DailyChallengesManager::ReadTimes() {
     currentTime = *span;
   const auto start = engine::DateTimeText::Parse(prefs.GetString(PrefKeys::kChallengeStartTime, ""),
                                                  engine::DateTime::Kind::Utc);
-  startTime = start ? *start : engine().clock().UtcNow();
+  startTime = start ? *start : GameClock::Of(engine()).UtcNow();
+  timesKnown_ = true;
 }
 
 void DailyChallengesManager::StoreTimes() {
+  // Before Start nothing was read or made: a default would stand for a set begun in the year 1.
+  if (!timesKnown_) return;
   auto& prefs = engine::PreferenceStore::Of(engine());
+  engine::PreferenceStore::Transaction times(prefs);
   prefs.SetString(PrefKeys::kChallengeStartTime, engine::DateTimeText::Format(startTime));
   prefs.SetString(PrefKeys::kChallengeCurrTime, engine::TimeSpanText::Format(currentTime));
+  GameClock::Of(engine()).StoreMark();
 }
 
 void DailyChallengesManager::SeedDraws() {
@@ -240,9 +241,14 @@ void DailyChallengesManager::SeedDraws() {
 void DailyChallengesManager::GenerateChallenges() {
   if (AnalyticsManager::Instance) AnalyticsManager::Instance->NewChallengesGenerated(currentChallenges);
   SeedDraws();
-  startTime = engine().clock().UtcNow();
-  rewardForCompleteAllClaimed = false;
   auto& prefs = engine::PreferenceStore::Of(engine());
+  // The set, its start, the bonus flag and the reset counters land in one commit: a kill cannot leave
+  // a new set that the next start takes for an old one, nor new challenges judged on old counts.
+  engine::PreferenceStore::Transaction newSet(prefs);
+  startTime = GameClock::Of(engine()).UtcNow();
+  currentTime = {};
+  timesKnown_ = true;
+  rewardForCompleteAllClaimed = false;
   PrefKeys::kRewardForCompleteAllClaimed.Set(prefs, 0);
   DataTracker* tracker = DataTracker::Instance;
   if (tracker) tracker->ResetTracking();
@@ -263,9 +269,13 @@ void DailyChallengesManager::GenerateChallenges() {
     currentChallenges[slot] = std::move(c);
     stored_[slot].reset();
   }
-  if (tracker)
+  if (tracker) {
     for (const auto& c : currentChallenges) tracker->NewChallengeGiven(c->type);
+    tracker->WriteRecord();
+  }
   SaveChallenges();
+  WriteChallenges();
+  StoreTimes();
   // The bonus belongs to the set on show, also when a set runs out during play.
   rewardForCompleteAll = SetRewardForAllChallenges();
   if (DailyChallengesUIManager* screen = DailyChallengesUIManager::Instance) {
@@ -428,21 +438,27 @@ int DailyChallengesManager::CompletedCount() const {
 void DailyChallengesManager::ClaimChallenge(const ChallengeData& data) {
   // Copied first: `data` may be one of the slots, which the claim changes.
   const std::string name = data.name;
+  auto& prefs = engine::PreferenceStore::Of(engine());
+  // The reward and the claimed mark in one commit: a kill between them would pay it again.
+  engine::PreferenceStore::Transaction claim(prefs);
   for (auto& c : currentChallenges) {
     if (!c || c->name != name || c->claimed || !c->completed) continue;
     c->claimed = true;
     if (GameManager::Instance) GameManager::Instance->IncreaseCoins(c->reward);
   }
   SaveChallenges();
+  WriteChallenges();
 }
 
 bool DailyChallengesManager::ClaimRewardForAllChallenges() {
   if (rewardForCompleteAllClaimed) return false;
   for (const auto& c : currentChallenges)
     if (!c || !c->completed) return false;
+  auto& prefs = engine::PreferenceStore::Of(engine());
+  engine::PreferenceStore::Transaction claim(prefs);
   if (GameManager::Instance) GameManager::Instance->IncreaseCoins(rewardForCompleteAll);
   rewardForCompleteAllClaimed = true;
-  PrefKeys::kRewardForCompleteAllClaimed.Set(engine::PreferenceStore::Of(engine()), 1);
+  PrefKeys::kRewardForCompleteAllClaimed.Set(prefs, 1);
   return true;
 }
 

@@ -77,6 +77,8 @@ class DailyChallengesManager : public engine::Component {
   std::array<std::optional<ChallengeData>, kSlots> stored_;
   std::string text_;
   bool unsaved_ = false;
+  // The start time was read from the store or made for a new set: only then is it stored.
+  bool timesKnown_ = false;
   // The challenge draws have their own stream, so a new set never changes how the field plays.
   engine::Random draws_;
 };

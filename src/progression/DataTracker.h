@@ -54,10 +54,12 @@ class DataTracker : public engine::Component {
   // quit and teardown), so the many changes of a busy frame cost one write.
   void SaveCurrentData();
   void LoadCurrentData();
+  // Writes the record now when it changed: for a change that must reach the store in one commit with
+  // others (a new set of challenges).
+  void WriteRecord();
 
  private:
   void SetCeilingActive(bool active);
-  void WriteRecord();
 
   engine::Subscription levelStarted_;
   engine::Subscription levelEnded_;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "game/GameClock.h"
 #include "game/GameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
@@ -71,15 +72,23 @@ void OfflineCoins::ReadInputs() {
 }
 
 void OfflineCoins::SetStartTime() {
-  startTime = engine().clock().Now();
+  GameClock& clock = GameClock::Of(engine());
+  startTime = clock.Now();
   measuredUntil_ = startTime;
-  engine::PreferenceStore::Of(engine()).SetString(StartTime, engine::DateTimeText::Format(startTime));
+  auto& prefs = engine::PreferenceStore::Of(engine());
+  engine::PreferenceStore::Transaction stamp(prefs);
+  prefs.SetString(StartTime, engine::DateTimeText::Format(startTime));
+  clock.StoreMark();
 }
 
 void OfflineCoins::SetEndTime() {
   sinceEndTime_ = 0.0f;
-  endTime = engine().clock().Now();
-  engine::PreferenceStore::Of(engine()).SetString(EndTime, engine::DateTimeText::Format(*endTime));
+  GameClock& clock = GameClock::Of(engine());
+  endTime = clock.Now();
+  auto& prefs = engine::PreferenceStore::Of(engine());
+  engine::PreferenceStore::Transaction stamp(prefs);
+  prefs.SetString(EndTime, engine::DateTimeText::Format(*endTime));
+  clock.StoreMark();
 }
 
 std::optional<engine::DateTime> OfflineCoins::GetTime(const std::string& name) const {
@@ -127,7 +136,7 @@ void OfflineCoins::Offer() {
 
 void OfflineCoins::ReturnFromBackground() {
   ReadInputs();  // levels won and upgrades bought since the start count for this absence
-  const engine::DateTime now = engine().clock().Now();
+  const engine::DateTime now = GameClock::Of(engine()).Now();
   // Measured from the later of the stored end time and the last moment already paid for, so a time
   // span is never counted twice.
   engine::DateTime from = measuredUntil_;
@@ -135,6 +144,9 @@ void OfflineCoins::ReturnFromBackground() {
   const float hours = endTime ? static_cast<float>((now - from).TotalHours()) : 0.0f;
   const int earned = CalculateOfflineCoins(hours);
   if (measuredUntil_ < now) measuredUntil_ = now;
+  // As at start: the absence just measured is paid for or offered, so a kill after it is collected
+  // must not let the next start pay it again from the end time of the pause.
+  SetEndTime();
 
   OfflineEarningsView* panel = OfflineEarningsView::Instance;
   if (offerOpen_) {

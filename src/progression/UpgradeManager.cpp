@@ -176,6 +176,8 @@ void UpgradeManager::Buy(UpgradeType upgrade, bool useDiamonds) {
   if (value >= LastValue(upgrade)) return;  // the last step is bought
   const UpgradeInfo& info = Info(upgrade);
   auto& prefs = engine::PreferenceStore::Of(engine());
+  // The step, its price and the next price are saved together or not at all.
+  engine::PreferenceStore::Transaction purchase(prefs);
 
   value += info.step;
   info.value.Set(prefs, value);

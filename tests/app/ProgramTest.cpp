@@ -56,7 +56,8 @@ TEST(ProgramTest, SavedDataOutlivesTheRun) {
 
 // The keys written from the wall clock differ between runs by nature.
 json WithoutWallClock(json snapshot) {
-  for (const char* key : {"StartTime", "EndTime", "startTime", "currTime"}) snapshot["prefs"].erase(key);
+  for (const char* key : {"StartTime", "EndTime", "startTime", "currTime", "latestTimeSeen"})
+    snapshot["prefs"].erase(key);
   // The offline section shows the same stamps as they stand in memory.
   if (snapshot["offline"].is_object())
     for (const char* key : {"startTime", "endTime"}) snapshot["offline"].erase(key);

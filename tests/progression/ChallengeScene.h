@@ -24,6 +24,11 @@ struct ChallengeScene {
   }
 
   void Load() {
+    Build();
+    t.Frames(1);
+  }
+  // The scene built and awake, before its first frame (nothing has started).
+  void Build() {
     t.LoadJson(R"({"layers": ["Default", "Ceiling"], "objects": [
       {"name": "GameManager", "components": [{"type": "GameManager"}]},
       {"name": "LevelManager", "components": [{"type": "LevelManager", "levels": [{"scoreForLevel": 20,
@@ -32,7 +37,6 @@ struct ChallengeScene {
       {"name": "DailyChallengesManager", "components": [{"type": "DailyChallengesManager"}]},
       {"name": "DataTracker", "components": [{"type": "DataTracker", "ceiling": "Ceiling"}]},
       {"name": "Ceiling", "layer": "Ceiling", "active": false}]})");
-    t.Frames(1);
   }
   // The game quits; the store stays.
   void Quit() {

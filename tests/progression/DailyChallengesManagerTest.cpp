@@ -318,16 +318,73 @@ TEST_F(DailyChallengesManagerTest, TheCountdownRunsFromADayAndANewDayBringsANewS
             engine::DateTimeText::Format(t.engine().clock().UtcNow()));
 }
 
-TEST_F(DailyChallengesManagerTest, AClockSetBackStartsTheDayOverInsteadOfCountingFromMoreThanADay) {
+TEST_F(DailyChallengesManagerTest, AClockSetBackCountsNothingUntilItPassesTheLatestTimeSeen) {
   Load();
   const std::string set = t.prefs().GetString("0");
-  AdvanceClock(-3 * 3600.0);
+  AdvanceClock(3600);
   t.Frames(1);
-  EXPECT_EQ(challenges().GetCountDown(), "24:00:00");
+  EXPECT_EQ(challenges().GetCountDown(), "23:00:00");
+  AdvanceClock(-3 * 3600.0);
+  Restart();  // a start with the clock two hours before the set's start
+  EXPECT_EQ(challenges().GetCountDown(), "23:00:00") << "no time given back";
   EXPECT_EQ(t.prefs().GetString("0"), set) << "the set stays";
+  AdvanceClock(3 * 3600.0);  // back at the latest time seen
+  t.Frames(1);
+  EXPECT_EQ(challenges().GetCountDown(), "23:00:00") << "the time up to the mark is not counted again";
   AdvanceClock(1.0);
   t.Frames(1);
-  EXPECT_EQ(challenges().GetCountDown(), "23:59:59");
+  EXPECT_EQ(challenges().GetCountDown(), "22:59:59");
+  // A day ahead and back again, twice: one new set for the first day, none for the way back.
+  AdvanceClock(24 * 3600.0);
+  Restart();
+  const std::string renewed = t.prefs().GetString("0");
+  EXPECT_NE(renewed, set);
+  AdvanceClock(-24 * 3600.0);
+  Restart();
+  AdvanceClock(24 * 3600.0);
+  Restart();
+  EXPECT_EQ(t.prefs().GetString("0"), renewed) << "a day already counted brings no new set";
+}
+
+TEST_F(DailyChallengesManagerTest, APauseOrQuitBeforeTheFirstFrameStoresNoTimes) {
+  Load();
+  Give(0, ChallengeType::DestroyBallsInGame, Progress::Count, 25);
+  Target::Destroyed.Raise();
+  AdvanceClock(3600);
+  t.Frames(1);
+  Quit();
+  const std::string start = t.prefs().GetString("startTime");
+  for (const bool pause : {true, false}) {
+    SCOPED_TRACE(pause ? "pause" : "quit");
+    Build();  // no frame yet: the manager has not started
+    if (pause) {
+      t.engine().SendApplicationPause(true);
+      EXPECT_EQ(t.prefs().GetString("startTime"), start);
+      t.engine().SendApplicationPause(false);
+      t.Frames(1);
+      EXPECT_EQ(slot(0).progressCount, 1) << "the set and its progress stay";
+      EXPECT_EQ(challenges().GetCountDown(), "23:00:00");
+      Quit();
+    } else {
+      Quit();
+    }
+    EXPECT_EQ(t.prefs().GetString("startTime"), start);
+  }
+}
+
+TEST_F(DailyChallengesManagerTest, ADayPassingDuringAPauseBringsOneNewSet) {
+  Load();
+  t.engine().SendApplicationPause(true);
+  AdvanceClock(24 * 3600.0 + 1);
+  t.Frames(2);  // frames run on in the background
+  const std::string renewed[] = {t.prefs().GetString("0"), t.prefs().GetString("1"), t.prefs().GetString("2"),
+                                 t.prefs().GetString("startTime")};
+  t.engine().SendApplicationPause(false);
+  t.Frames(2);
+  EXPECT_EQ(challenges().GetCountDown(), "24:00:00");
+  const std::string after[] = {t.prefs().GetString("0"), t.prefs().GetString("1"), t.prefs().GetString("2"),
+                               t.prefs().GetString("startTime")};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(after[i], renewed[i]) << i;
 }
 
 TEST_F(DailyChallengesManagerTest, TheSetItsProgressAndItsTimeSurviveAQuit) {

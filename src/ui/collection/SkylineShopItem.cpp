@@ -6,8 +6,10 @@
 #include "field/Skyline.h"
 #include "game/GameManager.h"
 #include "game/StringUtils.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
 #include "platform/core/SceneObject.h"
+#include "platform/storage/PreferenceStore.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -107,12 +109,14 @@ bool SkylineShopItem::CanBuy() const {
 void SkylineShopItem::UnlockWithCoins() {
   CustomizationManager* custom = CustomizationManager::Instance;
   if (!CanBuy() || !custom->CanBuySkylineWithCoins()) return;
+  engine::PreferenceStore::Transaction purchase(engine::PreferenceStore::Of(engine()));
   GameManager::Instance->IncreaseCoins(-custom->GetCurrentPriceForSkyline());
   Unlock();
 }
 
 void SkylineShopItem::UnlockWithDiamonds() {
   if (!CanBuy() || GameManager::Instance->totalDiamonds < 1) return;
+  engine::PreferenceStore::Transaction purchase(engine::PreferenceStore::Of(engine()));
   GameManager::Instance->IncreaseDiamonds(-1);
   Unlock();
 }

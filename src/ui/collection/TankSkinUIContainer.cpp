@@ -9,6 +9,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
 #include "platform/core/SceneObject.h"
+#include "platform/storage/PreferenceStore.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/CanvasGroup.h"
@@ -138,12 +139,14 @@ void TankSkinUIContainer::CheckLock(bool center) {
 void TankSkinUIContainer::UnlockWithCoins() {
   CustomizationManager* custom = CustomizationManager::Instance;
   if (!custom || !custom->CanBuyTankPartWithCoins() || !GameManager::Instance) return;
+  engine::PreferenceStore::Transaction purchase(engine::PreferenceStore::Of(engine()));
   GameManager::Instance->IncreaseCoins(-custom->GetCurrentPriceForTankPart());
   Unlock();
 }
 
 void TankSkinUIContainer::UnlockWithDiamonds() {
   if (!GameManager::Instance || GameManager::Instance->totalDiamonds < 1) return;
+  engine::PreferenceStore::Transaction purchase(engine::PreferenceStore::Of(engine()));
   GameManager::Instance->IncreaseDiamonds(-1);
   Unlock();
 }
