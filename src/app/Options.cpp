@@ -83,6 +83,7 @@ Options Options::Parse(const std::vector<std::string>& args) {
       const int n = Number<int>(a, value());
       if (n < 16 || n > 16384) throw OptionsError(fmt::format("{} must be between 16 and 16384 pixels", a));
       (a == "--width" ? o.width : o.height) = n;
+      o.sizeGiven = true;
     } else if (a == "--dump-state") {
       o.dumpState = true;
     } else if (a == "--verbose") {
@@ -118,7 +119,9 @@ std::string Options::HelpText() {
                         else the source tree's assets/)
   --replay FILE         play timed inputs from a JSON Lines file
   --screenshot FILE     write a PNG of the last frame when the run ends (works headless too)
-  --width N, --height N size of the window or offscreen picture in pixels (default 540 x 960)
+  --width N, --height N size of the window or offscreen picture in pixels (offscreen default
+                        540 x 960); without them the window opens as it was left, else at the
+                        largest 9:16 size that fits the screen
   --dump-state          print a JSON snapshot of the game when the run ends
   --clock-offset SECS   start with the wall clock this many seconds ahead (negative: behind)
   --verbose             developer log lines on stderr

@@ -34,6 +34,7 @@ struct Options {
   std::optional<std::filesystem::path> screenshot;  // a PNG of the last frame, written when the run ends
   int width = 540;                                  // the window (or the offscreen picture), in pixels
   int height = 960;
+  bool sizeGiven = false;  // --width or --height: the window neither fits the screen nor is remembered
 
   // Throws OptionsError. Folders not given come from the environment (XDG) and AssetsFolder.
   static Options Parse(const std::vector<std::string>& args);

@@ -47,6 +47,7 @@ constexpr const char* kStoreFile = "preferences.sqlite";
 constexpr const char* kAnalyticsQueueFile = "analytics.sqlite";
 constexpr const char* kAnalyticsExportFile = "analytics.jsonl";
 constexpr const char* kGameServicesFile = "game-services.sqlite";
+constexpr const char* kWindowFile = "window.json";
 }  // namespace
 
 Runner::Runner(Options options, std::ostream& out, std::ostream& err)
@@ -215,6 +216,9 @@ bool Runner::AttachDisplay() {
   o.width = options_.width;
   o.height = options_.height;
   o.headless = options_.headless;
+  // A size given on the command line is for this run only.
+  o.fitScreen = !options_.sizeGiven;
+  if (!options_.sizeGiven) o.windowState = options_.dataDir / kWindowFile;
   o.spriteList = options_.assetsDir / "art" / "sprites.json";
   if (!options_.cacheDir.empty()) o.artCache = options_.cacheDir / "art";
   o.icon = options_.assetsDir / "art" / "logo" / "logo_part_3.svg";

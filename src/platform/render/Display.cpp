@@ -24,6 +24,7 @@
 #include "platform/render/SpriteAtlas.h"
 #include "platform/render/SvgLibrary.h"
 #include "platform/render/TextRenderer.h"
+#include "platform/render/WindowPlacement.h"
 #include "platform/skeleton/SkeletonAnimation.h"
 #include "platform/storage/SafeFile.h"
 
@@ -105,9 +106,7 @@ Display::Display(Engine& engine, Options options) : engine_(engine), options_(st
       throw std::runtime_error("no display; run with --headless");
     }
     videoStarted_ = true;
-    window_ =
-        SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         options_.width, options_.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    const bool fullScreen = OpenWindow();
     if (!window_) {
       SDL_QuitSubSystem(SDL_INIT_VIDEO);
       throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
@@ -122,6 +121,7 @@ Display::Display(Engine& engine, Options options) : engine_(engine), options_(st
       throw std::runtime_error(std::string("cannot start a renderer: ") + SDL_GetError());
     }
     SDL_GetRendererOutputSize(renderer_, &targetWidth_, &targetHeight_);
+    if (fullScreen) SetFullScreen(true);
     // After the GL driver, which then need not search it: the first frame's art may need it soon.
     SvgLibrary::LoadAhead();
   }
@@ -152,7 +152,7 @@ Display::Display(Engine& engine, Options options) : engine_(engine), options_(st
   Pointer::Of(engine_);  // the pointer takes the window's events from the first frame
   UpdateViewport();
   if (options_.preloadSprites) atlas.Preload();
-  Screen::Of(engine_).SetFullScreenState(false);
+  Screen::Of(engine_).SetFullScreenState(fullScreen_);
   Screen::Of(engine_).SetCapture([this](const std::filesystem::path& file) { return Capture(file); });
   engine_.AddSystem(this);
   Log::Infof("display: {} x {} ({}, {}{})", targetWidth_, targetHeight_,
@@ -167,6 +167,7 @@ Display::~Display() {
   if (auto* text = engine_.FindExtension<TextRenderer>()) text->Attach(nullptr);
   warmUp_.Begin(nullptr);  // its textures go before the renderer
   if (renderer_) SDL_DestroyRenderer(renderer_);
+  SaveWindowState();
   if (window_) SDL_DestroyWindow(window_);
   if (surface_) SDL_FreeSurface(surface_);
   if (controllersStarted_) {
@@ -234,6 +235,70 @@ std::optional<PadButton> PadButtonOf(Uint8 button) {
   }
 }
 }  // namespace
+
+namespace {
+std::vector<WindowPlacement::Display> Displays() {
+  std::vector<WindowPlacement::Display> displays;
+  for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+    SDL_Rect bounds{}, usable{};
+    if (SDL_GetDisplayBounds(i, &bounds) != 0) continue;
+    if (SDL_GetDisplayUsableBounds(i, &usable) != 0) usable = bounds;
+    displays.push_back({{bounds.x, bounds.y, bounds.w, bounds.h}, {usable.x, usable.y, usable.w, usable.h}});
+  }
+  return displays;
+}
+}  // namespace
+
+bool Display::OpenWindow() {
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, w = options_.width, h = options_.height;
+  std::optional<WindowPlacement::Saved> saved;
+  if (options_.fitScreen) {
+    if (!options_.windowState.empty()) saved = WindowPlacement::Read(options_.windowState);
+    const auto box = WindowPlacement::Place(Displays(), saved, WindowPlacement::kAssumedFrame);
+    x = box.x;
+    y = box.y;
+    w = box.width;
+    h = box.height;
+  }
+  window_ =
+      SDL_CreateWindow(options_.title.c_str(), x, y, w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_) return false;
+  // Smaller than the art's smallest sizes reads badly; a size given smaller than that is still kept.
+  SDL_SetWindowMinimumSize(window_, std::min(w, WindowPlacement::kMinWidth),
+                           std::min(h, WindowPlacement::kMinHeight));
+  SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+  SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+  FitFrame();
+  Log::Infof("display: window {} x {} at ({}, {}){}", windowedWidth_, windowedHeight_, windowedX_, windowedY_,
+             saved ? (saved->fullScreen ? ", as it was left, full screen" : ", as it was left") : "");
+  return saved && saved->fullScreen;
+}
+
+void Display::FitFrame() {
+  // The room kept for the window manager's frame may be too little: once the frame is known, a window
+  // it pushes off the usable area is made to fit.
+  if (!window_ || !options_.fitScreen || frameFitted_ || fullScreen_) return;
+  WindowPlacement::Frame frame;
+  if (SDL_GetWindowBordersSize(window_, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0) return;
+  if (frame.top + frame.left + frame.bottom + frame.right == 0) return;  // not known yet
+  frameFitted_ = true;
+  WindowPlacement::Saved now;
+  SDL_GetWindowPosition(window_, &now.x, &now.y);
+  SDL_GetWindowSize(window_, &now.width, &now.height);
+  const auto box = WindowPlacement::Place(Displays(), now, frame);
+  if (box.width != now.width || box.height != now.height) SDL_SetWindowSize(window_, box.width, box.height);
+  if (box.x != now.x || box.y != now.y) SDL_SetWindowPosition(window_, box.x, box.y);
+}
+
+void Display::SaveWindowState() {
+  if (!window_ || !options_.fitScreen || options_.windowState.empty()) return;
+  WindowPlacement::Saved saved{windowedX_, windowedY_, windowedWidth_, windowedHeight_, fullScreen_};
+  if (!fullScreen_) {
+    SDL_GetWindowPosition(window_, &saved.x, &saved.y);
+    SDL_GetWindowSize(window_, &saved.width, &saved.height);
+  }
+  WindowPlacement::Write(options_.windowState, saved);
+}
 
 void Display::ShowError(const std::string& title, const std::string& text) {
   if (window_) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), window_);
@@ -339,6 +404,10 @@ void Display::HandleEvent(const SDL_Event& e) {
           // Where the system lets a held mouse go outside, no release would ever come.
           pointer.Leave();
           break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+          FitFrame();
+          break;
         default:
           break;
       }
@@ -409,6 +478,10 @@ void Display::ToggleFullScreen() {
 
 void Display::SetFullScreen(bool on) {
   if (!window_ || on == fullScreen_) return;
+  if (on) {
+    SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+    SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+  }
   if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
     Log::Warningf("display: cannot switch full screen: {}", SDL_GetError());
     return;

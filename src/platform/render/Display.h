@@ -35,6 +35,10 @@ class Display final : public System {
   struct Options {
     int width = 540;
     int height = 960;
+    // A window opens at the largest 9:16 size that fits the screen, or as it was left when `windowState`
+    // names the file that keeps it (written when the display closes). False: width x height as given.
+    bool fitScreen = false;
+    std::filesystem::path windowState;
     bool headless = false;  // offscreen picture, no video device needed
     bool vsync = true;
     std::string title = "Zamborra!";
@@ -98,6 +102,9 @@ class Display final : public System {
   void AttachSkeletonRenderers(Scene& scene);
   void ToggleFullScreen();
   void SetFullScreen(bool on);
+  bool OpenWindow();  // true: it opens full screen, as it was left
+  void FitFrame();
+  void SaveWindowState();
 
   Engine& engine_;
   Options options_;
@@ -117,6 +124,8 @@ class Display final : public System {
   bool videoStarted_ = false;
   bool controllersStarted_ = false;
   bool fullScreen_ = false;
+  bool frameFitted_ = false;  // the window was checked against its real frame
+  int windowedX_ = 0, windowedY_ = 0, windowedWidth_ = 0, windowedHeight_ = 0;  // out of full screen
   bool paused_ = false;
   static constexpr double kPreloadBudgetMs = 3.0;
   bool preloaded_ = false;
