@@ -33,23 +33,53 @@ using Progress = ChallengeProgressType;
 
 constexpr int kMinimumReward = 50;
 
-// The multiplier of the reward for each draw of the kinds whose reward grows with the task.
-int DestroyBallsMultiplier(int r) {
-  static constexpr int k[] = {1, 1, 2, 2, 3};
-  return k[std::clamp(r, 1, 5) - 1];
-}
-int BulletsFiredMultiplier(int r) {
-  return r <= 13 ? 2 : 3;
-}
-int PlayMultiplier(int r) {
-  return r <= 3 ? 2 : 3;
-}
-int DieMultiplier(int r) {
-  return r <= 6 ? 2 : 3;
-}
-int CeilingMultiplier(int r) {
-  return r <= 3 ? 1 : r <= 6 ? 2 : 3;
-}
+// What a new challenge of each kind asks and pays, from one draw r in [drawMin, drawMax] (no draw when
+// drawMax is 0: r is 1): the target count, the text ("{}" is the count, or the level to reach), the
+// multiplier of the reward formula for r (none: kLevelReward coins a level) and how progress is judged.
+struct ChallengeKind {
+  ChallengeType type;
+  int drawMin, drawMax;
+  int countPerDraw;
+  const char* text;
+  const char* textForOne;  // the text when r is 1, where it differs
+  int (*multiplier)(int r);
+  Progress progress;
+};
+
+constexpr int kLevelReward = 100;
+
+constexpr ChallengeKind kKinds[] = {
+    {ChallengeType::ReachLevel, 1, 2, 0, "reach level {}", nullptr, [](int r) { return r; },
+     Progress::Single},
+    {ChallengeType::CompleteNumberOfLevels, 1, 4, 1, "complete {} levels", "complete {} level", nullptr,
+     Progress::Count},
+    {ChallengeType::DestroyBallsInGame, 1, 5, 5, "destroy {} balls", nullptr,
+     [](int r) { return r <= 2   ? 1
+                        : r <= 4 ? 2
+                                 : 3; }, Progress::Count},
+    {ChallengeType::CollectCoins, 1, 3, 100, "collect {} coins", nullptr, [](int r) { return r; },
+     Progress::Count},
+    {ChallengeType::BulletsFired, 10, 19, 100, "fire {} bullets", nullptr,
+     [](int r) { return r <= 13 ? 2 : 3; }, Progress::Percentage},
+    {ChallengeType::BuySingleUpgrade, 0, 0, 0, "buy any upgrade", nullptr, [](int) { return 1; },
+     Progress::Single},
+    {ChallengeType::BuyBPSUpgrade, 0, 0, 0, "upgrade your fire rate", nullptr, [](int) { return 1; },
+     Progress::Single},
+    {ChallengeType::BuyFirePowerUpgrade, 0, 0, 0, "upgrade your fire power", nullptr, [](int) { return 1; },
+     Progress::Single},
+    {ChallengeType::BuyCoinUpgrade, 0, 0, 0, "upgrade your coin upgrade", nullptr, [](int) { return 1; },
+     Progress::Single},
+    {ChallengeType::BuyOfflineCoinUpgrade, 0, 0, 0, "upgrade your offline coins", nullptr,
+     [](int) { return 1; }, Progress::Single},
+    {ChallengeType::PlayXTimes, 3, 4, 1, "play {} times", nullptr, [](int r) { return r <= 3 ? 2 : 3; },
+     Progress::Count},
+    {ChallengeType::DieXTimes, 5, 9, 1, "die {} times", nullptr, [](int r) { return r <= 6 ? 2 : 3; },
+     Progress::Count},
+    {ChallengeType::BulletHitCeiling, 3, 9, 100, "hit the ceiling {} times", nullptr,
+     [](int r) { return r <= 3   ? 1
+                        : r <= 6 ? 2
+                                 : 3; }, Progress::Percentage},
+};
 
 bool KnownType(ChallengeType type) {
   const int i = static_cast<int>(type);
@@ -287,88 +317,20 @@ void DailyChallengesManager::GenerateChallenges() {
 
 void DailyChallengesManager::FillChallenge(ChallengeData& c, ChallengeType type) {
   c.type = type;
-  switch (type) {
-    case ChallengeType::ReachLevel: {
-      const int r = draws_.Range(1, 2);
-      const int level = LevelManager::Instance ? LevelManager::Instance->currLvlIndex : 0;
-      c.levelTarget = level + r;
-      c.description = "reach level " + std::to_string(c.levelTarget + 2);
-      c.reward = GetReward(r);
-      c.progressType = Progress::Single;
-      break;
-    }
-    case ChallengeType::CompleteNumberOfLevels: {
-      const int r = draws_.Range(1, 4);
-      c.maxProgressCount = r;
-      c.description = "complete " + std::to_string(r) + (r == 1 ? " level" : " levels");
-      c.reward = 100 * r;
-      c.progressType = Progress::Count;
-      break;
-    }
-    case ChallengeType::DestroyBallsInGame: {
-      const int r = draws_.Range(1, 5);
-      c.maxProgressCount = 5 * r;
-      c.description = "destroy " + std::to_string(5 * r) + " balls";
-      c.reward = GetReward(DestroyBallsMultiplier(r));
-      c.progressType = Progress::Count;
-      break;
-    }
-    case ChallengeType::CollectCoins: {
-      const int r = draws_.Range(1, 3);
-      c.maxProgressCount = 100 * r;
-      c.description = "collect " + std::to_string(100 * r) + " coins";
-      c.reward = GetReward(r);
-      c.progressType = Progress::Count;
-      break;
-    }
-    case ChallengeType::BulletsFired: {
-      const int r = draws_.Range(10, 19);
-      c.maxProgressCount = 100 * r;
-      c.description = "fire " + std::to_string(100 * r) + " bullets";
-      c.reward = GetReward(BulletsFiredMultiplier(r));
-      c.progressType = Progress::Percentage;
-      break;
-    }
-    case ChallengeType::BuySingleUpgrade:
-    case ChallengeType::BuyBPSUpgrade:
-    case ChallengeType::BuyFirePowerUpgrade:
-    case ChallengeType::BuyCoinUpgrade:
-    case ChallengeType::BuyOfflineCoinUpgrade: {
-      static constexpr const char* kTexts[] = {"buy any upgrade", "upgrade your fire rate",
-                                               "upgrade your fire power", "upgrade your coin upgrade",
-                                               "upgrade your offline coins"};
-      c.description = kTexts[static_cast<int>(type) - static_cast<int>(ChallengeType::BuySingleUpgrade)];
-      c.reward = GetReward(1);
-      c.progressType = Progress::Single;
-      break;
-    }
-    case ChallengeType::PlayXTimes: {
-      const int r = draws_.Range(3, 4);
-      c.maxProgressCount = r;
-      c.description = "play " + std::to_string(r) + " times";
-      c.reward = GetReward(PlayMultiplier(r));
-      c.progressType = Progress::Count;
-      break;
-    }
-    case ChallengeType::DieXTimes: {
-      const int r = draws_.Range(5, 9);
-      c.maxProgressCount = r;
-      c.description = "die " + std::to_string(r) + " times";
-      c.reward = GetReward(DieMultiplier(r));
-      c.progressType = Progress::Count;
-      break;
-    }
-    case ChallengeType::BulletHitCeiling: {
-      const int r = draws_.Range(3, 9);
-      c.maxProgressCount = 100 * r;
-      c.description = "hit the ceiling " + std::to_string(100 * r) + " times";
-      c.reward = GetReward(CeilingMultiplier(r));
-      c.progressType = Progress::Percentage;
-      break;
-    }
-    case ChallengeType::DestroyTotalBalls:
-      break;  // never drawn
+  const auto kind = std::find_if(std::begin(kKinds), std::end(kKinds),
+                                 [type](const ChallengeKind& k) { return k.type == type; });
+  if (kind == std::end(kKinds)) return;  // never drawn
+  const int r = kind->drawMax > 0 ? draws_.Range(kind->drawMin, kind->drawMax) : 1;
+  c.maxProgressCount = kind->countPerDraw * r;
+  int shown = c.maxProgressCount;
+  if (type == ChallengeType::ReachLevel) {
+    c.levelTarget = (LevelManager::Instance ? LevelManager::Instance->currLvlIndex : 0) + r;
+    shown = c.levelTarget + 2;  // the level reached by winning that index, counted from 1
   }
+  const char* text = r == 1 && kind->textForOne ? kind->textForOne : kind->text;
+  c.description = fmt::format(fmt::runtime(text), shown);
+  c.reward = kind->multiplier ? GetReward(kind->multiplier(r)) : kLevelReward * r;
+  c.progressType = kind->progress;
 }
 
 int DailyChallengesManager::GetReward(int random) const {

@@ -114,6 +114,9 @@ TEST_F(DailyChallengesManagerTest,
       if (c.type == ChallengeType::ReachLevel) {
         EXPECT_EQ(number, c.levelTarget + 2);
       }
+      if (c.type == ChallengeType::CompleteNumberOfLevels) {
+        EXPECT_EQ(c.description.back() == 's', number != 1) << "one level, two levels";
+      }
       EXPECT_EQ(engine::JsonRecord::Write(StoredSlot(i)), engine::JsonRecord::Write(c))
           << "stored under its slot";
     }
