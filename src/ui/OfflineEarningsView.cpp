@@ -1,5 +1,6 @@
 #include "ui/OfflineEarningsView.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -24,6 +25,7 @@ void OfflineEarningsView::Deserialize(const engine::Fields& f) {
   f.RequiredRef("collect", collect_);
   f.RequiredRef("double", double_);
   f.RequiredRef("amount", amount_);
+  f.RequiredRef("coin", coin_);
   f.RequiredRef("pause", pause_);
 }
 
@@ -31,6 +33,22 @@ void OfflineEarningsView::Awake() {
   if (Instance != nullptr && Instance != this) return;  // the duplicate's screens are going
   Instance = this;
   doubled_ = false;
+  collectX_ = ViewTools::RectOf(*collect_).anchoredPosition().x;
+}
+
+void OfflineEarningsView::Arrange() {
+  engine::RectTransform& amount = ViewTools::RectOf(*amount_);
+  const float box = amount.rect().width;
+  const float text = std::min(amount_->PreferredSize().x, box);
+  const float coin = coin_->rect().width;
+  const float group = text + kCoinGap + coin;
+  // The number is aligned to the right of its box, beside the coin.
+  amount.SetAnchoredPosition(
+      {-group * 0.5f + text - box * (1.0f - amount.pivot().x), amount.anchoredPosition().y});
+  coin_->SetAnchoredPosition({group * 0.5f - coin * (1.0f - coin_->pivot().x), coin_->anchoredPosition().y});
+  engine::RectTransform& collect = ViewTools::RectOf(*collect_);
+  collect.SetAnchoredPosition(
+      {double_->object().activeSelf() ? collectX_ : 0.0f, collect.anchoredPosition().y});
 }
 
 void OfflineEarningsView::Update() {
@@ -41,6 +59,7 @@ void OfflineEarningsView::Update() {
     return;
   double_->object().SetActive(true);
   double_->SetInteractable(true);
+  Arrange();
 }
 
 void OfflineEarningsView::OnDestroy() {
@@ -56,18 +75,22 @@ void OfflineEarningsView::Show(int earnedCoins) {
   collect_->SetInteractable(true);
   double_->object().SetActive(AdManager::rewardedAvailable);
   double_->SetInteractable(AdManager::rewardedAvailable);
+  Arrange();
 }
 
 void OfflineEarningsView::UpdateOffer(int earnedCoins, int shownCoins) {
   earnedCoins_ = earnedCoins;
   amount_->SetText(std::to_string(shownCoins));
+  Arrange();
 }
 
 void OfflineEarningsView::CountDown(int from, float duration) {
-  engine::Text* text = amount_;
   engine::Tweens::Of(engine())
-      .To(engine::TweenTarget(*text), static_cast<float>(from), 0.0f, duration,
-          [text](float v) { text->SetText(std::to_string(static_cast<int>(std::nearbyint(v)))); })
+      .To(engine::TweenTarget(*amount_), static_cast<float>(from), 0.0f, duration,
+          [this](float v) {
+            amount_->SetText(std::to_string(static_cast<int>(std::nearbyint(v))));
+            Arrange();
+          })
       .SetEase(engine::Ease::Linear)
       .SetUpdate(true);
 }
@@ -86,10 +109,12 @@ void OfflineEarningsView::OnVideoSuccess() {
     AnalyticsManager::Instance->CollectedCoins(ResourceType::OfflineAdReward, earnedCoins_);
   amount_->SetText(std::to_string(2 * earnedCoins_));
   double_->object().SetActive(false);
+  Arrange();
 }
 
 void OfflineEarningsView::OnVideoFailed() {
   double_->object().SetActive(false);
+  Arrange();
 }
 
 void OfflineEarningsView::Hide() {

@@ -47,14 +47,23 @@ class OfflineEarningsView : public engine::Component {
   engine::Event<>& CollectClicked();
 
  private:
+  // Space between the amount and its coin.
+  static constexpr float kCoinGap = 10.0f;
+  // The amount and its coin as one group on the panel's middle, whatever the number's width, and the
+  // collect control in the middle once it is alone.
+  void Arrange();
+
   engine::RectTransform* panel_ = nullptr;
   engine::Button* collect_ = nullptr;
   engine::Button* double_ = nullptr;
   engine::Text* amount_ = nullptr;
+  engine::RectTransform* coin_ = nullptr;
   PauseView* pause_ = nullptr;
   bool doubled_ = false;
   // The amount the panel was opened with.
   int earnedCoins_ = 0;
+  // The collect control's place beside the double control.
+  float collectX_ = 0.0f;
 };
 
 }  // namespace zamborra

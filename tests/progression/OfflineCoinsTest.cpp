@@ -62,12 +62,14 @@ class OfflineCoinsTest : public ::testing::Test, public EconomyScene {
   void Start() {
     Load(R"(, {"name": "Canvas", "components": [{"type": "Canvas"},
         {"type": "OfflineEarningsView", "panel": "Canvas/Offline", "amount": "Canvas/Offline/Amount",
-         "collect": "Canvas/Offline/Collect", "double": "Canvas/Offline/Double", "pause": "Canvas"},
+         "coin": "Canvas/Offline/Coin", "collect": "Canvas/Offline/Collect", "double": "Canvas/Offline/Double",
+         "pause": "Canvas"},
         {"type": "PauseView", "panel": "Canvas/Pause", "prompt": "Canvas/Pause/Prompt"}], "children": [
       {"name": "Pause", "active": false, "components": [{"type": "RectTransform"}], "children": [
         {"name": "Prompt", "components": [{"type": "RectTransform"}, {"type": "Text"}]}]},
       {"name": "Offline", "active": false, "components": [{"type": "RectTransform"}], "children": [
         {"name": "Amount", "components": [{"type": "RectTransform"}, {"type": "Text"}]},
+        {"name": "Coin", "components": [{"type": "RectTransform"}]},
         {"name": "Collect", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Button"}]},
         {"name": "Double", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Button"}]}]}]})");
   }

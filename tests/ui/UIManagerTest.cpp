@@ -444,6 +444,38 @@ TEST_F(UIManagerTest, TheOfflinePanelKeepsItsFirstAmountAndOffersDoublingOnlyWit
   EXPECT_FALSE(Active(DoubleOffline()));
 }
 
+// The amount and its coin sat right of the panel's middle, and COLLECT stayed on the left once the
+// double control had gone.
+TEST_F(UIManagerTest, TheOfflinePanelCentresItsAmountAndALoneCollect) {
+  Load(1);
+  const std::string panel = "Canvas/OfflineCoins/Panel";
+  auto middle = [&] { return At<engine::RectTransform>(panel)->ScreenRect().center().x; };
+  auto groupMiddle = [&] {
+    auto* amount = At<engine::Text>(panel + "/Amount");
+    const engine::Rect box = amount->object().GetComponent<engine::RectTransform>()->ScreenRect();
+    const float perUnit = box.width / amount->object().GetComponent<engine::RectTransform>()->rect().width;
+    const float textLeft = box.xMax() - amount->PreferredSize().x * perUnit;  // drawn to the right
+    return (textLeft + At<engine::RectTransform>(panel + "/Coin")->ScreenRect().xMax()) * 0.5f;
+  };
+  auto collectMiddle = [&] { return At<engine::RectTransform>(panel + "/Collect")->ScreenRect().center().x; };
+  for (const int coins : {7, 123456}) {
+    SCOPED_TRACE(coins);
+    AdManager::rewardedAvailable = false;
+    ui->ShowOfflineCoinsPanel(coins);
+    EXPECT_NEAR(groupMiddle(), middle(), 1.0f);
+    EXPECT_NEAR(collectMiddle(), middle(), 1.0f) << "alone without a video";
+    ui->HideOfflineCoinsPanel();
+    t.Seconds(1.1);
+  }
+  AdManager::rewardedAvailable = true;
+  ui->ShowOfflineCoinsPanel(25);
+  EXPECT_LT(collectMiddle(), middle()) << "beside the double control";
+  ui->OfflineCoinsOnRewardedVideoSuccess();
+  EXPECT_EQ(OfflineAmount(), "50");
+  EXPECT_NEAR(groupMiddle(), middle(), 1.0f);
+  EXPECT_NEAR(collectMiddle(), middle(), 1.0f) << "alone after the double";
+}
+
 // The offer at start opens before the SDK has its first video; the double control joins it once the
 // video is ready.
 TEST_F(UIManagerTest, TheOfflinePanelOffersDoublingOnceAVideoArrivesAndItsCoinsTwinkle) {
