@@ -40,8 +40,8 @@ constexpr engine::Color kConfettiColors[] = {
     {0.549f, 1.0f, 0.416f, 1.0f}, {1.0f, 0.624f, 0.263f, 1.0f},
 };
 constexpr int kConfettiPerColor = 14;
-// The lowest the continue prompt fades to while it pulses.
-constexpr float kPromptLowAlpha = 0.45f;
+// The lowest the continue prompt fades to while it pulses: it stays readable over the moving field.
+constexpr float kPromptLowAlpha = 0.7f;
 }  // namespace
 
 void LevelEndView::Deserialize(const engine::Fields& f) {
@@ -64,6 +64,15 @@ void LevelEndView::Deserialize(const engine::Fields& f) {
   f.RequiredRef("score", score_);
   f.RequiredRef("progress", progress_);
   f.RequiredRef("progressBar", progressBar_);
+}
+
+void LevelEndView::Awake() {
+  shareX_ = RectOf(*share_).anchoredPosition().x;
+}
+
+void LevelEndView::PlaceShare() {
+  engine::RectTransform& share = RectOf(*share_);
+  share.SetAnchoredPosition({bonus_->object().activeSelf() ? shareX_ : 0.0f, share.anchoredPosition().y});
 }
 
 void LevelEndView::Show(bool overrideState) {
@@ -132,6 +141,7 @@ void LevelEndView::Show(bool overrideState) {
         .SetDelay(0.9f)
         .OnComplete([bonusButton] { bonusButton->SetInteractable(true); });
   }
+  PlaceShare();
 }
 
 void LevelEndView::NewBestCheck() {
@@ -200,11 +210,13 @@ void LevelEndView::OnBonusVideoSuccess() {
   UiTweens::Fade(*bonusCaption_, 0.0f, 0.001f);
   if (game) game->collectedCoins = 0;
   if (UpgradeUIManager::Instance) UpgradeUIManager::Instance->ShowExclamationMarkIfAffordable();
+  PlaceShare();
 }
 
 void LevelEndView::OnBonusVideoFailed() {
   bonus_->object().SetActive(false);
   UiTweens::Fade(*bonusCaption_, 0.0f, 0.001f);
+  PlaceShare();
 }
 
 }  // namespace zamborra

@@ -22,6 +22,7 @@ namespace zamborra {
 class LevelEndView : public engine::Component {
  public:
   void Deserialize(const engine::Fields& f) override;
+  void Awake() override;
 
   // Opens the screen; without `overrideState` only in the Menu state. It takes the continue tap 1.38 s
   // later.
@@ -38,6 +39,8 @@ class LevelEndView : public engine::Component {
 
  private:
   void NewBestCheck();
+  // The share control beside the bonus offer, or in the middle when it is alone.
+  void PlaceShare();
   // A burst of confetti behind the headline of a won level.
   void Celebrate();
 
@@ -61,6 +64,8 @@ class LevelEndView : public engine::Component {
   engine::Text* score_ = nullptr;
   engine::RectTransform* progress_ = nullptr;
   engine::Slider* progressBar_ = nullptr;
+  // The share control's place beside the bonus offer.
+  float shareX_ = 0.0f;
 };
 
 }  // namespace zamborra

@@ -14,6 +14,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "support/GameTestScene.h"
 #include "ui/UIManager.h"
 
@@ -95,6 +96,16 @@ TEST(ScreenShapesTest, TheMenuControlsKeepClearOfTheLogoAndTheFloorOnEveryShape)
     const engine::Rect gear = s.Box(kGear);
     EXPECT_TRUE(s.OnScreen(gear));
     EXPECT_GT(gear.y, s.Box("Canvas/Floor").yMax()) << "the gear stands on the floor line";
+    // The swipe hint read "OSWIPE" on a bright ring of the skyline: it has a dark backing of its own.
+    const engine::Rect label = s.Box("Canvas/MainMenu/SwipeBar/Label");
+    const engine::Rect back = s.Box("Canvas/MainMenu/SwipeBar/LabelBack");
+    const auto* text = s.Object("Canvas/MainMenu/SwipeBar/Label").GetComponent<engine::Text>();
+    const float perUnit =
+        label.width /
+        s.Object("Canvas/MainMenu/SwipeBar/Label").GetComponent<engine::RectTransform>()->rect().width;
+    EXPECT_TRUE(back.Contains(label.center()));
+    EXPECT_GE(back.width, text->PreferredSize().x * perUnit);
+    EXPECT_GE(back.height, text->PreferredSize().y * perUnit);
   }
 }
 

@@ -393,6 +393,37 @@ TEST_F(UIManagerTest, TheBonusOfferNeedsAVideoAndCoinsAndPaysOnce) {
   EXPECT_FALSE(Active(Bonus()));
 }
 
+// The share control stayed on the right when no bonus offer stood beside it; the field moving behind
+// the continue offer and the level end was dimmed less than behind the pause panel.
+TEST_F(UIManagerTest, TheLevelEndSharesBesideTheBonusOrInTheMiddleOverAFieldDimmedAsInAPause) {
+  Load(1);
+  const float pauseDim = At<engine::Image>("Canvas/Pause")->color.a;
+  EXPECT_GE(At<engine::Image>("Canvas/RewardedVideo/Dim")->color.a, pauseDim);
+  EXPECT_GE(At<engine::Image>(kLevelEnd + "/ContinueButton")->color.a, pauseDim);
+
+  auto share = [&] { return At<engine::RectTransform>(kLevelEnd + "/Share")->ScreenRect(); };
+  const float middle = At<engine::RectTransform>(kLevelEnd)->ScreenRect().center().x;
+  StartLevel();
+  game->CollectCoin(7);
+  AdManager::rewardedAvailable = true;
+  ui->ShowGameOver(true);
+  t.Seconds(1.5);
+  ASSERT_TRUE(Active(Bonus()));
+  const engine::Rect bonus = At<engine::RectTransform>(kLevelEnd + "/BonusCoins")->ScreenRect();
+  EXPECT_GE(share().x, bonus.xMax()) << "beside the offer";
+  ui->GameOverOnRewardedVideoFailed();
+  EXPECT_NEAR(share().center().x, middle, 1.0f) << "alone once the offer has gone";
+  game->Retry();
+  t.Seconds(2.0);
+
+  game->Play();
+  t.Seconds(0.5);
+  AdManager::rewardedAvailable = false;
+  ui->ShowGameOver(true);
+  t.Seconds(1.5);
+  EXPECT_NEAR(share().center().x, middle, 1.0f) << "alone without an offer";
+}
+
 TEST_F(UIManagerTest, TheContinueOfferEndsInTheLevelEndScreenWhenItsRingRunsOut) {
   Load(1);
   StartLevel();
@@ -551,7 +582,7 @@ TEST_F(UIManagerTest, TheLevelEndScreenNamesAWinOrALossAndKeepsItsControlsClearO
       scene.Frames(1);
       faintest = std::min(faintest, prompt->alpha());
     }
-    EXPECT_GT(faintest, 0.4f) << "the pulse never fades it out";
+    EXPECT_GT(faintest, 0.65f) << "the pulse never fades it into the field";
     // The tank's picture on screen, barrel included, against the prompt and the share control.
     const engine::Camera& camera = *engine::Camera::Main(scene.scene());
     const engine::Vector3 tank = Player::Instance->transform().Position();
