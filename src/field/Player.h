@@ -25,7 +25,9 @@ class Player : public engine::Component {
   static inline engine::Event<int> CoinCollected;
   static inline engine::Event<int> BulletFired;
   static constexpr float kInvincibleSeconds = 2.5f;
-  static constexpr float kWallMargin = 1.0f;
+  // How near the walls the tank's middle may go: half its tracks (2.4 units wide) and the squash of a
+  // shot, so the whole tank stays on screen.
+  static constexpr float kWallMargin = 1.3f;
   // The most bullets of one volley: already far wider than the field, and a fire rate near the
   // upgrade's last step would otherwise fire a million at once.
   static constexpr int kMaxVolley = 64;

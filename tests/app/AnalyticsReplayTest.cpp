@@ -12,7 +12,8 @@ namespace {
 using nlohmann::json;
 
 // The built-in player plays three levels of a fresh install (the first is won, the next two are lost at
-// this seed) and stops on the main menu; quitting exports the session.
+// this seed, the last before it has collected a coin) and stops on the main menu; quitting exports the
+// session.
 TEST(AnalyticsReplayTest, AThreeLevelSessionExportsItsEventsInOrder) {
   TempDir dir;
   const std::string replay = dir.Write("three.jsonl", R"({"t": 0, "do": "autoplay", "on": true}
@@ -59,7 +60,6 @@ TEST(AnalyticsReplayTest, AThreeLevelSessionExportsItsEventsInOrder) {
                        "resource Source Coins Collect Gameplay",
                        "progression Start Level1",
                        "progression Fail Level 1",
-                       "resource Source Coins Collect Gameplay",
                    }));
   // Design events are the daily challenges' fates, whatever this session's set completes.
   for (const std::string& id : challenges) EXPECT_EQ(id.rfind("challenge:", 0), 0u) << id;

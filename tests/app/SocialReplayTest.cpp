@@ -20,8 +20,9 @@ namespace {
 using nlohmann::json;
 namespace fs = std::filesystem;
 
-// At this seed the built-in player loses the first level: the level-end screen is up from about 15.7 s,
-// it leaves it (the score is submitted) at about 17.2 s and starts the next level at about 18.8 s.
+// At this seed the built-in player loses the first level at about 21.0 s and declines the continue
+// offer: the level-end screen is up from about 24.5 s, it leaves it (the score is submitted) at about
+// 26.0 s and starts the next level at about 27.6 s.
 constexpr const char* kFirstLevel = R"({"t": 0, "do": "services", "signin": true}
 {"t": 0, "do": "autoplay", "on": true}
 )";
@@ -29,12 +30,12 @@ constexpr const char* kFirstLevel = R"({"t": 0, "do": "services", "signin": true
 TEST(SocialReplayTest, ASignedInScoreFromTheLevelEndShowsOnTheLeaderboard) {
   TempDir dir;
   const std::string replay =
-      dir.Write("board.jsonl", std::string(kFirstLevel) + R"({"t": 17.8, "do": "autoplay", "on": false}
-{"t": 20, "do": "tap", "path": "Canvas/MainMenu/Social/Left/Leaderboard"}
-{"t": 20.5, "do": "dump"}
-{"t": 21, "do": "tap", "path": "GamesLeaderboard/Panel/Today"}
-{"t": 21.5, "do": "tap", "path": "GamesLeaderboard/Panel/Close"}
-{"t": 23, "do": "dump"}
+      dir.Write("board.jsonl", std::string(kFirstLevel) + R"({"t": 26.6, "do": "autoplay", "on": false}
+{"t": 28.8, "do": "tap", "path": "Canvas/MainMenu/Social/Left/Leaderboard"}
+{"t": 29.3, "do": "dump"}
+{"t": 29.8, "do": "tap", "path": "GamesLeaderboard/Panel/Today"}
+{"t": 30.3, "do": "tap", "path": "GamesLeaderboard/Panel/Close"}
+{"t": 31.8, "do": "dump"}
 )")
           .string();
   const auto run = RunZamborra({"--headless", "--seed", "1", "--data-dir", (dir / "data").string(),
@@ -73,9 +74,9 @@ TEST(SocialReplayTest, AShareOnAFullCacheDiskKeepsTheOldPictureAndSharesTheTextW
   const fs::path cache = dir / "cache";
   fs::create_directories(cache);
   const std::string replay = dir.Write("share.jsonl", std::string(kFirstLevel) +
-                                                          R"({"t": 16.7, "do": "autoplay", "on": false}
-{"t": 17.5, "do": "tap", "path": "Canvas/HUD/GameOver/ContinuePanel/Share"}
-{"t": 17.7, "do": "dump"}
+                                                          R"({"t": 25.5, "do": "autoplay", "on": false}
+{"t": 26.3, "do": "tap", "path": "Canvas/HUD/GameOver/ContinuePanel/Share"}
+{"t": 26.5, "do": "dump"}
 )")
                                  .string();
   const auto failed = OwnMounts::OnSmallDisk(cache, 48 * 1024, [&]() -> std::string {
@@ -117,15 +118,15 @@ struct Picture {
 
 TEST(SocialReplayTest, TheLevelEndShareIsAPictureOfThatScreenWithTheScore) {
   TempDir dir;
-  const std::string levelEnd = std::string(kFirstLevel) + R"({"t": 16.7, "do": "autoplay", "on": false}
+  const std::string levelEnd = std::string(kFirstLevel) + R"({"t": 25.5, "do": "autoplay", "on": false}
 )";
   const std::string replay =
       dir.Write("share.jsonl",
-                levelEnd + R"({"t": 17.5, "do": "tap", "path": "Canvas/HUD/GameOver/ContinuePanel/Share"}
-{"t": 17.7, "do": "dump"}
-{"t": 18, "do": "tap", "path": "ShareSheet/Panel/Close"}
-{"t": 18.5, "do": "tap", "path": "Canvas/HUD/GameOver/ContinuePanel/Share"}
-{"t": 18.7, "do": "dump"}
+                levelEnd + R"({"t": 26.3, "do": "tap", "path": "Canvas/HUD/GameOver/ContinuePanel/Share"}
+{"t": 26.5, "do": "dump"}
+{"t": 26.8, "do": "tap", "path": "ShareSheet/Panel/Close"}
+{"t": 27.3, "do": "tap", "path": "Canvas/HUD/GameOver/ContinuePanel/Share"}
+{"t": 27.5, "do": "dump"}
 )")
           .string();
   const fs::path cache = dir / "cache";
@@ -158,7 +159,7 @@ TEST(SocialReplayTest, TheLevelEndShareIsAPictureOfThatScreenWithTheScore) {
   const fs::path shot = dir / "level-end.png";
   const auto reference =
       RunZamborra({"--headless", "--seed", "1", "--data-dir", (dir / "data2").string(), "--width", "270",
-                   "--height", "480", "--frames", "1111", "--replay", plain, "--screenshot", shot.string()});
+                   "--height", "480", "--frames", "1639", "--replay", plain, "--screenshot", shot.string()});
   ASSERT_EQ(reference.exitCode, 0) << reference.err;
   const Picture shared(cache / "shared img.png");
   const Picture expected(shot);

@@ -179,22 +179,22 @@ TEST_F(PlayerTest, SteeringGlidesASixthOfTheWayPerFrameAndKeepsOffTheWalls) {
   WallColliders::bottomLeft = {-7.0f, -8.0f, 0.0f};
   WallColliders::topRight = {7.0f, 8.0f, 0.0f};
   player->SetPosition({-50.0f, 0.0f, 0.0f});
-  EXPECT_FLOAT_EQ(player->targetPos.x, -6.0f);
+  EXPECT_FLOAT_EQ(player->targetPos.x, -5.7f);
   player->SetPosition({6.5f, 0.0f, 0.0f});
-  EXPECT_FLOAT_EQ(player->targetPos.x, 6.0f);
+  EXPECT_FLOAT_EQ(player->targetPos.x, 5.7f);
   player->SetPosition({6.0f, 100.0f, 990.0f});
   EXPECT_FLOAT_EQ(player->targetPos.y, player->transform().Position().y);
   EXPECT_FLOAT_EQ(player->targetPos.z, player->transform().Position().z);
   const float x0 = player->transform().Position().x;
   t.Frames(1);
-  EXPECT_NEAR(player->transform().Position().x - x0, (6.0f - x0) / 6.0f, 1e-4);
+  EXPECT_NEAR(player->transform().Position().x - x0, (5.7f - x0) / 6.0f, 1e-4);
   t.Seconds(1.0);
-  EXPECT_NEAR(player->transform().Position().x, 6.0f, 1e-3);
+  EXPECT_NEAR(player->transform().Position().x, 5.7f, 1e-3);
 
   player->GameOver();
   player->SetPosition({-6.0f, 0.0f, 0.0f});
   t.Seconds(0.5);
-  EXPECT_NEAR(player->transform().Position().x, 6.0f, 1e-3);  // frozen after a lost level
+  EXPECT_NEAR(player->transform().Position().x, 5.7f, 1e-3);  // frozen after a lost level
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 #include "field/WallColliders.h"
 #include "game/GameManager.h"
 #include "platform/input/Pointer.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/sdk/PublisherSdk.h"
 #include "platform/skeleton/SkeletonAnimation.h"
 #include "support/GameTestScene.h"
@@ -70,6 +73,35 @@ TEST_F(TankInGameSceneTest, ThrownCoinsLandInsideTheWallsAndRestWithinAboutASeco
     const engine::Vector3 p = c->transform().Position();
     EXPECT_GT(p.x, WallColliders::bottomLeft.x);
     EXPECT_LT(p.x, WallColliders::topRight.x);
+  }
+}
+
+// At its steering limits the tank's tracks ran past the screen's edges.
+TEST(TankOnScreenTest, TheTracksStayOnScreenAtBothSteeringLimitsOnEveryShape) {
+  // The tracks' picture is 240 pixels wide at 100 to the unit, and a shot squashes it 6 % wider.
+  const float halfTracks = 240.0f / engine::SpriteRenderer::kReferencePixelsPerUnit * 0.5f * 1.06f;
+  const struct { int width, height; } shapes[] = {{540, 960}, {720, 1600}, {1080, 2520}, {1200, 1600}};
+  for (const auto& shape : shapes) {
+    SCOPED_TRACE(::testing::Message() << shape.width << "x" << shape.height);
+    testing::GameTestScene t;
+    engine::Screen::Of(t.engine()).width = shape.width;
+    engine::Screen::Of(t.engine()).height = shape.height;
+    engine::PublisherSdk::Of(t.engine()).SetAutoConsent(true);
+    t.LoadGameScene();
+    t.Seconds(1.5);
+    GameManager::Instance->Play();
+    t.Seconds(0.5);
+    const engine::Camera& camera = *engine::Camera::Main(t.scene());
+    for (const float side : {-1.0f, 1.0f}) {
+      Player::Instance->SetPosition({side * 100.0f, 0.0f, 0.0f});
+      t.Seconds(1.0);
+      const engine::Vector3 tank = Player::Instance->transform().Position();
+      const float edge = camera.WorldToScreenPoint({tank.x + side * halfTracks, tank.y, 0.0f}).x;
+      if (side < 0)
+        EXPECT_GE(edge, 0.0f);
+      else
+        EXPECT_LE(edge, static_cast<float>(shape.width));
+    }
   }
 }
 
