@@ -422,9 +422,9 @@ void PreferenceStore::Open(const fs::path& file) {
     try {
       OpenDb(loaded, carried);
     } catch (const NoRoom& full) {
-      // The game plays on from what the store holds and saves it all once there is room.
+      // The game plays on from what the store holds and saves it all once there is room; what a
+      // store set aside just now held is carried over as usual.
       loaded.clear();
-      carried.clear();
       Db(file.string()).Read(loaded);
       waitingForRoom_ = everFailed_ = true;
       Log::Errorf("{}; playing on, progress is saved once there is room", full.what());

@@ -334,8 +334,10 @@ TEST_F(PreferenceStoreTest, WritesRefusedByAFullDiskGoInOnceItTakesWritesAgain) 
 // A disk with no room for the journal or the file's mark: the store opens from what it holds, the game
 // is told progress is not saved, and everything goes in once there is room; nothing is set aside.
 TEST_F(PreferenceStoreTest, AStoreOnAFullDiskOpensFromWhatItHoldsAndSavesItAllOnceThereIsRoom) {
-  for (const bool fresh : {false, true}) {
-    SCOPED_TRACE(fresh ? "a fresh install" : "a store with progress");
+  enum class Start { WithProgress, Fresh, RefusingWrites };
+  for (const Start start : {Start::WithProgress, Start::Fresh, Start::RefusingWrites}) {
+    const bool fresh = start == Start::Fresh;
+    SCOPED_TRACE(static_cast<int>(start));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     if (!fresh) {
@@ -343,6 +345,12 @@ TEST_F(PreferenceStoreTest, AStoreOnAFullDiskOpensFromWhatItHoldsAndSavesItAllOn
       before.SetInt("totalCoins", 118);
       before.SetString("gamedata", R"({"playCount":3})");
       Stop();
+    }
+    if (start == Start::RefusingWrites) {
+      // Set aside at open, its values carried into a fresh store that the full disk keeps from opening.
+      std::string bytes = ReadFile(file());
+      bytes[18] = 3;
+      WriteFile(file(), bytes);
     }
     testing::FullDisk disk;
     disk.full = true;
@@ -359,7 +367,7 @@ TEST_F(PreferenceStoreTest, AStoreOnAFullDiskOpensFromWhatItHoldsAndSavesItAllOn
     store.RetryPending();
     EXPECT_FALSE(store.HasPending());
     Stop();
-    EXPECT_TRUE(SetAsideFiles().empty());
+    EXPECT_EQ(SetAsideFiles().size(), start == Start::RefusingWrites ? 1u : 0u);
     PreferenceStore& after = Restart();
     EXPECT_EQ(after.GetInt("Level"), 4);
     EXPECT_EQ(after.GetInt("totalCoins", -1), fresh ? -1 : 118);
