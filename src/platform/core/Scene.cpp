@@ -67,8 +67,18 @@ void Scene::EndBuild() {
   if (--building_ > 0) return;
   auto batch = std::move(toAwake_);
   toAwake_.clear();
+  auto dropped = [](const SceneObject* o) {
+    for (; o != nullptr; o = o->Parent())
+      if (o->Destroyed()) return true;
+    return false;
+  };
   for (auto* c : batch)
-    if (!c->destroyed_ && c->object_->activeInHierarchy()) Activate(*c);
+    if (!c->destroyed_ && !dropped(c->object_) && c->object_->activeInHierarchy()) Activate(*c);
+}
+
+void Scene::AbandonBuild() {
+  if (--building_ > 0) return;
+  toAwake_.clear();
 }
 
 int Scene::LayerIndex(std::string_view name) const {

@@ -51,6 +51,9 @@ class Scene {
   // While building, Awake and OnEnable wait until EndBuild (so authored references are set first).
   void BeginBuild() { ++building_; }
   void EndBuild();
+  // Ends a build that failed half way: its references are unset, so nothing it made is woken (the
+  // outermost failed build drops the whole batch; objects destroyed meanwhile are never woken).
+  void AbandonBuild();
 
   // Physics layers by name; index 0 is "Default".
   void SetLayers(std::vector<std::string> names) { layers_ = std::move(names); }

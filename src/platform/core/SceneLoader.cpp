@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <exception>
 #include <fstream>
 #include <sstream>
 
@@ -168,11 +169,17 @@ void Merge(json& base, const json& over) {
   }
 }
 
-// Ends a build batch even when loading fails half way.
+// Ends a build batch, also when loading fails half way: then what it made is never woken.
 struct BuildGuard {
   Scene& scene;
+  int unwinding = std::uncaught_exceptions();
   explicit BuildGuard(Scene& s) : scene(s) { scene.BeginBuild(); }
-  ~BuildGuard() { scene.EndBuild(); }
+  ~BuildGuard() {
+    if (std::uncaught_exceptions() > unwinding)
+      scene.AbandonBuild();
+    else
+      scene.EndBuild();
+  }
 };
 }  // namespace
 
@@ -237,19 +244,19 @@ SceneObject& SceneLoader::Instantiate(Scene& scene, const Prefab& prefab, SceneO
   SceneLoader loader(scene, registry, prefab.source);
   loader.templates_ = prefab.templates;
   BuildGuard guard(scene);
-  SceneObject* root = nullptr;
+  // The first object made is the root, also when its tree fails half way: a failed copy leaves nothing.
   try {
-    root = &loader.BuildObject(*prefab.node, parent, prefab.source);
-    loader.treeRoot_ = root;
+    SceneObject& root = loader.BuildObject(*prefab.node, parent, prefab.source);
+    loader.treeRoot_ = &root;
     loader.ResolveAll();
+    return root;
   } catch (const json::exception& e) {
-    if (root) scene.Destroy(root);
+    if (loader.firstMade_) scene.Destroy(loader.firstMade_);
     throw SceneError(fmt::format("{}: {}", prefab.source, e.what()));
   } catch (...) {
-    if (root) scene.Destroy(root);
+    if (loader.firstMade_) scene.Destroy(loader.firstMade_);
     throw;
   }
-  return *root;
 }
 
 const json* SceneLoader::FindTemplate(const std::string& name) const {
@@ -323,6 +330,7 @@ SceneObject& SceneLoader::BuildNode(const json& node, SceneObject* parent, const
   if (++objects_ > kMaxObjects)
     throw SceneError(fmt::format("{}: the scene builds more than {} objects", where, kMaxObjects));
   SceneObject& obj = scene_.CreateObject(name, parent);
+  if (!firstMade_) firstMade_ = &obj;
   struct RootGuard {
     SceneObject*& root;
     SceneObject* outer;

@@ -71,6 +71,7 @@ class SceneLoader {
   const ComponentRegistry& registry_;
   std::string source_;
   SceneObject* treeRoot_ = nullptr;
+  SceneObject* firstMade_ = nullptr;
   std::shared_ptr<const nlohmann::json> templates_;
   // The "templates" of the objects being built, innermost last.
   std::vector<const nlohmann::json*> scopes_;

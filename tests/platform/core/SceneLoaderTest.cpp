@@ -43,11 +43,24 @@ struct Needy : Component {
   }
 };
 
+// Counts the components woken; its part is only set once the load has resolved it.
+struct Woken : Component {
+  static inline int count = 0;
+  SceneObject* part = nullptr;
+  void Deserialize(const Fields& f) override { f.RequiredRef("part", part); }
+  void Awake() override {
+    ++count;
+    EXPECT_NE(part, nullptr) << "woken with its reference unset";
+  }
+};
+
 class SceneLoaderTest : public ::testing::Test {
  protected:
   SceneLoaderTest() {
     registry.Add<Holder>("Holder");
     registry.Add<Needy>("Needy");
+    registry.Add<Woken>("Woken");
+    Woken::count = 0;
   }
   std::unique_ptr<Scene> Load(const char* text) {
     return SceneLoader::LoadJson(engine, json::parse(text), "test.json", 1, registry);
@@ -240,6 +253,24 @@ TEST_F(SceneLoaderTest, TemplatesThatExpandPastTheLimitsStopTheLoadNamingTheTemp
     EXPECT_NE(message.find(c.problem), std::string::npos);
     EXPECT_NE(message.find(c.templateName), std::string::npos);
   }
+}
+
+// A load that fails half way wakes nothing it made: their references were never set.
+TEST_F(SceneLoaderTest, AFailedLoadOrTemplateWakesNothingItMade) {
+  EXPECT_NE(ErrorOf(R"({"objects": [{"name": "A", "components": [{"type": "Woken", "part": "A"}]},
+                                    {"name": "B", "layer": "Ghost"}]})"),
+            "");
+  EXPECT_EQ(Woken::count, 0);
+
+  Scene& scene = engine.SetScene(Load(R"({"templates": {"Bad": {"name": "T", "children": [
+                          {"name": "W", "components": [{"type": "Woken", "part": "."}]},
+                          {"name": "X", "components": [{"type": "Nope"}]}]}},
+                        "objects": [{"name": "Holder", "components": [{"type": "Holder", "bullet": "Bad"}]}]})"));
+  const Prefab& bad = scene.Find("Holder")->GetComponent<Holder>()->bulletTemplate;
+  EXPECT_THROW(SceneLoader::Instantiate(scene, bad, nullptr, registry), SceneError);
+  engine.Advance(1);
+  EXPECT_EQ(Woken::count, 0);
+  EXPECT_EQ(scene.Find("T"), nullptr);
 }
 
 TEST_F(SceneLoaderTest, MalformedFileIsReportedWithItsPath) {
