@@ -86,6 +86,7 @@ SqliteFile::SqliteFile(fs::path file, std::string what, const char* schema, cons
           fmt::format("{}: cannot create the folder of the {} ({})", path_.string(), what_, ec.message()));
   }
   if (path_ != ":memory:") CheckPlace(path_, what_);
+  // A constructor that throws runs no destructor: every way out closes the connection itself.
   try {
     OpenChecked(schema, probe);
     return;
@@ -93,12 +94,18 @@ SqliteFile::SqliteFile(fs::path file, std::string what, const char* schema, cons
     Close(true);
     setAside_ = SetAside(path_, what_);
     Log::Errorf("{}; kept it as {} and started a fresh one", bad.what(), setAside_.string());
+  } catch (...) {
+    Close(false);
+    throw;
   }
   try {
     OpenChecked(schema, probe);
   } catch (const BadFile& again) {
     Close(true);
     throw StorageError(again.what());
+  } catch (...) {
+    Close(false);
+    throw;
   }
 }
 

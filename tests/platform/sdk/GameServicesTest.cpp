@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "platform/sdk/GameServices.h"
 #include "platform/sdk/GamesLeaderboardPanel.h"
 #include "platform/sdk/GamesSignInDialog.h"
+#include "platform/storage/StorageError.h"
 #include "platform/ui/Text.h"
 #include "support/ZamborraBinary.h"
 
@@ -155,6 +157,29 @@ TEST_F(GameServicesTest, TheLeaderboardShowsScoresAtBothEndsOfTheirRange) {
   };
   EXPECT_EQ(text("Rows/Row0/Score"), "9,223,372,036,854,775,807");
   EXPECT_EQ(text("Rows/Row1/Score"), "-9,223,372,036,854,775,808");
+}
+
+// A file that opens but whose format SQLite does not support is refused; the sanitizer build also
+// checks that the refused file's connection is closed.
+TEST_F(GameServicesTest, AFileOfAnUnsupportedFormatIsRefusedNamingIt) {
+  Restart();
+  run_.reset();
+  std::string bytes;
+  {
+    std::ifstream in(file(), std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  ASSERT_GT(bytes.size(), 48u);
+  bytes[44] = bytes[45] = bytes[46] = 0;  // the schema format number, past the ones SQLite knows
+  bytes[47] = 9;
+  std::ofstream(file(), std::ios::binary | std::ios::trunc) << bytes;
+  run_ = std::make_unique<Engine>();
+  try {
+    GameServices::Of(*run_).Open(file());
+    ADD_FAILURE() << "opened";
+  } catch (const StorageError& e) {
+    EXPECT_NE(std::string(e.what()).find(file().string()), std::string::npos) << e.what();
+  }
 }
 
 TEST_F(GameServicesTest, ADamagedOrForeignFileIsKeptAsideAndAFreshOneUsed) {
