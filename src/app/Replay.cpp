@@ -41,7 +41,7 @@ const std::pair<const char*, Kind> kKinds[] = {
 // A name the input layer knows ("key" or "button"), checked with `known`.
 template <typename Known>
 std::string InputName(const nlohmann::json& j, const char* key, const std::string& where, Known known,
-                      const char* choices) {
+                      const std::string& choices) {
   auto it = j.find(key);
   if (it == j.end() || !it->is_string() || !known(it->get<std::string>()))
     throw ReplayError(fmt::format("{}: \"{}\" must be one of {}", where, key, choices));
@@ -176,14 +176,14 @@ Replay Replay::Parse(std::istream& in, const std::string& source) {
       case Kind::KeyUp:
         a.name = InputName(
             j, "key", where, [](const std::string& n) { return engine::Keyboard::FromName(n).has_value(); },
-            "left, right, a, d, space, p, escape, enter, up, down, tab, 1, 2, 3");
+            engine::Keyboard::NameList());
         break;
       case Kind::PadDown:
       case Kind::PadUp:
         a.name = InputName(
             j, "button", where,
             [](const std::string& n) { return engine::Gamepads::FromName(n).has_value(); },
-            "a, b, start, left, right, up, down");
+            engine::Gamepads::NameList());
         break;
       case Kind::PadStick:
         // Either axis, or both; the one left out stays where it is.

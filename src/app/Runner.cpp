@@ -20,6 +20,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneError.h"
+#include "platform/input/ControlBindings.h"
 #include "platform/input/Gamepads.h"
 #include "platform/input/Keyboard.h"
 #include "platform/render/Display.h"
@@ -172,6 +173,10 @@ void Runner::Setup() {
   settings.Load(options_.assetsDir / GameSettings::kFileName);
   settings.Load(options_.dataDir / GameSettings::kFileName);
   settings.LoadEnvironment();
+  std::string controlsError;
+  if (!engine::ControlBindings::Of(*engine_).Load(options_.dataDir / engine::ControlBindings::kFileName,
+                                                  controlsError))
+    engine::Log::Warningf("{}; the default controls are used", controlsError);
   auto& services = engine::GameServices::Of(*engine_);
   // Nobody is there to answer the sign-in dialog in a headless run or a replay unless it says.
   if (options_.headless || replay_ || options_.autoplay)

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -243,6 +245,37 @@ TEST(DesktopControlsReplayTest, AControllerUnpluggedMidLevelPausesIt) {
   EXPECT_EQ(State(At(s, 2.5)), "Playing");
   EXPECT_EQ(State(At(s, 3.5)), "Paused");
   EXPECT_TRUE(At(s, 3.5)["ui"]["pause"].get<bool>());
+}
+
+// controls.json in the data folder remaps the keys; a damaged one is named on stderr and the defaults
+// play.
+TEST(DesktopControlsReplayTest, TheDataFoldersControlsFileRemapsTheKeys) {
+  const struct {
+    const char* file;
+    const char* key;     // the one that starts the level
+    const char* unused;  // one that does not
+    bool damaged;
+  } cases[] = {
+      {R"({"keys": {"fire": ["w"], "confirm": ["enter"]}})", "w", "space", false},
+      {R"({"keys": {"fire": ["w"]})", "space", "w", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    TempDir dir;
+    std::filesystem::create_directories(dir / "data");
+    std::ofstream(dir / "data" / "controls.json") << c.file;
+    const std::string replay =
+        Key(2.5, "key_down", c.unused).dump() + "\n" + Key(2.6, "key_up", c.unused).dump() + "\n" +
+        json{{"t", 3.0}, {"do", "dump"}}.dump() + "\n" + Key(3.2, "key_down", c.key).dump() + "\n" +
+        json{{"t", 4.0}, {"do", "dump"}}.dump() + "\n";
+    const auto run = RunZamborra({"--headless", "--data-dir", (dir / "data").string(), "--replay",
+                                  dir.Write("r.jsonl", replay).string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(run.snapshots.size(), 2u);
+    EXPECT_EQ(State(run.snapshots[0]), "Menu");
+    EXPECT_EQ(State(run.snapshots[1]), "Playing");
+    EXPECT_EQ(run.err.find("controls.json") != std::string::npos, c.damaged) << run.err;
+  }
 }
 
 TEST(DesktopControlsReplayTest, BadKeyAndControllerActionsNameTheirLine) {

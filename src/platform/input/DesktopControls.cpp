@@ -2,68 +2,87 @@
 
 #include <algorithm>
 
+#include "platform/input/ControlBindings.h"
 #include "platform/input/Gamepads.h"
 #include "platform/input/Keyboard.h"
 
 namespace engine {
 
-float DesktopControls::Steer() const {
+bool DesktopControls::KeyHeld(Control c) const {
   const Keyboard& keys = Keyboard::Of(engine_);
+  const auto& bound = ControlBindings::Of(engine_).Keys(c);
+  return std::any_of(bound.begin(), bound.end(), [&](Key k) { return keys.Held(k); });
+}
+
+bool DesktopControls::KeyPressed(Control c) const {
+  const Keyboard& keys = Keyboard::Of(engine_);
+  const auto& bound = ControlBindings::Of(engine_).Keys(c);
+  return std::any_of(bound.begin(), bound.end(), [&](Key k) { return keys.Pressed(k); });
+}
+
+bool DesktopControls::PadHeld(Control c) const {
   const Gamepads& pads = Gamepads::Of(engine_);
+  const auto& bound = ControlBindings::Of(engine_).Buttons(c);
+  return std::any_of(bound.begin(), bound.end(), [&](PadButton b) { return pads.Held(b); });
+}
+
+bool DesktopControls::PadPressed(Control c) const {
+  const Gamepads& pads = Gamepads::Of(engine_);
+  const auto& bound = ControlBindings::Of(engine_).Buttons(c);
+  return std::any_of(bound.begin(), bound.end(), [&](PadButton b) { return pads.Pressed(b); });
+}
+
+float DesktopControls::Steer() const {
   float axis = 0.0f;
-  if (keys.Held(Key::Left) || keys.Held(Key::A) || pads.Held(PadButton::Left)) axis -= 1.0f;
-  if (keys.Held(Key::Right) || keys.Held(Key::D) || pads.Held(PadButton::Right)) axis += 1.0f;
-  return std::clamp(axis + pads.StickX(), -1.0f, 1.0f);
+  if (KeyHeld(Control::Left) || PadHeld(Control::Left)) axis -= 1.0f;
+  if (KeyHeld(Control::Right) || PadHeld(Control::Right)) axis += 1.0f;
+  return std::clamp(axis + Gamepads::Of(engine_).StickX(), -1.0f, 1.0f);
 }
 
 bool DesktopControls::FireHeld() const {
-  return Keyboard::Of(engine_).Held(Key::Space) || Gamepads::Of(engine_).Held(PadButton::A);
+  return KeyHeld(Control::Fire) || PadHeld(Control::Fire);
 }
 
 bool DesktopControls::PausePressed() const {
-  return Keyboard::Of(engine_).Pressed(Key::P) || Gamepads::Of(engine_).Pressed(PadButton::Start);
+  return Pressed(Control::Pause);
 }
 
 bool DesktopControls::BackPressed() const {
-  return Gamepads::Of(engine_).Pressed(PadButton::B);
+  return PadPressed(Control::Back);
 }
 
 bool DesktopControls::EscapePressed() const {
-  return Keyboard::Of(engine_).Pressed(Key::Escape);
+  return KeyPressed(Control::Back);
 }
 
 bool DesktopControls::ConfirmPressed() const {
-  const Keyboard& keys = Keyboard::Of(engine_);
-  return keys.Pressed(Key::Enter) || keys.Pressed(Key::Space) || Gamepads::Of(engine_).Pressed(PadButton::A);
+  return Pressed(Control::Confirm);
 }
 
 bool DesktopControls::LeftPressed() const {
-  const Keyboard& keys = Keyboard::Of(engine_);
-  return keys.Pressed(Key::Left) || keys.Pressed(Key::A) || Gamepads::Of(engine_).Pressed(PadButton::Left);
+  return Pressed(Control::Left);
 }
 
 bool DesktopControls::RightPressed() const {
-  const Keyboard& keys = Keyboard::Of(engine_);
-  return keys.Pressed(Key::Right) || keys.Pressed(Key::D) || Gamepads::Of(engine_).Pressed(PadButton::Right);
+  return Pressed(Control::Right);
 }
 
 bool DesktopControls::UpPressed() const {
-  return Keyboard::Of(engine_).Pressed(Key::Up) || Gamepads::Of(engine_).Pressed(PadButton::Up);
+  return Pressed(Control::Up);
 }
 
 bool DesktopControls::DownPressed() const {
-  return Keyboard::Of(engine_).Pressed(Key::Down) || Gamepads::Of(engine_).Pressed(PadButton::Down);
+  return Pressed(Control::Down);
 }
 
 bool DesktopControls::TabPressed() const {
-  return Keyboard::Of(engine_).Pressed(Key::Tab);
+  return Pressed(Control::Next);
 }
 
 int DesktopControls::NumberPressed() const {
-  const Keyboard& keys = Keyboard::Of(engine_);
-  constexpr Key kNumbers[] = {Key::Digit1, Key::Digit2, Key::Digit3};
+  constexpr Control kTabs[] = {Control::Tab1, Control::Tab2, Control::Tab3};
   for (int i = 0; i < 3; ++i)
-    if (keys.Pressed(kNumbers[i])) return i;
+    if (Pressed(kTabs[i])) return i;
   return -1;
 }
 

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <cstdint>
+
 namespace engine {
 
 class Engine;
+enum class Control : std::uint8_t;
 
-// What the keyboard and game controllers mean to a finger game:
+// What the keyboard and game controllers mean to a finger game, with the keys and buttons of
+// ControlBindings (the defaults below, or the player's own):
 //   steer   left / right arrows, A / D, the d-pad or the left stick
 //   fire    held Space or the pad's A, as a held finger
 //   pause   P or Start                  back   the pad's B (closes a panel)
@@ -35,6 +39,11 @@ class DesktopControls {
   void UsePresses();
 
  private:
+  bool KeyHeld(Control c) const;
+  bool KeyPressed(Control c) const;
+  bool PadHeld(Control c) const;
+  bool PadPressed(Control c) const;
+  bool Pressed(Control c) const { return KeyPressed(c) || PadPressed(c); }
   Engine& engine_;
 };
 

@@ -42,6 +42,10 @@ std::optional<PadButton> Gamepads::FromName(std::string_view name) {
   return FromInputName<PadButton>(kNames, name);
 }
 
+std::string Gamepads::NameList() {
+  return InputNameList(kNames);
+}
+
 bool Gamepads::Held(PadButton button) const {
   return std::any_of(pads_.begin(), pads_.end(), [&](const Pad& p) { return p.held[Index(button)]; });
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -54,6 +55,7 @@ class Gamepads final : public Extension, public System {
 
   // "a", "b", "start", "left", "right", "up", "down" (the last four: the d-pad).
   static std::optional<PadButton> FromName(std::string_view name);
+  static std::string NameList();  // all of them, for messages
 
   // This frame's presses are used: Pressed answers false until the next frame's presses.
   void UsePresses() { pressed_.fill(false); }

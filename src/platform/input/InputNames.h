@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -13,6 +14,14 @@ std::optional<Enum> FromInputName(const std::array<std::string_view, N>& names, 
   for (std::size_t i = 0; i < N; ++i)
     if (names[i] == name) return static_cast<Enum>(i);
   return std::nullopt;
+}
+
+// "a, b, c": the names of a table, for messages.
+template <std::size_t N>
+std::string InputNameList(const std::array<std::string_view, N>& names) {
+  std::string list;
+  for (std::string_view n : names) list.append(list.empty() ? "" : ", ").append(n);
+  return list;
 }
 
 }  // namespace engine

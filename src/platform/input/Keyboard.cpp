@@ -7,7 +7,10 @@ namespace engine {
 
 namespace {
 constexpr std::array<std::string_view, static_cast<std::size_t>(Key::Count)> kNames = {
-    "left", "right", "a", "d", "space", "p", "escape", "enter", "up", "down", "tab", "1", "2", "3"};
+    "left", "right", "up", "down", "space", "escape", "enter", "tab", "backspace", "a", "b", "c",
+    "d",    "e",     "f",  "g",    "h",     "i",      "j",     "k",   "l",         "m", "n", "o",
+    "p",    "q",     "r",  "s",    "t",     "u",      "v",     "w",   "x",         "y", "z", "0",
+    "1",    "2",     "3",  "4",    "5",     "6",      "7",     "8",   "9"};
 }  // namespace
 
 Keyboard::Keyboard(Engine& engine) : engine_(engine) {
@@ -26,6 +29,10 @@ Keyboard& Keyboard::Of(Engine& engine) {
 
 std::optional<Key> Keyboard::FromName(std::string_view name) {
   return FromInputName<Key>(kNames, name);
+}
+
+std::string Keyboard::NameList() {
+  return InputNameList(kNames);
 }
 
 void Keyboard::ReleaseAll() {

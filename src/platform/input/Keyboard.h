@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -14,23 +15,14 @@ namespace engine {
 class Engine;
 
 // The keys the game listens to (letters by their place on a QWERTY board).
+// clang-format off
 enum class Key : std::uint8_t {
-  Left,
-  Right,
-  A,
-  D,
-  Space,
-  P,
-  Escape,
-  Enter,
-  Up,
-  Down,
-  Tab,
-  Digit1,
-  Digit2,
-  Digit3,
+  Left, Right, Up, Down, Space, Escape, Enter, Tab, Backspace,
+  A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+  Digit0, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9,
   Count
 };
+// clang-format on
 
 // The keyboard: keys pressed in the window, a replay or a test are queued and applied at the start of
 // the next frame, as the pointer's events are, so Pressed holds for exactly one frame.
@@ -48,8 +40,9 @@ class Keyboard final : public Extension, public System {
   // Lets go of every key (the window lost the focus).
   void ReleaseAll();
 
-  // "left", "right", "a", "d", "space", "p", "escape", "enter", "up", "down", "tab", "1", "2", "3".
+  // "left", "right", "up", "down", "space", "escape", "enter", "tab", "backspace", "a" .. "z", "0" .. "9".
   static std::optional<Key> FromName(std::string_view name);
+  static std::string NameList();  // all of them, for messages
 
   // This frame's presses are used: Pressed answers false until the next frame's presses.
   void UsePresses() { pressed_.fill(false); }

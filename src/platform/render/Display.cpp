@@ -179,19 +179,16 @@ Display::~Display() {
 
 namespace {
 std::optional<Key> KeyOf(SDL_Keycode code) {
+  if (code >= SDLK_a && code <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (code - SDLK_a));
+  if (code >= SDLK_0 && code <= SDLK_9)
+    return static_cast<Key>(static_cast<int>(Key::Digit0) + (code - SDLK_0));
   switch (code) {
     case SDLK_LEFT:
       return Key::Left;
     case SDLK_RIGHT:
       return Key::Right;
-    case SDLK_a:
-      return Key::A;
-    case SDLK_d:
-      return Key::D;
     case SDLK_SPACE:
       return Key::Space;
-    case SDLK_p:
-      return Key::P;
     case SDLK_ESCAPE:
       return Key::Escape;
     case SDLK_RETURN:
@@ -203,12 +200,8 @@ std::optional<Key> KeyOf(SDL_Keycode code) {
       return Key::Down;
     case SDLK_TAB:
       return Key::Tab;
-    case SDLK_1:
-      return Key::Digit1;
-    case SDLK_2:
-      return Key::Digit2;
-    case SDLK_3:
-      return Key::Digit3;
+    case SDLK_BACKSPACE:
+      return Key::Backspace;
     default:
       return std::nullopt;
   }
