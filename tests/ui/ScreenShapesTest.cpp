@@ -12,6 +12,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/LayoutRebuilder.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -44,8 +45,9 @@ class OnShape {
     if (!o) throw std::runtime_error("no " + path);
     return *o;
   }
-  // On screen, in pixels with the origin at the lower left.
+  // On screen, in pixels with the origin at the lower left, the layout groups laid out as for drawing.
   engine::Rect Box(const std::string& path) {
+    engine::LayoutRebuilder::RebuildAll(t.scene());
     return Object(path).GetComponent<engine::RectTransform>()->ScreenRect();
   }
   // Drawn and not faded out.
@@ -114,7 +116,11 @@ TEST(ScreenShapesTest, TheMenuControlsKeepClearOfTheLogoAndTheFloorOnEveryShape)
 // it closes.
 TEST(ScreenShapesTest, AnOpenDrawerShowsNothingOfTheMenuBetweenItsMenuAndItsTabsAndTotals) {
   const std::string menuParts[] = {"Canvas/MainMenu/Container/LevelHighscore/Best",
-                                   "Canvas/MainMenu/SwipeBar/Label", kGear};
+                                   "Canvas/MainMenu/SwipeBar/Label",
+                                   kGear,
+                                   kSocial + "Left/SignIn/Label",
+                                   kSocial + "Left/Leaderboard/Label",
+                                   kSocial + "Right/Share/Label"};
   const std::string drawerParts[] = {"Canvas/Drawer/TabBar/Tab0", "Canvas/Drawer/TabBar/Tab1",
                                      "Canvas/Drawer/TabBar/Tab2", "Canvas/Drawer/TabBar/Coins",
                                      "Canvas/Drawer/TabBar/Diamonds"};
@@ -128,10 +134,15 @@ TEST(ScreenShapesTest, AnOpenDrawerShowsNothingOfTheMenuBetweenItsMenuAndItsTabs
       if (tab == 2) UIManager::Instance->ShowChallengesMenu();
       s.t.Seconds(1.0);
       ASSERT_EQ(UIManager::Instance->OpenMenu(), tab);
+      // The band of the screen between the drawer's menu and its tabs, across the drawer.
+      const engine::Rect drawer = s.Box("Canvas/Drawer");
+      const float tabsTop = s.Box("Canvas/Drawer/TabBar/Tab0").yMax();
+      const engine::Rect gap{drawer.x, tabsTop, drawer.width, drawer.y - tabsTop};
       for (const std::string& menu : menuParts) {
         if (!s.Shows(menu)) continue;
-        for (const std::string& drawer : drawerParts)
-          EXPECT_FALSE(OnShape::Overlap(s.Box(menu), s.Box(drawer))) << menu << " over " << drawer;
+        EXPECT_FALSE(OnShape::Overlap(s.Box(menu), gap)) << menu << " between the drawer and its tabs";
+        for (const std::string& part : drawerParts)
+          EXPECT_FALSE(OnShape::Overlap(s.Box(menu), s.Box(part))) << menu << " over " << part;
       }
       UIManager::Instance->HideAllMenus();
       s.t.Seconds(1.0);
