@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <variant>
 #include <vector>
@@ -59,6 +60,9 @@ struct Flow {
   std::function<void(const Values& killed, const Values& after)> check;
   // What the flow leaves when nothing stops it: proof that it did buy, claim or collect.
   std::function<void(const Values& done)> done;
+  // For a flow with a long lead-in: whether a kill left a store on which the change may have begun.
+  // The sweep starts at the last commit before that.
+  std::function<bool(const Values& killed)> begun;
 };
 
 Values ReadStore(const TempDir& dir) {
@@ -68,17 +72,17 @@ Values ReadStore(const TempDir& dir) {
   return prefs.All();
 }
 
-// Kills the flow just before each of its commits in turn, from the first until it runs to its end,
-// restarts the game on what was left, and checks the store each time.
-void Sweep(const Flow& flow) {
-  bool finished = false;
-  for (int n = 1; n <= kMaxCommits && !finished; ++n) {
-    SCOPED_TRACE("killed before commit " + std::to_string(n));
-    TempDir dir;
+// One run of the flow on a fresh seeded store, killed just before commit `n`.
+struct KilledRun {
+  std::unique_ptr<TempDir> dir = std::make_unique<TempDir>();
+  bool finished = false;  // the flow ran to its end before commit n
+  Values left;
+
+  KilledRun(const Flow& flow, int n) {
     {
       engine::Engine engine;
       auto& prefs = engine::PreferenceStore::Of(engine);
-      prefs.Open(dir / "preferences.sqlite");
+      prefs.Open(*dir / "preferences.sqlite");
       engine::PreferenceStore::Transaction seed(prefs);
       for (const auto& [key, value] : flow.seed) {
         if (const int* number = std::get_if<int>(&value))
@@ -87,22 +91,46 @@ void Sweep(const Flow& flow) {
           prefs.SetString(key, std::get<std::string>(value));
       }
     }
-    const auto run = [&](const std::string& name, const std::string& replay,
-                         const std::vector<testing::EnvSetting>& env) {
-      std::vector<std::string> args = {"--headless", "--data-dir", dir.path().string(), "--replay",
-                                       dir.Write(name, replay).string()};
-      args.insert(args.end(), flow.args.begin(), flow.args.end());
-      return RunZamborra(args, env);
-    };
-    const BinaryRun killed =
-        run("flow.jsonl", flow.replay, {{engine::PreferenceStore::kKillAtCommitVariable, std::to_string(n)}});
+    const BinaryRun killed = Run(flow, "flow.jsonl", flow.replay,
+                                 {{engine::PreferenceStore::kKillAtCommitVariable, std::to_string(n)}});
     finished = killed.exitCode == 0;
-    ASSERT_TRUE(finished || killed.exitCode == kKilled) << killed.exitCode << "\n" << killed.err;
-    const Values left = ReadStore(dir);
-    const BinaryRun again = run("restart.jsonl", flow.restart, {});
+    EXPECT_TRUE(finished || killed.exitCode == kKilled) << killed.exitCode << "\n" << killed.err;
+    left = ReadStore(*dir);
+  }
+  BinaryRun Run(const Flow& flow, const std::string& name, const std::string& replay,
+                const std::vector<testing::EnvSetting>& env) const {
+    std::vector<std::string> args = {"--headless", "--data-dir", dir->path().string(), "--replay",
+                                     dir->Write(name, replay).string()};
+    args.insert(args.end(), flow.args.begin(), flow.args.end());
+    return RunZamborra(args, env);
+  }
+};
+
+// The first commit to kill at: 1, or for a flow with a long lead-in (a level played first), the last
+// commit before `begun` holds of what a kill leaves, found by halving.
+int FirstCommit(const Flow& flow) {
+  if (!flow.begun) return 1;
+  int low = 1, high = kMaxCommits;  // begun is false for a kill at low
+  while (high - low > 1) {
+    const int mid = (low + high) / 2;
+    const KilledRun probe(flow, mid);
+    (flow.begun(probe.left) || probe.finished ? high : low) = mid;
+  }
+  return low;
+}
+
+// Kills the flow just before each of its commits in turn until it runs to its end, restarts the game
+// on what was left, and checks the store each time.
+void Sweep(const Flow& flow) {
+  bool finished = false;
+  for (int n = FirstCommit(flow); n <= kMaxCommits && !finished; ++n) {
+    SCOPED_TRACE("killed before commit " + std::to_string(n));
+    const KilledRun killed(flow, n);
+    finished = killed.finished;
+    const BinaryRun again = killed.Run(flow, "restart.jsonl", flow.restart, {});
     ASSERT_EQ(again.exitCode, 0) << again.err;
-    if (finished) flow.done(left);
-    flow.check(left, ReadStore(dir));
+    if (finished) flow.done(killed.left);
+    flow.check(killed.left, ReadStore(*killed.dir));
     if (::testing::Test::HasFailure()) return;
   }
   EXPECT_TRUE(finished) << "the flow made more than " << kMaxCommits << " commits";
@@ -263,6 +291,26 @@ TEST(KillSweepTest, OfflineCoinsCollectedDoubledAndCollectedAfterTheBackground) 
     EXPECT_LE(Int(after, "totalCoins"), 90) << "no absence is paid twice";
   };
   flow.done = [](const Values& v) { EXPECT_EQ(Int(v, "totalCoins"), 90); };
+  Sweep(flow);
+}
+
+// The built-in player ends the first level with some coins collected; the level-end video pays twice
+// that. An unstopped run tells how many.
+TEST(KillSweepTest, TheLevelEndBonusForAVideo) {
+  Flow flow;
+  flow.args = {"--seed", "1"};
+  flow.replay = Line(0, R"("do": "ads", "fill": true, "outcome": "close")") +
+                Line(0, R"("do": "autoplay", "on": true)") + Line(16.7, R"("do": "autoplay", "on": false)") +
+                Tap(17.5, "Canvas/HUD/GameOver/ContinuePanel/BonusCoins") + Line(24.0, R"("do": "app_quit")");
+  const int paid = Int(KilledRun(flow, kMaxCommits + 1).left, "totalCoins");
+  ASSERT_TRUE(paid > 0 && paid % 3 == 0) << paid << ": the level's coins and twice them again";
+  flow.begun = [](const Values& v) { return Int(v, "HighScore") > 0; };  // the level has ended
+  flow.check = [paid](const Values& killed, const Values& after) {
+    const int coins = Int(killed, "totalCoins");
+    EXPECT_TRUE(coins <= paid / 3 || coins == paid) << coins << " of " << paid;
+    EXPECT_EQ(Int(after, "totalCoins"), coins) << "the start after it pays nothing again";
+  };
+  flow.done = [paid](const Values& v) { EXPECT_EQ(Int(v, "totalCoins"), paid); };
   Sweep(flow);
 }
 
