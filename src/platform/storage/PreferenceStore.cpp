@@ -533,25 +533,27 @@ bool PreferenceStore::HasKey(std::string_view key) const {
 }
 
 void PreferenceStore::SetInt(std::string_view key, int value) {
-  if (auto it = values_.find(key); it != values_.end())
+  auto it = values_.find(key);
+  if (it != values_.end())
     it->second = value;
   else
-    values_.emplace(std::string(key), value);
-  Changed(key);
+    it = values_.emplace(std::string(key), value).first;
+  Changed(key, it->second);
 }
 
 void PreferenceStore::SetString(std::string_view key, std::string_view value) {
   // Assigning into the held string reuses its buffer: the records rewritten every frame do not allocate.
-  if (auto it = values_.find(key); it == values_.end())
-    values_.emplace(std::string(key), std::string(value));
+  auto it = values_.find(key);
+  if (it == values_.end())
+    it = values_.emplace(std::string(key), std::string(value)).first;
   else if (auto* held = std::get_if<std::string>(&it->second))
     held->assign(value);
   else
     it->second = std::string(value);
-  Changed(key);
+  Changed(key, it->second);
 }
 
-void PreferenceStore::Changed(std::string_view key) {
+void PreferenceStore::Changed(std::string_view key, const Value& value) {
   if (!db_) return;
   if (transactions_ > 0 || !pending_.empty()) {
     // Refused writes go in with the next one, in its commit.
@@ -560,7 +562,6 @@ void PreferenceStore::Changed(std::string_view key) {
     return;
   }
   BeforeCommit();
-  const Value& value = values_.find(key)->second;
   const int* n = std::get_if<int>(&value);
   Saved(n ? db_->Put(key, *n) : db_->Put(key, std::get<std::string>(value)), key);
 }

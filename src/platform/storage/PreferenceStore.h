@@ -87,7 +87,7 @@ class PreferenceStore : public Extension {
   // Opens the store that had no room at Open and writes every value held; false while still no room.
   bool OpenOnceThereIsRoom();
   // A value changed in memory goes to the database: now, or with its transaction.
-  void Changed(std::string_view key);
+  void Changed(std::string_view key, const Value& value);
   void Saved(bool written, std::string_view key);
   // Writes the transaction's keys and the pending ones in one commit.
   void Commit();
