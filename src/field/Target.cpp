@@ -27,7 +27,6 @@
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
-#include "ui/UIManager.h"
 
 namespace zamborra {
 
@@ -99,7 +98,7 @@ void Target::Update() {
 void Target::OnCollisionEnter2D(const engine::Collision2D& collision) {
   if (collision.layer != floorLayer_ || !collision.object || collision.object->name() != "WallBottom") return;
   const SizeValues& values = ValuesFor(size);
-  if (values.floorShake > 0.0f) CameraShake(values.floorShake);
+  if (values.floorShake > 0.0f) CameraShakeRequested.Raise(values.floorShake);
   if (SoundManager::Instance) SoundManager::Instance->Play(values.floorSound);
   if (TargetManager::Instance) {
     const engine::Vector3 p = transform().Position();
@@ -210,7 +209,7 @@ void Target::ReduceHP(float damage, engine::Vector3 hitPos) {
   if (targetParticles) targetParticles->EmitParticle(hitPos, sprite ? sprite->color : engine::Color::White());
   Flash();
   if (hp > 0.0f) return;
-  CameraShake(0.05f);
+  CameraShakeRequested.Raise(0.05f);
   if (static_cast<int>(size) > 1) Split();
   RemoveFromPlay();
 }
@@ -329,10 +328,6 @@ void Target::BlinkLabel() {
       .SetDelay(0.05f)
       .SetEase(engine::Ease::Linear)
       .SetLoops(2, engine::LoopType::Yoyo);
-}
-
-void Target::CameraShake(float duration) {
-  if (UIManager::Instance) UIManager::Instance->CameraShake(duration);
 }
 
 }  // namespace zamborra

@@ -27,6 +27,9 @@ class TargetParticles;
 // The object carries the Target and the body; the ball (sprite and collider) is a child scaled by size.
 class Target : public engine::Component {
  public:
+  // A ball asks for the camera to shake (seconds); the screen effects listen.
+  static inline engine::Event<float> CameraShakeRequested;
+
   static inline engine::Event<> Destroyed;
 
   static constexpr float kSideSpeed = 4.0f;
@@ -96,7 +99,6 @@ class Target : public engine::Component {
   void SetLabelText();
   void Flash();
   void EndSlideIn();
-  void CameraShake(float duration);
 
   std::string wobbleId_;  // "scaleWobble" and this ball's number
   engine::Canvas* labelCanvas_ = nullptr;

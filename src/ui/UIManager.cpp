@@ -2,6 +2,7 @@
 
 #include "audio/SoundManager.h"
 #include "audio/Sounds.h"
+#include "field/Target.h"
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
 #include "game/PrefKeys.h"
@@ -49,6 +50,7 @@ void UIManager::Awake() {
 
 void UIManager::Start() {
   if (Instance != this) return;
+  ballShakes_ = Target::CameraShakeRequested.Subscribe([this](float duration) { CameraShake(duration); });
   ShowMainMenu();
   SetLevelUI();
   SetTimesPlayed();

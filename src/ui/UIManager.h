@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 
 namespace engine {
 class RectTransform;
@@ -117,6 +118,7 @@ class UIManager : public engine::Component {
   LevelEndView* levelEnd_ = nullptr;
   OfflineEarningsView* offline_ = nullptr;
   ScreenEffects* effects_ = nullptr;
+  engine::Subscription ballShakes_;
 };
 
 }  // namespace zamborra
