@@ -247,7 +247,9 @@ TEST(ProgramTest, WithoutADisplayAWindowIsRefusedUnlessAnInvisibleDriverWasAsked
   };
   for (const auto& c : cases) {
     TempDir data;
-    const auto run = RunZamborra({"--frames", "5", "--mute", "--data-dir", data.path().string()}, c.env);
+    auto env = c.env;
+    for (EnvSetting& e : WindowRunSettings()) env.push_back(std::move(e));
+    const auto run = RunZamborra({"--frames", "5", "--mute", "--data-dir", data.path().string()}, env);
     const std::string driver = c.env[2].value.value_or("none asked for");
     if (c.runs) {
       EXPECT_EQ(run.exitCode, 0) << driver << ": " << run.err;

@@ -230,15 +230,11 @@ TEST_P(WindowParityTest, TheWindowDrawsWhatTheHeadlessPictureShows) {
   auto probeArgs = args("probe", ReplayOf({"Probe", nullptr, 4.0, "", ""}, 0.0, true));
   probeArgs.push_back("--headless");
   auto probe = std::async(std::launch::async, [&] { return RunZamborra(probeArgs); });
-  // The GL driver is unloaded with the window, so a leak a sanitizer finds in it at exit names no
-  // library to suppress; leaks are not what this looks at.
-  const char* sanitizer = std::getenv("ASAN_OPTIONS");
-  const std::vector<EnvSetting> env{
-      {"DISPLAY", *display},
-      {"WAYLAND_DISPLAY", std::nullopt},
-      {"SDL_VIDEODRIVER", std::nullopt},
-      {"SDL_RENDER_DRIVER", std::nullopt},
-      {"ASAN_OPTIONS", std::string(sanitizer ? sanitizer : "") + ":detect_leaks=0"}};
+  std::vector<EnvSetting> env{{"DISPLAY", *display},
+                              {"WAYLAND_DISPLAY", std::nullopt},
+                              {"SDL_VIDEODRIVER", std::nullopt},
+                              {"SDL_RENDER_DRIVER", std::nullopt}};
+  for (EnvSetting& e : WindowRunSettings()) env.push_back(std::move(e));
   const double moment = state.tap ? kTapAt : state.pictureAt;
   double later = 0.0;
   BinaryRun window;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -117,6 +118,12 @@ BinaryRun Collect(int status, const std::filesystem::path& outFile, const std::f
   return run;
 }
 }  // namespace
+
+std::vector<EnvSetting> WindowRunSettings() {
+  const char* sanitizer = std::getenv("ASAN_OPTIONS");
+  return {{"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/zamborra-test-bus"},
+          {"ASAN_OPTIONS", std::string(sanitizer ? sanitizer : "") + ":detect_leaks=0"}};
+}
 
 BinaryRun RunZamborra(const std::vector<std::string>& args, const std::vector<EnvSetting>& env) {
   TempDir io;

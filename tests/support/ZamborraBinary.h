@@ -40,6 +40,12 @@ struct EnvSetting {
   std::optional<std::string> value;
 };
 
+// What a run that opens a window needs besides its display: no D-Bus session launched for it (libdbus
+// forks a launcher from SDL's start, and the fork of a sanitized program with threads can hang), and
+// no leak check at exit (SDL unloads the GL driver with the window, so its leaks name no library to
+// suppress).
+std::vector<EnvSetting> WindowRunSettings();
+
 // Runs ZAMBORRA_BINARY with `args` (no shell: arguments go through as they are), waits for it. The
 // program has this process' environment with `env` applied.
 BinaryRun RunZamborra(const std::vector<std::string>& args, const std::vector<EnvSetting>& env = {});
