@@ -142,7 +142,7 @@ Display::Display(Engine& engine, Options options) : engine_(engine), options_(st
   auto& atlas = SpriteAtlas::Of(engine_);
   auto& text = TextRenderer::Of(engine_);
   if (!options_.spriteList.empty()) atlas.Load(options_.spriteList);
-  atlas.SetDiskCache(options_.artCache);
+  atlas.SetDiskCache(options_.artCache, options_.artCacheBudget);
   atlas.Attach(renderer_);
   // A display that draws every frame has its art made before the scenes need it; they may wait for it.
   atlas.SetPreloading(options_.drawEveryFrame);

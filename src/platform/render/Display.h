@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/System.h"
+#include "platform/render/ArtCache.h"
 #include "platform/render/DriverWarmUp.h"
 #include "platform/render/FramePacer.h"
 #include "platform/render/Rect.h"
@@ -45,8 +46,9 @@ class Display final : public System {
     // assets/art/sprites.json; empty: no sprites (everything draws the placeholder).
     std::filesystem::path spriteList;
     std::filesystem::path artCache;  // folder for rasterised sprites between runs; empty: none
-    std::filesystem::path icon;      // SVG drawn as the window's icon; empty: the system's default
-    bool preloadSprites = false;     // rasterise every sprite at start-up
+    std::uintmax_t artCacheBudget = ArtCache::kDefaultBudget;
+    std::filesystem::path icon;   // SVG drawn as the window's icon; empty: the system's default
+    bool preloadSprites = false;  // rasterise every sprite at start-up
     // False: frames are drawn only when captured (headless runs that only need a picture now and then).
     bool drawEveryFrame = true;
     // False: present as fast as possible (benchmarks); the window then neither waits for vsync nor sleeps.

@@ -23,6 +23,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/ConvexPolygon.h"
+#include "platform/render/Screen.h"
 #include "platform/render/SvgLibrary.h"
 #include "platform/render/TexturePage.h"
 #include "platform/storage/SafeFile.h"
@@ -160,6 +161,15 @@ void SpriteAtlas::Attach(SDL_Renderer* renderer) {
   if (renderer == renderer_) return;
   ReleaseTextures();
   renderer_ = renderer;
+  if (!renderer) cache_.Wait();  // the display's cache work ends with it
+}
+
+void SpriteAtlas::SetDiskCache(std::filesystem::path dir, std::uintmax_t budget) {
+  cache_.SetFolder(std::move(dir), budget);
+}
+
+int SpriteAtlas::ViewHeight() const {
+  return static_cast<int>(std::lround(pixelScale_ * Screen::kReferenceHeight));
 }
 
 void SpriteAtlas::SetPixelScale(float scale) {
@@ -226,77 +236,6 @@ const Sprite& SpriteAtlas::Get(std::string_view name) {
   if (!s.texture && renderer_) Rasterise(s);
   if (!s.texture) return Placeholder();
   return s;
-}
-
-namespace {
-
-// The disk cache of rasterised sprites: a header naming the source file's size and time and the
-// pixel size, then straight-alpha ARGB pixels. Anything that does not match is rendered again.
-struct CacheHeader {
-  std::uint64_t sourceSize = 0;
-  std::int64_t sourceTime = 0;
-  std::int32_t width = 0;
-  std::int32_t height = 0;
-  char magic[8] = {'Z', 'A', 'M', 'B', 'P', 'X', '0', '1'};
-  bool operator==(const CacheHeader& o) const {
-    return sourceSize == o.sourceSize && sourceTime == o.sourceTime && width == o.width &&
-           height == o.height && std::memcmp(magic, o.magic, sizeof magic) == 0;
-  }
-};
-static_assert(sizeof(CacheHeader) == 32, "the header has no padding, so it is written byte for byte");
-
-bool SourceStamp(const std::filesystem::path& file, std::uint64_t& size, std::int64_t& time) {
-  std::error_code ec;
-  size = std::filesystem::file_size(file, ec);
-  if (ec) return false;
-  const auto t = std::filesystem::last_write_time(file, ec);
-  if (ec) return false;
-  time = static_cast<std::int64_t>(t.time_since_epoch().count());
-  return true;
-}
-
-std::filesystem::path CacheFile(const std::filesystem::path& dir, const std::string& name, int w, int h) {
-  std::string safe = name;
-  for (char& c : safe)
-    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-') c = '_';
-  return dir / (safe + "_" + std::to_string(w) + "x" + std::to_string(h) + ".px");
-}
-
-}  // namespace
-
-bool SpriteAtlas::ReadCached(const Sprite& s, int w, int h, std::vector<std::uint32_t>& pixels) const {
-  if (cacheDir_.empty()) return false;
-  CacheHeader want;
-  if (!SourceStamp(s.file, want.sourceSize, want.sourceTime)) return false;
-  want.width = w;
-  want.height = h;
-  const auto file = CacheFile(cacheDir_, s.name, w, h);
-  if (!SafeFile::NotPlain(file).empty()) return false;  // a pipe there would stall the read
-  std::ifstream in(file, std::ios::binary);
-  CacheHeader got;
-  if (!in.read(reinterpret_cast<char*>(&got), sizeof got)) return false;
-  if (!(got == want)) return false;
-  pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-  return static_cast<bool>(in.read(reinterpret_cast<char*>(pixels.data()),
-                                   static_cast<std::streamsize>(pixels.size() * sizeof(std::uint32_t))));
-}
-
-void SpriteAtlas::WriteCached(const Sprite& s, int w, int h, const std::vector<std::uint32_t>& pixels) const {
-  if (cacheDir_.empty()) return;
-  CacheHeader header;
-  if (!SourceStamp(s.file, header.sourceSize, header.sourceTime)) return;
-  header.width = w;
-  header.height = h;
-  std::error_code ec;
-  std::filesystem::create_directories(cacheDir_, ec);
-  // Whole files only: a reader never sees half of one. Not synced: a file cut short by a power loss
-  // fails the read's size check and is drawn again. One that cannot be written only costs time.
-  std::string error;
-  SafeFile::Replace(
-      CacheFile(cacheDir_, s.name, w, h),
-      {std::string_view(reinterpret_cast<const char*>(&header), sizeof header),
-       std::string_view(reinterpret_cast<const char*>(pixels.data()), pixels.size() * sizeof(std::uint32_t))},
-      error, /*sync=*/false);
 }
 
 bool SpriteAtlas::RenderSvgFile(const std::filesystem::path& file, int w, int h,
@@ -398,9 +337,9 @@ void SpriteAtlas::LayOutPages() {
 
 SpriteAtlas::Pixels SpriteAtlas::MakePixels(const Sprite& s, int w, int h) const {
   Pixels made;
-  made.cached = ReadCached(s, w, h, made.pixels);
+  made.cached = cache_.Read(s.file, s.name, ViewHeight(), w, h, made.pixels);
   made.ok = made.cached || RenderSvgFile(s.file, w, h, made.pixels, made.error);
-  if (made.ok && !made.cached) WriteCached(s, w, h, made.pixels);
+  if (made.ok && !made.cached) cache_.Write(s.file, s.name, ViewHeight(), w, h, made.pixels);
   return made;
 }
 
@@ -433,6 +372,7 @@ void SpriteAtlas::Upload(Sprite& s, Pixels& made, int w, int h,
     s.placeholder = true;
     return;
   }
+  cache_.Use(ViewHeight());  // the first sprite at a size marks its set as used and trims the rest
   const std::vector<std::uint32_t>& pixels = made.pixels;
   bool opaque = true;
   for (std::uint32_t p : pixels)

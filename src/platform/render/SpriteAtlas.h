@@ -14,6 +14,7 @@
 
 #include "platform/core/Extension.h"
 #include "platform/core/Vector2.h"
+#include "platform/render/ArtCache.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -85,9 +86,9 @@ class SpriteAtlas final : public Extension {
   // A different scale drops the textures so they are rasterised again, crisp at the new size.
   void SetPixelScale(float scale);
   float PixelScale() const { return pixelScale_; }
-  // Keeps rasterised sprites in this folder (the user's cache) so later starts skip the SVG renderer;
-  // an entry is used only while its SVG file keeps its size and time. Empty: no disk cache.
-  void SetDiskCache(std::filesystem::path dir) { cacheDir_ = std::move(dir); }
+  // Keeps rasterised sprites in this folder (the user's cache) so later starts skip the SVG renderer,
+  // a set for each view size, all of them within `budget` bytes (see ArtCache). Empty: no disk cache.
+  void SetDiskCache(std::filesystem::path dir, std::uintmax_t budget = ArtCache::kDefaultBudget);
 
   // Adds or replaces a sprite drawn from a PNG file of `width` x `height` pixels; the file is read again
   // when the sprite is next drawn.
@@ -164,8 +165,8 @@ class SpriteAtlas final : public Extension {
   // The sprite's size in pixels at the current scale.
   void PixelSize(const Sprite& sprite, int& w, int& h) const;
   void LoadPicture(Sprite& sprite);
-  bool ReadCached(const Sprite& sprite, int w, int h, std::vector<std::uint32_t>& pixels) const;
-  void WriteCached(const Sprite& sprite, int w, int h, const std::vector<std::uint32_t>& pixels) const;
+  // The view height the current pixel scale draws the reference art into: names the cache's set.
+  int ViewHeight() const;
   void ReleaseTextures();
   Sprite& Placeholder();
 
@@ -195,7 +196,7 @@ class SpriteAtlas final : public Extension {
   std::uint64_t texturesMade_ = 0;
   SDL_Renderer* renderer_ = nullptr;
   float pixelScale_ = 0.5f;
-  std::filesystem::path cacheDir_;
+  ArtCache cache_;
 };
 
 }  // namespace engine

@@ -70,6 +70,28 @@ class OffscreenTest : public ::testing::Test {
     r.transform().localPosition = at;
     return r;
   }
+  // A fresh display of 60 x 80 pixels keeping its art in `cache`, as each run of the game has, and a
+  // frame of the "half" sprite in the middle on blue.
+  Picture ShootCached(const std::filesystem::path& cache,
+                      std::uintmax_t budget = engine::ArtCache::kDefaultBudget) {
+    display.reset();
+    engine::Display::Options o;
+    o.width = 60;
+    o.height = 80;
+    o.headless = true;
+    o.spriteList = dir / "sprites.json";
+    o.artCache = cache;
+    o.artCacheBudget = budget;
+    display = std::make_unique<engine::Display>(engine, o);
+    if (!scene) {
+      scene = &engine.SetScene(std::make_unique<engine::Scene>(engine, "Test", 0));
+      camera = &scene->CreateObject("Main Camera").AddComponent<engine::Camera>();
+      camera->orthographicSize = 4.0f;
+      camera->backgroundColor = {0, 0, 1, 1};
+      Sprite("half", {0, 0, 0}, {2, 2}, {1, 1, 1, 1});
+    }
+    return Shoot();
+  }
   Overlay& AddOverlay(std::function<void(engine::DrawContext&)> fn) {
     auto& o = scene->CreateObject("overlay").AddComponent<Overlay>();
     o.draw = std::move(fn);
@@ -509,24 +531,7 @@ TEST_F(OffscreenTest, RasterisedArtIsCachedOnDiskWhileItsFileIsUnchanged) {
   dir = render_test::WriteSpriteFixture("disk_cache");
   const auto cache = dir / "cache";
   const auto svg = dir / "half.svg";
-  auto colourAt = [&](int x) {
-    display.reset();
-    engine::Display::Options o;
-    o.width = 60;
-    o.height = 80;
-    o.headless = true;
-    o.spriteList = dir / "sprites.json";
-    o.artCache = cache;
-    display = std::make_unique<engine::Display>(engine, o);
-    if (!scene) {
-      scene = &engine.SetScene(std::make_unique<engine::Scene>(engine, "Test", 0));
-      camera = &scene->CreateObject("Main Camera").AddComponent<engine::Camera>();
-      camera->orthographicSize = 4.0f;
-      camera->backgroundColor = {0, 0, 1, 1};
-      Sprite("half", {0, 0, 0}, {2, 2}, {1, 1, 1, 1});
-    }
-    return Shoot().At(x, 40);
-  };
+  auto colourAt = [&](int x) { return ShootCached(cache).At(x, 40); };
   EXPECT_TRUE(Near(colourAt(25), kRed));
   ASSERT_FALSE(std::filesystem::is_empty(cache));
 
@@ -541,11 +546,76 @@ TEST_F(OffscreenTest, RasterisedArtIsCachedOnDiskWhileItsFileIsUnchanged) {
   std::filesystem::last_write_time(svg, stamp + std::chrono::seconds(5));
   EXPECT_TRUE(Near(colourAt(25), kGreen));
 
-  // A damaged cache entry is ignored and replaced.
-  for (const auto& entry : std::filesystem::directory_iterator(cache))
-    std::filesystem::resize_file(entry.path(), 10);
-  EXPECT_TRUE(Near(colourAt(25), kGreen));
-  EXPECT_TRUE(Near(colourAt(35), kBlue));
+  // A damaged entry is not trusted: the art is drawn again from its file and the entry replaced. The
+  // file changes colour under the same stamp, so a trusted entry shows the colour it holds.
+  auto fill = [&](const char* colour) {
+    std::ofstream(svg)
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100"><rect width="50" height="100" fill=")"
+        << colour << R"("/></svg>)";
+    std::filesystem::last_write_time(svg, stamp + std::chrono::seconds(5));
+  };
+  const std::function<void(const std::filesystem::path&)> damages[] = {
+      [](const std::filesystem::path& f) {
+        std::filesystem::resize_file(f, std::filesystem::file_size(f) - 3);
+      },
+      [](const std::filesystem::path& f) {
+        // A byte in the middle of the packed pixels, the length unchanged.
+        std::fstream io(f, std::ios::in | std::ios::out | std::ios::binary);
+        const auto at = static_cast<std::streamoff>(40 + (std::filesystem::file_size(f) - 40) / 2);
+        io.seekg(at);
+        const char c = static_cast<char>(io.get());
+        io.seekp(at);
+        io.put(static_cast<char>(c ^ 0x5a));
+      },
+      [](const std::filesystem::path& f) { std::filesystem::resize_file(f, 10); },
+  };
+  Pixel inCache = kGreen;
+  for (const auto& damage : damages) {
+    const bool green = Near(inCache, kGreen);
+    fill(green ? "#f00" : "#0f0");
+    EXPECT_TRUE(Near(colourAt(25), inCache)) << "a whole entry is used";
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(cache))
+      if (entry.is_regular_file()) damage(entry.path());
+    inCache = green ? kRed : kGreen;
+    EXPECT_TRUE(Near(colourAt(25), inCache));
+    EXPECT_TRUE(Near(colourAt(35), kBlue));
+  }
+}
+
+TEST_F(OffscreenTest, ArtCacheKeepsTheSetsLastUsedWithinItsBudget) {
+  dir = render_test::WriteSpriteFixture("cache_budget");
+  const auto cache = dir / "cache";
+  const auto now = std::filesystem::file_time_type::clock::now();
+  // Sets of other window sizes, 40 kB each, last used three, two and one hour ago.
+  auto oldSet = [&](const std::string& name, int hoursAgo) {
+    std::filesystem::create_directories(cache / name);
+    std::ofstream(cache / name / "white.px", std::ios::binary) << std::string(40'000, 'x');
+    std::filesystem::last_write_time(cache / name, now - std::chrono::hours(hoursAgo));
+  };
+  oldSet("h100", 3);
+  oldSet("h200", 2);
+  oldSet("h300", 1);
+  std::ofstream(cache / "half_10x10.px") << "an entry of the cache's old single folder";
+  std::ofstream(cache / "notes.txt") << "not the cache's";
+  auto run = [&](std::uintmax_t budget) {
+    ShootCached(cache, budget);
+    display.reset();  // its cache work is done when it goes
+  };
+  auto sets = [&] {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(cache))
+      names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  // 120 kB and the 80-pixel view's set: the oldest set goes, which brings it within 100 kB.
+  run(100'000);
+  EXPECT_EQ(sets(), (std::vector<std::string>{"h200", "h300", "h80", "notes.txt"}));
+  EXPECT_FALSE(std::filesystem::is_empty(cache / "h80"));
+  // The set in use stays even when it alone is over the budget.
+  run(10);
+  EXPECT_EQ(sets(), (std::vector<std::string>{"h80", "notes.txt"}));
+  EXPECT_FALSE(std::filesystem::is_empty(cache / "h80"));
 }
 
 }  // namespace
