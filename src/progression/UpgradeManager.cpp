@@ -143,19 +143,6 @@ void UpgradeManager::Upgrade(UpgradeType upgrade, bool useDiamonds) {
   Buy(upgrade, useDiamonds);
 }
 
-void UpgradeManager::UpgradeBPS(bool useDiamonds) {
-  Buy(UpgradeType::BPS, useDiamonds);
-}
-void UpgradeManager::UpgradeFirePower(bool useDiamonds) {
-  Buy(UpgradeType::FirePower, useDiamonds);
-}
-void UpgradeManager::UpgradeCoins(bool useDiamonds) {
-  Buy(UpgradeType::Coins, useDiamonds);
-}
-void UpgradeManager::UpgradeOffline(bool useDiamonds) {
-  Buy(UpgradeType::Offline, useDiamonds);
-}
-
 int UpgradeManager::NextCost(int paid, int exponent) {
   // Past the last price the list ends: the price stays there.
   if (paid >= PrefKeys::kMaxUpgradePrice) return PrefKeys::kMaxUpgradePrice;

@@ -42,10 +42,6 @@ class UpgradeManager : public engine::Component {
   bool CanBuyUpgradeWithCoins() const;
   bool CanBuyUpgradeWithDiamonds() const;
   void Upgrade(UpgradeType upgrade, bool useDiamonds);
-  void UpgradeBPS(bool useDiamonds);
-  void UpgradeFirePower(bool useDiamonds);
-  void UpgradeCoins(bool useDiamonds);
-  void UpgradeOffline(bool useDiamonds);
   // The four current prices' mean, the remainder dropped.
   int GetAverageCost() const;
 

@@ -150,14 +150,6 @@ void UIManager::SetTimesPlayed() {
 // ---------------------------------------------------------------------------------------------------
 // The drawer
 
-void UIManager::ShowMenuBar() {
-  drawer_->ShowBar();
-}
-
-void UIManager::HideMenuBar() {
-  drawer_->HideBar();
-}
-
 void UIManager::SetActiveTab(int index, bool turnOffAll) {
   drawer_->SetActiveTab(index, turnOffAll);
 }
@@ -176,10 +168,6 @@ void UIManager::ShowCustomizationMenu() {
 
 void UIManager::HideCustomizationMenu() {
   drawer_->CloseTab(DrawerView::kCustomization);
-}
-
-void UIManager::HideCustomizationCallBack() {
-  drawer_->Close();
 }
 
 void UIManager::ShowChallengesMenu() {
@@ -241,14 +229,6 @@ void UIManager::ShowRewardedVideoForRetry() {
   continueOffer_->WatchVideo();
 }
 
-void UIManager::OnRewardedVideoSuccess() {
-  continueOffer_->OnVideoSuccess();
-}
-
-void UIManager::OnRewardedVideoFailed() {
-  continueOffer_->OnVideoFailed();
-}
-
 void UIManager::ShowGameOver(bool overrideState) {
   levelEnd_->Show(overrideState);
 }
@@ -261,10 +241,6 @@ void UIManager::GameOverOnRewardedVideoSuccess() {
   levelEnd_->OnBonusVideoSuccess();
 }
 
-void UIManager::GameOverOnRewardedVideoFailed() {
-  levelEnd_->OnBonusVideoFailed();
-}
-
 void UIManager::Retry() {
   if (!ViewTools::StateIs(GameState::Menu)) return;
   levelEnd_->Close();
@@ -274,8 +250,8 @@ void UIManager::Retry() {
 void UIManager::ReturnToMainMenu() {
   if (const CustomizationUIManager* screen = CustomizationUIManager::Instance)
     if (CustomizationManager* custom = CustomizationManager::Instance) {
-      if (screen->shuffleTank) custom->ShuffleTank();
-      if (screen->shuffleSkyline) custom->ShuffleSkyline();
+      if (screen->ShufflesTank()) custom->ShuffleTank();
+      if (screen->ShufflesSkylines()) custom->ShuffleSkyline();
     }
   ViewTools::SetState(GameState::Menu);
   HideHUD();
@@ -295,10 +271,6 @@ void UIManager::OfflineBonusCoins() {
 
 void UIManager::OfflineCoinsOnRewardedVideoSuccess() {
   offline_->OnVideoSuccess();
-}
-
-void UIManager::OfflineCoinsOnRewardedVideoFailed() {
-  offline_->OnVideoFailed();
 }
 
 void UIManager::HideOfflineCoinsPanel() {

@@ -41,14 +41,11 @@ class UIManager : public engine::Component {
   void HideMainMenu();
   void ShowHUD();
   void HideHUD();
-  void ShowMenuBar();
-  void HideMenuBar();
   void SetActiveTab(int index, bool turnOffAll);
   void ShowUpgradeMenu();
   void HideUpgradeMenu();
   void ShowCustomizationMenu();
   void HideCustomizationMenu();
-  void HideCustomizationCallBack();
   void ShowChallengesMenu();
   void HideChallengesMenu();
   void HideAllMenus();
@@ -76,18 +73,14 @@ class UIManager : public engine::Component {
   // The decline control of the continue offer: ends it as an empty countdown ring does.
   void DeclineRewardedVideo();
   void ShowRewardedVideoForRetry();
-  void OnRewardedVideoSuccess();
-  void OnRewardedVideoFailed();
   void ShowGameOver(bool overrideState);
   void GameOverBonusCoins();
   void GameOverOnRewardedVideoSuccess();
-  void GameOverOnRewardedVideoFailed();
   void Retry();
   // Opens the offline-earnings panel with `earnedCoins` (a second call while it is shown does nothing).
   void ShowOfflineCoinsPanel(int earnedCoins);
   void OfflineBonusCoins();
   void OfflineCoinsOnRewardedVideoSuccess();
-  void OfflineCoinsOnRewardedVideoFailed();
   void HideOfflineCoinsPanel();
 
   // What is on screen, for the input, the state snapshot and tests.

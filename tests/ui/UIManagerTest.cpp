@@ -411,7 +411,8 @@ TEST_F(UIManagerTest, TheLevelEndSharesBesideTheBonusOrInTheMiddleOverAFieldDimm
   ASSERT_TRUE(Active(Bonus()));
   const engine::Rect bonus = At<engine::RectTransform>(kLevelEnd + "/BonusCoins")->ScreenRect();
   EXPECT_GE(share().x, bonus.xMax()) << "beside the offer";
-  ui->GameOverOnRewardedVideoFailed();
+  ASSERT_TRUE(Bonus()->Click()) << "the video fails: nothing fills it";
+  t.Seconds(0.5);
   EXPECT_NEAR(share().center().x, middle, 1.0f) << "alone once the offer has gone";
   game->Retry();
   t.Seconds(2.0);

@@ -5,17 +5,12 @@
 namespace engine {
 
 Sequence& Sequence::Append(Tween tween) {
-  if (auto* r = Record()) owner_->AddToSequence(index_, r->appendEnd, tween, false);
-  return *this;
-}
-
-Sequence& Sequence::Join(Tween tween) {
-  if (Record()) owner_->AddToSequence(index_, 0.0, tween, true);
+  if (auto* r = Record()) owner_->AddToSequence(index_, r->appendEnd, tween);
   return *this;
 }
 
 Sequence& Sequence::Insert(float atTime, Tween tween) {
-  if (Record()) owner_->AddToSequence(index_, atTime, tween, false);
+  if (Record()) owner_->AddToSequence(index_, atTime, tween);
   return *this;
 }
 

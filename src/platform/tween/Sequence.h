@@ -14,7 +14,6 @@ class Sequence : public Tween {
   Sequence() = default;
 
   Sequence& Append(Tween tween);  // after everything appended so far
-  Sequence& Join(Tween tween);    // at the start of the last appended element
   Sequence& Insert(float atTime, Tween tween);
   Sequence& AppendInterval(float seconds);
   Sequence& AppendCallback(std::function<void()> fn);

@@ -22,7 +22,7 @@ void TweenRecord::Reset() {
   fadeOut = true;
   waypoints.clear();
   entries.clear();
-  span = appendEnd = lastAppendAt = 0;
+  span = appendEnd = 0;
   onStart = nullptr;
   onUpdate = nullptr;
   onComplete = nullptr;

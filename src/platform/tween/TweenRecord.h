@@ -108,11 +108,10 @@ struct TweenRecord {
   bool fadeOut = true;
   std::vector<Vector3> waypoints;
 
-  // Sequence: children by start time, the end of the last appended element, the last append's start.
+  // Sequence: children by start time and the end of the last appended element.
   std::vector<Entry> entries;
   double span = 0;  // one loop of the sequence, in double so element ends line up exactly
   double appendEnd = 0;
-  double lastAppendAt = 0;
 
   std::function<void()> onStart, onUpdate, onComplete;
 

@@ -238,7 +238,7 @@ double Tweens::Length(std::uint32_t i) const {
   return r.delay + one * std::max(1, r.loops);
 }
 
-void Tweens::AddToSequence(std::uint32_t sequence, double at, const Tween& child, bool join) {
+void Tweens::AddToSequence(std::uint32_t sequence, double at, const Tween& child) {
   TweenRecord& s = records_[sequence];
   TweenRecord* c = child.owner_ == this ? Find(child.index_, child.generation_) : nullptr;
   if (s.started) {
@@ -252,7 +252,6 @@ void Tweens::AddToSequence(std::uint32_t sequence, double at, const Tween& child
   c->nested = true;
   needsCompact_ = true;            // drop it from the top-level list
   if (c->loops < 0) c->loops = 1;  // an endless element would never let the sequence end
-  if (join) at = s.lastAppendAt;
   at = std::max(0.0, at);
   const double end = at + Length(child.index_);
   TweenRecord::Entry entry;
@@ -261,7 +260,6 @@ void Tweens::AddToSequence(std::uint32_t sequence, double at, const Tween& child
   auto pos = std::upper_bound(s.entries.begin(), s.entries.end(), at,
                               [](double t, const TweenRecord::Entry& e) { return t < e.at; });
   s.entries.insert(pos, std::move(entry));
-  s.lastAppendAt = at;
   s.appendEnd = std::max(s.appendEnd, end);
   if (busy_ == 0) Compact();
 }
@@ -609,18 +607,6 @@ int Tweens::KillObject(const SceneObject& object, bool complete) {
   }
   EndBusy();
   return count;
-}
-
-void Tweens::KillAll(bool complete) {
-  ++busy_;
-  const std::size_t n = active_.size();
-  for (std::size_t k = 0; k < n; ++k) {
-    const std::uint32_t i = active_[k];
-    if (records_[i].killed || records_[i].nested) continue;
-    if (complete) CompleteNow(i);
-    MarkKilled(i);
-  }
-  EndBusy();
 }
 
 bool Tweens::IsTweening(std::string_view id) const {

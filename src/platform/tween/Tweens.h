@@ -121,7 +121,6 @@ class Tweens : public Extension, public System {
   int Kill(const TweenTarget& target, bool complete = false);        // same key
   int KillObject(const SceneObject& object, bool complete = false);  // every key on that object
   int Kill(const SceneObject& object, bool complete = false) { return KillObject(object, complete); }
-  void KillAll(bool complete = false);
   bool IsTweening(std::string_view id) const;
   bool IsTweening(const char* id) const { return IsTweening(std::string_view(id)); }
   bool IsTweening(const TweenTarget& target) const;
@@ -145,7 +144,7 @@ class Tweens : public Extension, public System {
   Created Create(TweenKind kind, TweenTarget target, float duration);
   TweenRecord* Find(std::uint32_t index, std::uint32_t generation);
   const TweenRecord* Find(std::uint32_t index, std::uint32_t generation) const;
-  void AddToSequence(std::uint32_t sequence, double at, const Tween& child, bool join);
+  void AddToSequence(std::uint32_t sequence, double at, const Tween& child);
   void AddCallback(std::uint32_t sequence, double at, std::function<void()> fn, bool append);
 
   // Plays record i at `t` seconds since it began (delay included); answers true once it is finished.
