@@ -339,21 +339,18 @@ nlohmann::ordered_json StateDump::Customization(engine::Engine& engine) {
   const CustomizationUIManager* screen = CustomizationUIManager::Instance;
   if (screen == nullptr) return c;
   c["open"] = screen->IsOpen();
-  c["tab"] = screen->lastOpenedTab == 1 ? "skylines" : "tank";
-  c["mode"] = screen->selectButtonText ? nlohmann::ordered_json(screen->selectButtonText->text()) : nullptr;
+  c["tab"] = screen->OpenTab() == 1 ? "skylines" : "tank";
+  c["mode"] = screen->ModeLabel() ? nlohmann::ordered_json(screen->ModeLabel()->text()) : nullptr;
   c["partsText"] =
-      screen->partsUnlockedText ? nlohmann::ordered_json(screen->partsUnlockedText->text()) : nullptr;
-  c["bodyCells"] = screen->tankTopLoopingList ? screen->tankTopLoopingList->Numbers() : std::vector<int>{};
-  c["wheelCells"] =
-      screen->tankBottomLoopingList ? screen->tankBottomLoopingList->Numbers() : std::vector<int>{};
-  const HorizontalScrollSnap* list = screen->skylineScrollList;
+      screen->PartsUnlockedLabel() ? nlohmann::ordered_json(screen->PartsUnlockedLabel()->text()) : nullptr;
+  c["bodyCells"] = screen->BodyList() ? screen->BodyList()->Numbers() : std::vector<int>{};
+  c["wheelCells"] = screen->WheelList() ? screen->WheelList()->Numbers() : std::vector<int>{};
+  const HorizontalScrollSnap* list = screen->SkylineList();
   c["centrePage"] = list ? nlohmann::ordered_json(list->CurrentPage()) : nullptr;
   const SkylineShopItem* page = screen->GetSelectedShopItem();
   c["centrePageSkyline"] = page ? nlohmann::ordered_json(page->itemName) : nullptr;
   c["centrePageLocked"] = page ? nlohmann::ordered_json(page->isLocked) : nullptr;
-  c["centreLabel"] = screen->currentSelectedSkylineLabel
-                         ? nlohmann::ordered_json(screen->currentSelectedSkylineLabel->text())
-                         : nullptr;
+  c["centreLabel"] = screen->CentreLabel() ? nlohmann::ordered_json(screen->CentreLabel()->text()) : nullptr;
   return c;
 }
 

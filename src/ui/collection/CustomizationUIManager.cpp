@@ -48,30 +48,30 @@ engine::RectTransform* RectOf(const engine::Component* c) {
 }  // namespace
 
 void CustomizationUIManager::Deserialize(const engine::Fields& f) {
-  f.Ref("customizationContainer", customizationContainer);
-  f.Ref("shuffleHandle", shuffleHandle);
-  f.Ref("selectButtonText", selectButtonText);
-  f.Ref("shuffleBackground", shuffleBackground);
-  f.Get("shuffleOnColor", shuffleOnColor);
-  f.Ref("tankShopContainer", tankShopContainer);
-  f.Ref("tankTopLoopingList", tankTopLoopingList);
-  f.Ref("tankBottomLoopingList", tankBottomLoopingList);
-  f.Refs("tankShopButtonImages", tankShopButtonImages);
-  f.Ref("seperatorLine", seperatorLine);
-  f.Ref("partsUnlockedText", partsUnlockedText);
-  f.Ref("tankFakeTop", tankFakeTop);
-  f.Ref("tankFakeBottom", tankFakeBottom);
-  f.Ref("tankExpl1", tankExpl1);
-  f.Ref("tankExpl2", tankExpl2);
-  f.Ref("skylineShopContainer", skylineShopContainer);
-  f.Template("skylineShopItemPrefab", skylineShopItemPrefab);
-  f.Ref("skylineContainer", skylineContainer);
-  f.Ref("currentSelectedSkylineLabel", currentSelectedSkylineLabel);
-  f.Ref("currentSelectedSkylineOutline", currentSelectedSkylineOutline);
-  f.Ref("skylineScrollList", skylineScrollList);
-  f.Ref("skylineScrollListCanvasGroup", skylineScrollListCanvasGroup);
-  f.Ref("tabHighlight", tabHighlight);
-  f.Get("tabHighlightX", tabHighlightX);
+  f.Ref("customizationContainer", customizationContainer_);
+  f.Ref("shuffleHandle", shuffleHandle_);
+  f.Ref("selectButtonText", selectButtonText_);
+  f.Ref("shuffleBackground", shuffleBackground_);
+  f.Get("shuffleOnColor", shuffleOnColor_);
+  f.Ref("tankShopContainer", tankShopContainer_);
+  f.Ref("tankTopLoopingList", tankTopLoopingList_);
+  f.Ref("tankBottomLoopingList", tankBottomLoopingList_);
+  f.Refs("tankShopButtonImages", tankShopButtonImages_);
+  f.Ref("seperatorLine", seperatorLine_);
+  f.Ref("partsUnlockedText", partsUnlockedText_);
+  f.Ref("tankFakeTop", tankFakeTop_);
+  f.Ref("tankFakeBottom", tankFakeBottom_);
+  f.Ref("tankExpl1", tankExpl1_);
+  f.Ref("tankExpl2", tankExpl2_);
+  f.Ref("skylineShopContainer", skylineShopContainer_);
+  f.Template("skylineShopItemPrefab", skylineShopItemPrefab_);
+  f.Ref("skylineContainer", skylineContainer_);
+  f.Ref("currentSelectedSkylineLabel", currentSelectedSkylineLabel_);
+  f.Ref("currentSelectedSkylineOutline", currentSelectedSkylineOutline_);
+  f.Ref("skylineScrollList", skylineScrollList_);
+  f.Ref("skylineScrollListCanvasGroup", skylineScrollListCanvasGroup_);
+  f.Ref("tabHighlight", tabHighlight_);
+  f.Get("tabHighlightX", tabHighlightX_);
 }
 
 void CustomizationUIManager::Awake() {
@@ -82,11 +82,11 @@ void CustomizationUIManager::Awake() {
   Instance = this;
   const auto& prefs = engine::PreferenceStore::Of(engine());
   // Only the two tabs exist: anything else stored opens the tank tab and keeps its flags apart.
-  lastOpenedTab = PrefKeys::kLastOpenedTab.Get(prefs) == 1 ? 1 : 0;
-  shuffleTank = PrefKeys::kShuffleTank.Get(prefs) == 1;
-  shuffleSkyline = PrefKeys::kShuffleSkyline.Get(prefs) == 1;
-  SetShuffle(lastOpenedTab == 0 ? shuffleTank : shuffleSkyline);
-  HighlightTab(lastOpenedTab);
+  lastOpenedTab_ = PrefKeys::kLastOpenedTab.Get(prefs) == 1 ? 1 : 0;
+  shuffleTank_ = PrefKeys::kShuffleTank.Get(prefs) == 1;
+  shuffleSkyline_ = PrefKeys::kShuffleSkyline.Get(prefs) == 1;
+  SetShuffle(lastOpenedTab_ == 0 ? shuffleTank_ : shuffleSkyline_);
+  HighlightTab(lastOpenedTab_);
 }
 
 void CustomizationUIManager::Start() {
@@ -99,11 +99,11 @@ void CustomizationUIManager::OnDestroy() {
 }
 
 bool CustomizationUIManager::IsOpen() const {
-  return customizationContainer && customizationContainer->activeSelf();
+  return customizationContainer_ && customizationContainer_->activeSelf();
 }
 
 bool CustomizationUIManager::SkylineTabShown() const {
-  return skylineShopContainer && skylineShopContainer->activeSelf();
+  return skylineShopContainer_ && skylineShopContainer_->activeSelf();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -111,29 +111,29 @@ bool CustomizationUIManager::SkylineTabShown() const {
 
 void CustomizationUIManager::SaveShuffle() {
   auto& prefs = engine::PreferenceStore::Of(engine());
-  PrefKeys::kShuffleTank.Set(prefs, shuffleTank ? 1 : 0);
-  PrefKeys::kShuffleSkyline.Set(prefs, shuffleSkyline ? 1 : 0);
+  PrefKeys::kShuffleTank.Set(prefs, shuffleTank_ ? 1 : 0);
+  PrefKeys::kShuffleSkyline.Set(prefs, shuffleSkyline_ ? 1 : 0);
 }
 
 void CustomizationUIManager::SetShuffle(bool on) {
-  if (shuffleHandle) {
-    engine::Tweens::Of(engine()).Kill(shuffleHandle->transform());
-    UiTweens::AnchorPosX(*shuffleHandle, on ? kHandleX : -kHandleX, kFade).SetEase(Ease::InBack);
+  if (shuffleHandle_) {
+    engine::Tweens::Of(engine()).Kill(shuffleHandle_->transform());
+    UiTweens::AnchorPosX(*shuffleHandle_, on ? kHandleX : -kHandleX, kFade).SetEase(Ease::InBack);
   }
-  if (selectButtonText) selectButtonText->SetText(on ? "SHUFFLE" : "SELECT");
-  if (shuffleBackground) shuffleBackground->color = on ? shuffleOnColor : kShuffleOffColor;
-  (lastOpenedTab == 1 ? shuffleSkyline : shuffleTank) = on;
+  if (selectButtonText_) selectButtonText_->SetText(on ? "SHUFFLE" : "SELECT");
+  if (shuffleBackground_) shuffleBackground_->color = on ? shuffleOnColor_ : kShuffleOffColor;
+  (lastOpenedTab_ == 1 ? shuffleSkyline_ : shuffleTank_) = on;
   SaveShuffle();
 }
 
 void CustomizationUIManager::SetShuffleOnOff() {
-  SetShuffle(!(lastOpenedTab == 1 ? shuffleSkyline : shuffleTank));
+  SetShuffle(!(lastOpenedTab_ == 1 ? shuffleSkyline_ : shuffleTank_));
 }
 
 void CustomizationUIManager::HighlightTab(int tab) {
-  if (!tabHighlight) return;
-  engine::Tweens::Of(engine()).Kill(tabHighlight->transform());
-  UiTweens::AnchorPosX(*tabHighlight, tab == 1 ? tabHighlightX : -tabHighlightX, kFade)
+  if (!tabHighlight_) return;
+  engine::Tweens::Of(engine()).Kill(tabHighlight_->transform());
+  UiTweens::AnchorPosX(*tabHighlight_, tab == 1 ? tabHighlightX_ : -tabHighlightX_, kFade)
       .SetEase(Ease::OutBack);
 }
 
@@ -142,41 +142,46 @@ void CustomizationUIManager::SwitchTab() {
   // The tab changes first, so SetShuffle only refreshes the switch with the flag it stores back.
   if (SkylineTabShown()) {
     ShowTankMenu();
-    lastOpenedTab = 0;
+    lastOpenedTab_ = 0;
     PrefKeys::kLastOpenedTab.Set(prefs, 0);
-    SetShuffle(shuffleTank);
+    SetShuffle(shuffleTank_);
   } else {
     ShowSkylineMenu();
-    lastOpenedTab = 1;
+    lastOpenedTab_ = 1;
     PrefKeys::kLastOpenedTab.Set(prefs, 1);
-    SetShuffle(shuffleSkyline);
+    SetShuffle(shuffleSkyline_);
   }
+}
+
+void CustomizationUIManager::SetOpenTab(int tab) {
+  lastOpenedTab_ = tab == 1 ? 1 : 0;
+  PrefKeys::kLastOpenedTab.Set(engine::PreferenceStore::Of(engine()), lastOpenedTab_);
 }
 
 // ---------------------------------------------------------------------------------------------------
 // Opening and closing
 
 void CustomizationUIManager::ShowCustomizationMenu() {
-  if (customizationContainer) customizationContainer->SetActive(true);
+  if (customizationContainer_) customizationContainer_->SetActive(true);
   // The thumbnails are made on workers while the drawer opens, not in a frame that draws them.
   if (const CustomizationManager* custom = CustomizationManager::Instance)
     for (const Skyline* skyline : custom->skylines)
       engine::SpriteAtlas::Of(engine()).Prepare(skyline->thumbnail);
-  if (!skylineShopItems.empty() && !skylineShopItems.front()->lockedThumbnail.empty())
-    engine::SpriteAtlas::Of(engine()).Prepare(skylineShopItems.front()->lockedThumbnail);
+  if (!skylineShopItems_.empty() && !skylineShopItems_.front()->lockedThumbnail.empty())
+    engine::SpriteAtlas::Of(engine()).Prepare(skylineShopItems_.front()->lockedThumbnail);
   // A close still running must not hide the screen that just reopened.
-  if (activateHideCallbacksCoroutine != 0) {
-    StopRoutine(activateHideCallbacksCoroutine);
-    activateHideCallbacksCoroutine = 0;
+  if (activateHideCallbacksCoroutine_ != 0) {
+    StopRoutine(activateHideCallbacksCoroutine_);
+    activateHideCallbacksCoroutine_ = 0;
   }
-  if (lastOpenedTab != 0)
+  if (lastOpenedTab_ != 0)
     ShowSkylineMenu();
   else
     ShowTankMenu();
 }
 
 void CustomizationUIManager::HideCustomizationMenu(bool instant, std::function<void()> callback) {
-  if (lastOpenedTab != 1 && !instant) {
+  if (lastOpenedTab_ != 1 && !instant) {
     HideTankMenu(
         true, [this] { DisableContainer(); }, std::move(callback));
     HideSkylineMenu();
@@ -188,14 +193,14 @@ void CustomizationUIManager::HideCustomizationMenu(bool instant, std::function<v
 }
 
 void CustomizationUIManager::DisableContainer() {
-  if (customizationContainer) customizationContainer->SetActive(false);
+  if (customizationContainer_) customizationContainer_->SetActive(false);
 }
 
 void CustomizationUIManager::ActivateHideCallbacks(std::function<void()> callback,
                                                    std::function<void()> callback2, float delay) {
-  if (activateHideCallbacksCoroutine != 0) StopRoutine(activateHideCallbacksCoroutine);
-  activateHideCallbacksCoroutine = StartRoutine(delay, [this, callback, callback2] {
-    activateHideCallbacksCoroutine = 0;
+  if (activateHideCallbacksCoroutine_ != 0) StopRoutine(activateHideCallbacksCoroutine_);
+  activateHideCallbacksCoroutine_ = StartRoutine(delay, [this, callback, callback2] {
+    activateHideCallbacksCoroutine_ = 0;
     if (callback) callback();
     if (callback2) callback2();
   });
@@ -207,13 +212,13 @@ void CustomizationUIManager::ActivateHideCallbacks(std::function<void()> callbac
 void CustomizationUIManager::ShowTankMenu() {
   auto& tweens = engine::Tweens::Of(engine());
   HideSkylineMenu();
-  if (tankShopContainer) tankShopContainer->SetActive(true);
-  if (skylineShopContainer) skylineShopContainer->SetActive(false);
+  if (tankShopContainer_) tankShopContainer_->SetActive(true);
+  if (skylineShopContainer_) skylineShopContainer_->SetActive(false);
   HighlightTab(0);
   SetTankPartsUnlockedText();
   SetFakeTank();
 
-  for (auto [fake, goal] : {std::pair{tankFakeTop, kFakeTopY}, std::pair{tankFakeBottom, kFakeBottomY}}) {
+  for (auto [fake, goal] : {std::pair{tankFakeTop_, kFakeTopY}, std::pair{tankFakeBottom_, kFakeBottomY}}) {
     engine::RectTransform* rect = RectOf(fake);
     if (!rect) continue;
     tweens.KillObject(rect->object());
@@ -222,26 +227,26 @@ void CustomizationUIManager::ShowTankMenu() {
     UiTweens::AnchorPosY(*rect, goal, 0.25f).SetEase(Ease::OutBack).SetDelay(0.33f);
   }
 
-  for (engine::Image* image : tankShopButtonImages) {
+  for (engine::Image* image : tankShopButtonImages_) {
     tweens.Kill(*image);
     UiTweens::Fade(*image, 1.0f, kFade).SetDelay(kCarouselsIn).OnComplete([this, image] {
-      if (tankFakeTop) tankFakeTop->object().SetActive(false);
-      if (tankFakeBottom) tankFakeBottom->object().SetActive(false);
+      if (tankFakeTop_) tankFakeTop_->object().SetActive(false);
+      if (tankFakeBottom_) tankFakeBottom_->object().SetActive(false);
       if (auto* button = image->object().GetComponent<engine::Button>()) button->SetInteractable(true);
     });
   }
 
   ForceOrderOfTankParts();
 
-  if (seperatorLine) {
-    tweens.Kill(*seperatorLine);
-    UiTweens::Fade(*seperatorLine, 0.1f, kFade).SetDelay(kCarouselsIn);
+  if (seperatorLine_) {
+    tweens.Kill(*seperatorLine_);
+    UiTweens::Fade(*seperatorLine_, 0.1f, kFade).SetDelay(kCarouselsIn);
   }
-  if (tankTopLoopingList) tankTopLoopingList->FadeAll(1.0f, kFade, kCarouselsIn);
-  if (tankBottomLoopingList) tankBottomLoopingList->FadeAll(1.0f, kFade, kCarouselsIn);
-  if (partsUnlockedText) {
-    tweens.Kill(*partsUnlockedText);
-    UiTweens::Fade(*partsUnlockedText, 1.0f, kFade).SetDelay(kCarouselsIn);
+  if (tankTopLoopingList_) tankTopLoopingList_->FadeAll(1.0f, kFade, kCarouselsIn);
+  if (tankBottomLoopingList_) tankBottomLoopingList_->FadeAll(1.0f, kFade, kCarouselsIn);
+  if (partsUnlockedText_) {
+    tweens.Kill(*partsUnlockedText_);
+    UiTweens::Fade(*partsUnlockedText_, 1.0f, kFade).SetDelay(kCarouselsIn);
   }
 }
 
@@ -249,60 +254,60 @@ void CustomizationUIManager::HideTankMenu(bool showAnims, std::function<void()> 
                                           std::function<void()> callback2) {
   auto& tweens = engine::Tweens::Of(engine());
   SetFakeTank();
-  for (engine::Image* image : tankShopButtonImages) {
+  for (engine::Image* image : tankShopButtonImages_) {
     tweens.Kill(*image);
     if (auto* button = image->object().GetComponent<engine::Button>()) button->SetInteractable(false);
     UiTweens::Fade(*image, 0.0f, kFade);
   }
 
-  for (engine::SkeletonGraphic* fake : {tankFakeTop, tankFakeBottom}) {
+  for (engine::SkeletonGraphic* fake : {tankFakeTop_, tankFakeBottom_}) {
     engine::RectTransform* rect = RectOf(fake);
     if (!rect) continue;
     tweens.KillObject(rect->object());
     rect->object().SetActive(true);
     auto move = UiTweens::AnchorPosY(*rect, kFakeClosedY, kFade).SetEase(Ease::OutBack).SetDelay(kFade);
-    if (fake == tankFakeBottom && showAnims) {
+    if (fake == tankFakeBottom_ && showAnims) {
       move.OnStart([this] {
-        for (auto [effect, anim] : {std::pair{tankExpl1, "active_1"}, std::pair{tankExpl2, "bounce_1"}})
+        for (auto [effect, anim] : {std::pair{tankExpl1_, "active_1"}, std::pair{tankExpl2_, "bounce_1"}})
           if (effect)
             if (engine::SkeletonAnimation* s = effect->Skeleton()) s->SetAnimation(0, anim, false);
       });
     }
   }
 
-  if (tankTopLoopingList) tankTopLoopingList->FadeAll(0.0f, kFade, 0.0f);
-  if (tankBottomLoopingList) tankBottomLoopingList->FadeAll(0.0f, kFade, 0.0f);
-  if (partsUnlockedText) {
-    tweens.Kill(*partsUnlockedText);
-    UiTweens::Fade(*partsUnlockedText, 0.0f, kFade);
+  if (tankTopLoopingList_) tankTopLoopingList_->FadeAll(0.0f, kFade, 0.0f);
+  if (tankBottomLoopingList_) tankBottomLoopingList_->FadeAll(0.0f, kFade, 0.0f);
+  if (partsUnlockedText_) {
+    tweens.Kill(*partsUnlockedText_);
+    UiTweens::Fade(*partsUnlockedText_, 0.0f, kFade);
   }
-  if (seperatorLine) {
-    tweens.Kill(*seperatorLine);
-    UiTweens::Fade(*seperatorLine, 0.0f, kFade);
+  if (seperatorLine_) {
+    tweens.Kill(*seperatorLine_);
+    UiTweens::Fade(*seperatorLine_, 0.0f, kFade);
   }
   ActivateHideCallbacks(std::move(callback), std::move(callback2), kHideSeconds);
 }
 
 void CustomizationUIManager::SetTankPartsUnlockedText() {
   const CustomizationManager* custom = CustomizationManager::Instance;
-  if (!partsUnlockedText || !custom) return;
-  partsUnlockedText->SetText(std::to_string(custom->GetTotalTankPartsUnlocked()) + "/" +
-                             std::to_string(custom->GetTotalTankParts()));
+  if (!partsUnlockedText_ || !custom) return;
+  partsUnlockedText_->SetText(std::to_string(custom->GetTotalTankPartsUnlocked()) + "/" +
+                              std::to_string(custom->GetTotalTankParts()));
 }
 
 void CustomizationUIManager::ForceOrderOfTankParts() {
   const CustomizationManager* custom = CustomizationManager::Instance;
   if (!custom) return;
-  if (tankTopLoopingList) tankTopLoopingList->ForceOrder(custom->currTankTop);
-  if (tankBottomLoopingList) tankBottomLoopingList->ForceOrder(custom->currTankBottom);
+  if (tankTopLoopingList_) tankTopLoopingList_->ForceOrder(custom->currTankTop);
+  if (tankBottomLoopingList_) tankBottomLoopingList_->ForceOrder(custom->currTankBottom);
 }
 
 void CustomizationUIManager::SetFakeTank() {
   const CustomizationManager* custom = CustomizationManager::Instance;
-  if (!custom || !tankFakeTop || !tankFakeTop->HasSkeleton()) return;
-  tankFakeTop->SetSkin(CustomizationManager::TankSkinName(custom->currTankTop, true));
-  if (tankFakeBottom)
-    tankFakeBottom->SetSkin(CustomizationManager::TankSkinName(custom->currTankBottom, false));
+  if (!custom || !tankFakeTop_ || !tankFakeTop_->HasSkeleton()) return;
+  tankFakeTop_->SetSkin(CustomizationManager::TankSkinName(custom->currTankTop, true));
+  if (tankFakeBottom_)
+    tankFakeBottom_->SetSkin(CustomizationManager::TankSkinName(custom->currTankBottom, false));
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -311,16 +316,16 @@ void CustomizationUIManager::SetFakeTank() {
 void CustomizationUIManager::ShowSkylineMenu() {
   auto& tweens = engine::Tweens::Of(engine());
   HideTankMenu(false, nullptr, nullptr);
-  if (tankShopContainer) tankShopContainer->SetActive(false);
-  if (skylineShopContainer) skylineShopContainer->SetActive(true);
+  if (tankShopContainer_) tankShopContainer_->SetActive(false);
+  if (skylineShopContainer_) skylineShopContainer_->SetActive(true);
   HighlightTab(1);
   SetSkylineScroll();
-  if (skylineScrollListCanvasGroup) {
-    tweens.Kill(*skylineScrollListCanvasGroup);
-    UiTweens::Fade(*skylineScrollListCanvasGroup, 1.0f, kFade).SetDelay(kFade);
+  if (skylineScrollListCanvasGroup_) {
+    tweens.Kill(*skylineScrollListCanvasGroup_);
+    UiTweens::Fade(*skylineScrollListCanvasGroup_, 1.0f, kFade).SetDelay(kFade);
   }
-  for (engine::Graphic* g : {static_cast<engine::Graphic*>(currentSelectedSkylineLabel),
-                             static_cast<engine::Graphic*>(currentSelectedSkylineOutline)}) {
+  for (engine::Graphic* g : {static_cast<engine::Graphic*>(currentSelectedSkylineLabel_),
+                             static_cast<engine::Graphic*>(currentSelectedSkylineOutline_)}) {
     if (!g) continue;
     tweens.Kill(*g);
     UiTweens::Fade(*g, 1.0f, kFade).SetDelay(kFade);
@@ -329,12 +334,12 @@ void CustomizationUIManager::ShowSkylineMenu() {
 
 void CustomizationUIManager::HideSkylineMenu() {
   auto& tweens = engine::Tweens::Of(engine());
-  if (skylineScrollListCanvasGroup) {
-    tweens.Kill(*skylineScrollListCanvasGroup);
-    UiTweens::Fade(*skylineScrollListCanvasGroup, 0.0f, kFade);
+  if (skylineScrollListCanvasGroup_) {
+    tweens.Kill(*skylineScrollListCanvasGroup_);
+    UiTweens::Fade(*skylineScrollListCanvasGroup_, 0.0f, kFade);
   }
-  for (engine::Graphic* g : {static_cast<engine::Graphic*>(currentSelectedSkylineLabel),
-                             static_cast<engine::Graphic*>(currentSelectedSkylineOutline)}) {
+  for (engine::Graphic* g : {static_cast<engine::Graphic*>(currentSelectedSkylineLabel_),
+                             static_cast<engine::Graphic*>(currentSelectedSkylineOutline_)}) {
     if (!g) continue;
     tweens.Kill(*g);
     UiTweens::Fade(*g, 0.0f, kFade);
@@ -343,11 +348,11 @@ void CustomizationUIManager::HideSkylineMenu() {
 
 void CustomizationUIManager::GenerateSkylineShopItems() {
   CustomizationManager* custom = CustomizationManager::Instance;
-  skylineShopItems.clear();
-  if (!custom || !skylineContainer || !skylineShopItemPrefab) return;
+  skylineShopItems_.clear();
+  if (!custom || !skylineContainer_ || !skylineShopItemPrefab_) return;
   for (int i = 0; i < static_cast<int>(custom->skylines.size()); ++i) {
     Skyline& skyline = *custom->skylines[i];
-    engine::SceneObject& page = scene().Instantiate(skylineShopItemPrefab, &skylineContainer->object());
+    engine::SceneObject& page = scene().Instantiate(skylineShopItemPrefab_, &skylineContainer_->object());
     auto* item = page.GetComponent<SkylineShopItem>();
     if (!item) continue;
     item->ShowSkyline(i, skyline);
@@ -362,45 +367,45 @@ void CustomizationUIManager::GenerateSkylineShopItems() {
     item->CheckLock();
     item->SetPriceText(CustomizationManager::kPrice);
     // The default first, then the unlocked ones newest first, then the locked ones in list order.
-    if (!item->isLocked && !skylineShopItems.empty())
-      skylineShopItems.insert(skylineShopItems.begin() + 1, item);
+    if (!item->isLocked && !skylineShopItems_.empty())
+      skylineShopItems_.insert(skylineShopItems_.begin() + 1, item);
     else
-      skylineShopItems.push_back(item);
+      skylineShopItems_.push_back(item);
   }
   OrderSkylineScrollList();
 }
 
 void CustomizationUIManager::OrderSkylineScrollList() {
-  if (!skylineContainer || skylineShopItems.empty()) return;
-  const engine::RectTransform* first = RectOf(skylineShopItems.front());
+  if (!skylineContainer_ || skylineShopItems_.empty()) return;
+  const engine::RectTransform* first = RectOf(skylineShopItems_.front());
   const float width = first ? first->Size().x : 0.0f;
-  const auto count = static_cast<float>(skylineShopItems.size());
+  const auto count = static_cast<float>(skylineShopItems_.size());
   // The content spans the pages; its pivot sits on the first page's centre, so page k is centred when
   // the content's anchored x is -k × width.
-  skylineContainer->SetSizeDelta({width * count, skylineContainer->sizeDelta().y});
-  skylineContainer->SetPivot({0.5f / count, skylineContainer->pivot().y});
-  for (std::size_t i = 0; i < skylineShopItems.size(); ++i)
-    if (engine::RectTransform* rect = RectOf(skylineShopItems[i]))
+  skylineContainer_->SetSizeDelta({width * count, skylineContainer_->sizeDelta().y});
+  skylineContainer_->SetPivot({0.5f / count, skylineContainer_->pivot().y});
+  for (std::size_t i = 0; i < skylineShopItems_.size(); ++i)
+    if (engine::RectTransform* rect = RectOf(skylineShopItems_[i]))
       rect->SetAnchoredPosition({width * (static_cast<float>(i) + 0.5f), 0.0f});
 }
 
 void CustomizationUIManager::SetSkylineScroll() {
   OrderSkylineScrollList();
-  for (SkylineShopItem* item : skylineShopItems) item->CheckLock();
-  if (skylineScrollList) skylineScrollList->MoveToPage(GetIndexOfCurrentSkyline());
+  for (SkylineShopItem* item : skylineShopItems_) item->CheckLock();
+  if (skylineScrollList_) skylineScrollList_->MoveToPage(GetIndexOfCurrentSkyline());
 }
 
 int CustomizationUIManager::GetIndexOfCurrentSkyline() const {
   const int current = CustomizationManager::Instance ? CustomizationManager::Instance->currSkyline : 0;
-  for (std::size_t i = 0; i < skylineShopItems.size(); ++i)
-    if (skylineShopItems[i]->id == current) return static_cast<int>(i);
+  for (std::size_t i = 0; i < skylineShopItems_.size(); ++i)
+    if (skylineShopItems_[i]->id == current) return static_cast<int>(i);
   return 0;
 }
 
 void CustomizationUIManager::HandOverLockedPage(int from, int to) {
   const CustomizationManager* custom = CustomizationManager::Instance;
   if (!custom || from == to || to < 0 || to >= static_cast<int>(custom->skylines.size())) return;
-  for (SkylineShopItem* item : skylineShopItems)
+  for (SkylineShopItem* item : skylineShopItems_)
     if (item->isLocked && item->id == from) {
       item->ShowSkyline(to, *custom->skylines[to]);
       item->CheckLock();
@@ -408,14 +413,14 @@ void CustomizationUIManager::HandOverLockedPage(int from, int to) {
 }
 
 void CustomizationUIManager::UpdateSkylinePrices() {
-  for (SkylineShopItem* item : skylineShopItems) item->SetPriceText(CustomizationManager::kPrice);
+  for (SkylineShopItem* item : skylineShopItems_) item->SetPriceText(CustomizationManager::kPrice);
 }
 
 SkylineShopItem* CustomizationUIManager::GetSelectedShopItem() const {
-  if (skylineShopItems.empty()) return nullptr;
-  SkylineShopItem* best = skylineShopItems.front();
+  if (skylineShopItems_.empty()) return nullptr;
+  SkylineShopItem* best = skylineShopItems_.front();
   float bestDistance = 1000.0f;
-  for (SkylineShopItem* item : skylineShopItems) {
+  for (SkylineShopItem* item : skylineShopItems_) {
     const engine::RectTransform* rect = RectOf(item);
     if (!rect) continue;
     const float d = std::fabs(rect->LocalToCanvas({0.0f, 0.0f}).x);
@@ -428,18 +433,18 @@ SkylineShopItem* CustomizationUIManager::GetSelectedShopItem() const {
 }
 
 void CustomizationUIManager::NameCentrePage(const SkylineShopItem& item) {
-  if (!currentSelectedSkylineLabel) return;
+  if (!currentSelectedSkylineLabel_) return;
   if (item.isLocked)
-    currentSelectedSkylineLabel->SetText(item.IsComingSoon() ? Skyline::kComingSoon : "LOCKED");
+    currentSelectedSkylineLabel_->SetText(item.IsComingSoon() ? Skyline::kComingSoon : "LOCKED");
   else
-    currentSelectedSkylineLabel->SetText(item.itemName);
+    currentSelectedSkylineLabel_->SetText(item.itemName);
 }
 
 void CustomizationUIManager::UpdateSelectedSkyline() {
-  if (outlineAway_ && currentSelectedSkylineOutline && SkylineTabShown()) {
+  if (outlineAway_ && currentSelectedSkylineOutline_ && SkylineTabShown()) {
     auto& tweens = engine::Tweens::Of(engine());
-    tweens.Kill(*currentSelectedSkylineOutline);
-    UiTweens::Fade(*currentSelectedSkylineOutline, 1.0f, kFade);
+    tweens.Kill(*currentSelectedSkylineOutline_);
+    UiTweens::Fade(*currentSelectedSkylineOutline_, 1.0f, kFade);
   }
   outlineAway_ = false;
   SkylineShopItem* item = GetSelectedShopItem();
@@ -451,11 +456,11 @@ void CustomizationUIManager::UpdateSelectedSkyline() {
 
 void CustomizationUIManager::SkylineListMoving() {
   if (SkylineShopItem* item = GetSelectedShopItem()) NameCentrePage(*item);
-  if (outlineAway_ || !currentSelectedSkylineOutline) return;
+  if (outlineAway_ || !currentSelectedSkylineOutline_) return;
   outlineAway_ = true;
   auto& tweens = engine::Tweens::Of(engine());
-  tweens.Kill(*currentSelectedSkylineOutline);
-  UiTweens::Fade(*currentSelectedSkylineOutline, 0.0f, kFade * 0.5f);
+  tweens.Kill(*currentSelectedSkylineOutline_);
+  UiTweens::Fade(*currentSelectedSkylineOutline_, 0.0f, kFade * 0.5f);
 }
 
 void CustomizationUIManager::RegisterActions() {

@@ -36,37 +36,6 @@ class CustomizationUIManager : public engine::Component, public DrawerMenu {
   static constexpr int kExecutionOrder = 110;
   static constexpr float kHideSeconds = 1.0f;
 
-  engine::SceneObject* customizationContainer = nullptr;
-  int lastOpenedTab = 0;
-  engine::RectTransform* shuffleHandle = nullptr;
-  engine::Text* selectButtonText = nullptr;
-  engine::Image* shuffleBackground = nullptr;
-  engine::Color shuffleOnColor{0.3f, 0.8f, 0.4f, 1.0f};
-  bool shuffleTank = false;
-  bool shuffleSkyline = false;
-  engine::SceneObject* tankShopContainer = nullptr;
-  LoopingList* tankTopLoopingList = nullptr;
-  LoopingList* tankBottomLoopingList = nullptr;
-  std::vector<engine::Image*> tankShopButtonImages;
-  engine::Image* seperatorLine = nullptr;
-  engine::Text* partsUnlockedText = nullptr;
-  engine::SkeletonGraphic* tankFakeTop = nullptr;
-  engine::SkeletonGraphic* tankFakeBottom = nullptr;
-  engine::SkeletonGraphic* tankExpl1 = nullptr;
-  engine::SkeletonGraphic* tankExpl2 = nullptr;
-  engine::SceneObject* skylineShopContainer = nullptr;
-  engine::Prefab skylineShopItemPrefab;
-  engine::RectTransform* skylineContainer = nullptr;
-  engine::Text* currentSelectedSkylineLabel = nullptr;
-  engine::Image* currentSelectedSkylineOutline = nullptr;
-  std::vector<SkylineShopItem*> skylineShopItems;
-  HorizontalScrollSnap* skylineScrollList = nullptr;
-  engine::CanvasGroup* skylineScrollListCanvasGroup = nullptr;
-  engine::RoutineId activateHideCallbacksCoroutine = 0;
-  // The pill behind the name of the open tab on the tab switch.
-  engine::RectTransform* tabHighlight = nullptr;
-  float tabHighlightX = 150.0f;
-
   void Deserialize(const engine::Fields& f) override;
   void Awake() override;
   void Start() override;
@@ -110,11 +79,61 @@ class CustomizationUIManager : public engine::Component, public DrawerMenu {
 
   static void RegisterActions();
 
+  // What the state dump and tests read.
+  int OpenTab() const { return lastOpenedTab_; }
+  // The next opening shows `tab` (0 the tank, 1 the skylines), stored as the player's last tab.
+  void SetOpenTab(int tab);
+  bool ShufflesTank() const { return shuffleTank_; }
+  bool ShufflesSkylines() const { return shuffleSkyline_; }
+  engine::Text* ModeLabel() const { return selectButtonText_; }
+  engine::RectTransform* ShuffleHandle() const { return shuffleHandle_; }
+  engine::Image* ShuffleTrack() const { return shuffleBackground_; }
+  engine::Color ShuffleOnColor() const { return shuffleOnColor_; }
+  engine::Text* PartsUnlockedLabel() const { return partsUnlockedText_; }
+  LoopingList* BodyList() const { return tankTopLoopingList_; }
+  LoopingList* WheelList() const { return tankBottomLoopingList_; }
+  engine::SkeletonGraphic* PreviewTop() const { return tankFakeTop_; }
+  engine::SkeletonGraphic* Explosion(int i) const { return i == 0 ? tankExpl1_ : tankExpl2_; }
+  engine::Text* CentreLabel() const { return currentSelectedSkylineLabel_; }
+  engine::Image* CentreOutline() const { return currentSelectedSkylineOutline_; }
+  const std::vector<SkylineShopItem*>& SkylinePages() const { return skylineShopItems_; }
+  HorizontalScrollSnap* SkylineList() const { return skylineScrollList_; }
+
  private:
   void SaveShuffle();
   void HighlightTab(int tab);
   void NameCentrePage(const SkylineShopItem& item);
   bool outlineAway_ = false;
+  engine::SceneObject* customizationContainer_ = nullptr;
+  int lastOpenedTab_ = 0;
+  engine::RectTransform* shuffleHandle_ = nullptr;
+  engine::Text* selectButtonText_ = nullptr;
+  engine::Image* shuffleBackground_ = nullptr;
+  engine::Color shuffleOnColor_{0.3f, 0.8f, 0.4f, 1.0f};
+  bool shuffleTank_ = false;
+  bool shuffleSkyline_ = false;
+  engine::SceneObject* tankShopContainer_ = nullptr;
+  LoopingList* tankTopLoopingList_ = nullptr;
+  LoopingList* tankBottomLoopingList_ = nullptr;
+  std::vector<engine::Image*> tankShopButtonImages_;
+  engine::Image* seperatorLine_ = nullptr;
+  engine::Text* partsUnlockedText_ = nullptr;
+  engine::SkeletonGraphic* tankFakeTop_ = nullptr;
+  engine::SkeletonGraphic* tankFakeBottom_ = nullptr;
+  engine::SkeletonGraphic* tankExpl1_ = nullptr;
+  engine::SkeletonGraphic* tankExpl2_ = nullptr;
+  engine::SceneObject* skylineShopContainer_ = nullptr;
+  engine::Prefab skylineShopItemPrefab_;
+  engine::RectTransform* skylineContainer_ = nullptr;
+  engine::Text* currentSelectedSkylineLabel_ = nullptr;
+  engine::Image* currentSelectedSkylineOutline_ = nullptr;
+  std::vector<SkylineShopItem*> skylineShopItems_;
+  HorizontalScrollSnap* skylineScrollList_ = nullptr;
+  engine::CanvasGroup* skylineScrollListCanvasGroup_ = nullptr;
+  engine::RoutineId activateHideCallbacksCoroutine_ = 0;
+  // The pill behind the name of the open tab on the tab switch.
+  engine::RectTransform* tabHighlight_ = nullptr;
+  float tabHighlightX_ = 150.0f;
 };
 
 }  // namespace zamborra

@@ -50,9 +50,9 @@ struct CustomizationScreen {
   CustomizationUIManager& screen() { return *CustomizationUIManager::Instance; }
   CustomizationManager& custom() { return *CustomizationManager::Instance; }
   GameManager& game() { return *GameManager::Instance; }
-  LoopingList& bodies() { return *screen().tankTopLoopingList; }
-  LoopingList& wheels() { return *screen().tankBottomLoopingList; }
-  HorizontalScrollSnap& list() { return *screen().skylineScrollList; }
+  LoopingList& bodies() { return *screen().BodyList(); }
+  LoopingList& wheels() { return *screen().WheelList(); }
+  HorizontalScrollSnap& list() { return *screen().SkylineList(); }
   engine::SceneObject* Find(const std::string& path) {
     return t.scene().Find(std::string(kMenu) + "/" + path);
   }
@@ -60,21 +60,20 @@ struct CustomizationScreen {
     engine::SceneObject* o = Find(path);
     return o && o->activeInHierarchy();
   }
-  std::string Label() { return screen().currentSelectedSkylineLabel->text(); }
+  std::string Label() { return screen().CentreLabel()->text(); }
   void Open() {
     screen().ShowCustomizationMenu();
     t.Seconds(1.0);
   }
   // Opens the skyline tab and waits until its list rests.
   void OpenSkylines() {
-    t.prefs().SetInt("lastOpenedTab", 1);
-    screen().lastOpenedTab = 1;
+    screen().SetOpenTab(1);
     Open();
   }
   // The page names in display order.
   std::vector<std::string> Pages() {
     std::vector<std::string> names;
-    for (const SkylineShopItem* item : screen().skylineShopItems) names.push_back(item->itemName);
+    for (const SkylineShopItem* item : screen().SkylinePages()) names.push_back(item->itemName);
     return names;
   }
 };

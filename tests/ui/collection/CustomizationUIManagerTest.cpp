@@ -11,8 +11,8 @@ namespace {
 
 class CustomizationUIManagerTest : public ::testing::Test, public CustomizationScreen {
  protected:
-  float HandleX() { return screen().shuffleHandle->anchoredPosition().x; }
-  std::string Mode() { return screen().selectButtonText->text(); }
+  float HandleX() { return screen().ShuffleHandle()->anchoredPosition().x; }
+  std::string Mode() { return screen().ModeLabel()->text(); }
 };
 
 TEST_F(CustomizationUIManagerTest, AFirstStartOpensOnTheTankTabInSelectMode) {
@@ -22,18 +22,18 @@ TEST_F(CustomizationUIManagerTest, AFirstStartOpensOnTheTankTabInSelectMode) {
   EXPECT_FALSE(Shown("Skylines"));
   EXPECT_EQ(Mode(), "SELECT");
   EXPECT_FLOAT_EQ(HandleX(), -45.0f);
-  EXPECT_EQ(screen().shuffleBackground->color, (engine::Color{0.0f, 0.0f, 0.0f, 0.3f}));
-  EXPECT_EQ(screen().partsUnlockedText->text(), "2/16");
+  EXPECT_EQ(screen().ShuffleTrack()->color, (engine::Color{0.0f, 0.0f, 0.0f, 0.3f}));
+  EXPECT_EQ(screen().PartsUnlockedLabel()->text(), "2/16");
   EXPECT_EQ(bodies().Centre()->currId, 1);
   EXPECT_EQ(wheels().Centre()->currId, 1);
-  EXPECT_FALSE(screen().tankFakeTop->object().activeSelf()) << "the preview hands over to the carousels";
+  EXPECT_FALSE(screen().PreviewTop()->object().activeSelf()) << "the preview hands over to the carousels";
   EXPECT_FLOAT_EQ(bodies().Centre()->graphic->color.a, 1.0f);
   EXPECT_EQ(t.prefs().GetInt("shuffleTank", -1), 0);
   EXPECT_EQ(t.prefs().GetInt("shuffleSkyline", -1), 0);
   // The label ends at its box's right edge ("MiddleRight"); it keeps clear of the switch.
   engine::Vector2 label[4], track[4];
-  screen().selectButtonText->rectTransform()->GetCanvasCorners(label);
-  screen().shuffleBackground->rectTransform()->GetCanvasCorners(track);
+  screen().ModeLabel()->rectTransform()->GetCanvasCorners(label);
+  screen().ShuffleTrack()->rectTransform()->GetCanvasCorners(track);
   EXPECT_GE(track[0].x - label[2].x, 12.0f) << "canvas units between the label and the switch";
 }
 
@@ -46,7 +46,7 @@ TEST_F(CustomizationUIManagerTest, TheRememberedTabOpensWithItsOwnMode) {
   EXPECT_FALSE(Shown("Tank"));
   EXPECT_EQ(Mode(), "SHUFFLE");
   EXPECT_FLOAT_EQ(HandleX(), 45.0f);
-  EXPECT_EQ(screen().shuffleBackground->color, screen().shuffleOnColor);
+  EXPECT_EQ(screen().ShuffleTrack()->color, screen().ShuffleOnColor());
   EXPECT_EQ(Label(), "CITY");
 }
 
@@ -54,26 +54,26 @@ TEST_F(CustomizationUIManagerTest, TheSwitchFlipsOnlyTheOpenTabsModeAndTabsKeepT
   Load();
   Open();
   screen().SetShuffleOnOff();
-  EXPECT_TRUE(screen().shuffleTank);
+  EXPECT_TRUE(screen().ShufflesTank());
   EXPECT_EQ(Mode(), "SHUFFLE");
   screen().SwitchTab();
   t.Seconds(0.5);
   EXPECT_TRUE(Shown("Skylines"));
   EXPECT_EQ(t.prefs().GetInt("lastOpenedTab"), 1);
   EXPECT_EQ(Mode(), "SELECT") << "the skyline tab's own mode";
-  EXPECT_TRUE(screen().shuffleTank) << "switching tabs changes no flag";
+  EXPECT_TRUE(screen().ShufflesTank()) << "switching tabs changes no flag";
   screen().SetShuffleOnOff();
   screen().SetShuffleOnOff();
   screen().SetShuffleOnOff();
-  EXPECT_TRUE(screen().shuffleSkyline);
+  EXPECT_TRUE(screen().ShufflesSkylines());
   EXPECT_EQ(t.prefs().GetInt("shuffleTank"), 1);
   EXPECT_EQ(t.prefs().GetInt("shuffleSkyline"), 1);
   screen().SwitchTab();
   t.Seconds(0.5);
   EXPECT_EQ(t.prefs().GetInt("lastOpenedTab"), 0);
   screen().SetShuffleOnOff();
-  EXPECT_FALSE(screen().shuffleTank);
-  EXPECT_TRUE(screen().shuffleSkyline);
+  EXPECT_FALSE(screen().ShufflesTank());
+  EXPECT_TRUE(screen().ShufflesSkylines());
   EXPECT_EQ(t.prefs().GetInt("shuffleTank"), 0);
 }
 
@@ -95,9 +95,9 @@ TEST_F(CustomizationUIManagerTest, ClosingFromTheTankTabPutsTheTankTogetherAndHi
     ++called;
   });
   t.Seconds(0.3);
-  EXPECT_TRUE(screen().tankFakeTop->object().activeSelf());
-  EXPECT_EQ(screen().tankExpl1->Skeleton()->CurrentAnimationName(0), "active_1");
-  EXPECT_EQ(screen().tankExpl2->Skeleton()->CurrentAnimationName(0), "bounce_1");
+  EXPECT_TRUE(screen().PreviewTop()->object().activeSelf());
+  EXPECT_EQ(screen().Explosion(0)->Skeleton()->CurrentAnimationName(0), "active_1");
+  EXPECT_EQ(screen().Explosion(1)->Skeleton()->CurrentAnimationName(0), "bounce_1");
   t.Seconds(0.6);
   EXPECT_TRUE(screen().IsOpen());
   EXPECT_EQ(called, 0);
@@ -145,13 +145,13 @@ TEST(CustomizationUIManagerStoredTabTest, AStoredTabOtherThanTheTwoOpensTheTankT
     fresh.Open();
     EXPECT_TRUE(fresh.Shown("Tank"));
     EXPECT_FALSE(fresh.Shown("Skylines"));
-    EXPECT_EQ(fresh.screen().selectButtonText->text(), "SELECT") << "the tank tab's mode";
+    EXPECT_EQ(fresh.screen().ModeLabel()->text(), "SELECT") << "the tank tab's mode";
     fresh.screen().SetShuffleOnOff();
     EXPECT_EQ(fresh.t.prefs().GetInt("shuffleTank"), 1);
     EXPECT_EQ(fresh.t.prefs().GetInt("shuffleSkyline"), 1);
     fresh.screen().HideCustomizationMenu(false, nullptr);
     fresh.t.Seconds(0.3);
-    EXPECT_EQ(fresh.screen().tankExpl1->Skeleton()->CurrentAnimationName(0), "active_1");
+    EXPECT_EQ(fresh.screen().Explosion(0)->Skeleton()->CurrentAnimationName(0), "active_1");
   }
 }
 

@@ -112,7 +112,7 @@ TEST_F(LoopingListTest, BuyingTakesFiveThousandCoinsOrOneDiamond) {
   EXPECT_FALSE(centre.isLocked);
   EXPECT_EQ(t.prefs().GetInt("tank_body_2"), 1);
   EXPECT_EQ(custom().currTankTop, 2);
-  EXPECT_EQ(screen().partsUnlockedText->text(), "3/16");
+  EXPECT_EQ(screen().PartsUnlockedLabel()->text(), "3/16");
 
   wheels().MoveLeft();
   t.Seconds(0.5);

@@ -14,7 +14,7 @@ using Names = std::vector<std::string>;
 
 class SkylineShopTest : public ::testing::Test, public CustomizationScreen {
  protected:
-  SkylineShopItem& PageAt(int i) { return *screen().skylineShopItems[i]; }
+  SkylineShopItem& PageAt(int i) { return *screen().SkylinePages()[i]; }
   float X() { return list().content->anchoredPosition().x; }
   // The list let go at `page` (a fraction between two pages) without speed.
   void LetGoAt(float page) {
@@ -24,7 +24,7 @@ class SkylineShopTest : public ::testing::Test, public CustomizationScreen {
     list().myScrollRect->StopMovement();
   }
   void Rest(int page) {
-    screen().skylineScrollList->MoveToPage(page);
+    screen().SkylineList()->MoveToPage(page);
     t.Seconds(0.5);
   }
 };
@@ -190,7 +190,7 @@ TEST_F(SkylineShopTest, ASwipeDragsTheListAndItRestsOnTheNearestPage) {
 TEST_F(SkylineShopTest, WhileASwipeMovesTheListTheCentreNamesThePagePassing) {
   Load();
   OpenSkylines();
-  const engine::Image& frame = *screen().currentSelectedSkylineOutline;
+  const engine::Image& frame = *screen().CentreOutline();
   ASSERT_FLOAT_EQ(frame.color.a, 1.0f);
   auto& finger = engine::Pointer::Of(t.engine());
   const engine::Vector2 centre = finger.ScreenToCanvas(list().content->LocalToScreen({0.0f, 0.0f}));
