@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstdlib>
 #include <map>
 #include <random>
 #include <string>
@@ -15,10 +16,16 @@ constexpr const char* kProgress[] = {"totalCoins",           "Level",           
                                      "BulletsPerSecUpgrade", "FireRateUpgrade", "CoinsUpgrade",
                                      "OfflineUpgrade"};
 
+// The kill moments come from a fixed seed, so a failure repeats; ZAMBORRA_CRASH_SEED draws others.
+unsigned MomentSeed() {
+  const char* text = std::getenv("ZAMBORRA_CRASH_SEED");
+  return text && *text ? static_cast<unsigned>(std::strtoul(text, nullptr, 10)) : 20270102u;
+}
+
 TEST(CrashTest, KillsAtRandomMomentsNeverDamageTheStoreNorTakeProgressBack) {
   TempDir dir;
-  const unsigned seed = std::random_device{}();
-  SCOPED_TRACE("moments drawn with seed " + std::to_string(seed));
+  const unsigned seed = MomentSeed();
+  SCOPED_TRACE("moments drawn with seed " + std::to_string(seed) + " (ZAMBORRA_CRASH_SEED)");
   std::mt19937 random(seed);
   std::uniform_int_distribution<int> moment(150, 1500);  // ms: start-up, menus and play
   std::map<std::string, int> best;
@@ -47,7 +54,13 @@ TEST(CrashTest, KillsAtRandomMomentsNeverDamageTheStoreNorTakeProgressBack) {
     sqlite3_finalize(read);
     sqlite3_close(db);
   }
-  EXPECT_GT(best["Level"], 0) << "the runs played far enough to win levels";
+  // How far the killed runs got depends on the machine's speed; what they kept must all come back.
+  const auto after =
+      RunZamborra({"--headless", "--frames", "2", "--data-dir", dir.path().string(), "--dump-state"});
+  ASSERT_EQ(after.exitCode, 0) << after.err;
+  const auto& prefs = after.LastSnapshot()["prefs"];
+  for (const auto& [key, value] : best)
+    EXPECT_GE(prefs.value(key, 0), value) << key << " read back after the kills";
 }
 
 }  // namespace

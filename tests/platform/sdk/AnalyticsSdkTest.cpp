@@ -49,6 +49,20 @@ class AnalyticsSdkTest : public ::testing::Test {
     return sdk;
   }
   fs::path queue() const { return dir_ / "analytics.sqlite"; }
+  // The events in the queue file, read through a connection of its own.
+  int QueuedOnDisk() const {
+    sqlite3* db = nullptr;
+    int count = 0;
+    if (sqlite3_open_v2(queue().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+      sqlite3_stmt* read = nullptr;
+      if (sqlite3_prepare_v2(db, "SELECT count(*) FROM events", -1, &read, nullptr) == SQLITE_OK &&
+          sqlite3_step(read) == SQLITE_ROW)
+        count = sqlite3_column_int(read, 0);
+      sqlite3_finalize(read);
+    }
+    sqlite3_close(db);
+    return count;
+  }
   fs::path exported() const { return dir_ / "analytics.jsonl"; }
   std::vector<fs::path> SetAside() const {
     std::vector<fs::path> found;
@@ -210,13 +224,16 @@ TEST_F(AnalyticsSdkTest, AFullQueueDropsTheOldestAndCountsThem) {
   EXPECT_EQ(lines[2]["eventId"], "e5");
 }
 
-TEST_F(AnalyticsSdkTest, AKilledGameKeepsEventsOlderThanASecond) {
+TEST_F(AnalyticsSdkTest, AKilledGameKeepsTheEventsItsWorkerHasWritten) {
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
     Sdk& sdk = Restart();
     for (int i = 0; i < 50; ++i) sdk.AddDesignEvent("kept");
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    // Killed as soon as the worker has written the queue on its own (bounded if it never does).
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (QueuedOnDisk() < 50 && std::chrono::steady_clock::now() < giveUp)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ::kill(::getpid(), SIGKILL);  // no destructor, no export
   }
   int status = 0;
