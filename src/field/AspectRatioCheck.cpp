@@ -35,20 +35,8 @@ void AspectRatioCheck::Deserialize(const engine::Fields& f) {
   f.Get("tabletAdjustment", tabletAdjustment);
 }
 
-void AspectRatioCheck::Awake() {
-  if (Instance && Instance != this) {
-    scene().Destroy(&object());
-    return;
-  }
-  Instance = this;
-}
-
 void AspectRatioCheck::Start() {
   ResetAspectRatio();
-}
-
-void AspectRatioCheck::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
 }
 
 void AspectRatioCheck::ResetAspectRatio() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/SingletonBehaviour.h"
 #include "platform/core/Component.h"
 
 namespace engine {
@@ -10,12 +11,10 @@ class Camera;
 namespace zamborra {
 
 // Fits the camera and the UI scaling to very tall phones and to 4:3 tablets.
-class AspectRatioCheck : public engine::Component {
+class AspectRatioCheck : public SingletonBehaviour<AspectRatioCheck> {
  public:
   // After the camera itself, before the walls take the view's corners.
   static constexpr int kExecutionOrder = -900;
-
-  static inline AspectRatioCheck* Instance = nullptr;
 
   engine::CanvasScaler* canvas = nullptr;
   bool isIPhoneX = false;
@@ -37,9 +36,7 @@ class AspectRatioCheck : public engine::Component {
                     float tabletAdjustment);
 
   void Deserialize(const engine::Fields& f) override;
-  void Awake() override;
   void Start() override;
-  void OnDestroy() override;
 
   void ResetAspectRatio();
 };

@@ -51,18 +51,6 @@ void ColorManager::Deserialize(const engine::Fields& f) {
   ReadGradient(f, "colorGradientExplosion", colorGradientExplosion);
 }
 
-void ColorManager::Awake() {
-  if (Instance && Instance != this) {
-    scene().Destroy(&object());
-    return;
-  }
-  Instance = this;
-}
-
-void ColorManager::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
-}
-
 engine::Color ColorManager::GetColor(int maxValue, int currValue) const {
   const int m = maxValue > 10 ? maxValue : 10;
   return colorGradient.Evaluate(static_cast<float>(currValue) / static_cast<float>(m));

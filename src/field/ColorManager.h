@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "game/SingletonBehaviour.h"
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
 
@@ -9,10 +10,8 @@ namespace zamborra {
 
 // The colours of the field: targets by their hit points, effects at random.
 // Authored gradients: "colorGradient": [[0, "#3FD16B"], [0.5, "#FFC83D"], [1, "#FF4A5A"]] (position, colour).
-class ColorManager : public engine::Component {
+class ColorManager : public SingletonBehaviour<ColorManager> {
  public:
-  static inline ColorManager* Instance = nullptr;
-
   // Colour keys blended linearly; positions outside 0..1 take the end colours.
   struct Gradient {
     struct Key {
@@ -27,8 +26,6 @@ class ColorManager : public engine::Component {
   Gradient colorGradientExplosion;
 
   void Deserialize(const engine::Fields& f) override;
-  void Awake() override;
-  void OnDestroy() override;
 
   engine::Color GetColor(int maxValue, int currValue) const;
   engine::Color GetRandomColor();

@@ -40,11 +40,8 @@ void Player::Deserialize(const engine::Fields& f) {
 }
 
 void Player::Awake() {
-  if (Instance != nullptr && Instance != this) {
-    scene().Destroy(&object());
-    return;
-  }
-  Instance = this;
+  SingletonBehaviour::Awake();
+  if (IsDuplicate()) return;
   targetLayer_ = scene().LayerIndex("Target");
   coinLayer_ = scene().LayerIndex("Coin");
   targetPos = transform().Position();
@@ -52,10 +49,6 @@ void Player::Awake() {
   SetAnimation(false, 0, kIdle, true, 0.0f, false);
   SetFireRate();
   SetFirePower();
-}
-
-void Player::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
 }
 
 int Player::UpgradeValue(UpgradeType type) const {

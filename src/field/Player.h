@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/SingletonBehaviour.h"
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
@@ -19,9 +20,8 @@ namespace zamborra {
 
 // The tank: glides after the finger, fires while allowed to, fans shots out into volleys above the
 // cannon's top rate, loses the level when a ball touches it and picks up the coins it touches.
-class Player : public engine::Component {
+class Player : public SingletonBehaviour<Player> {
  public:
-  static inline Player* Instance = nullptr;
   static inline engine::Event<int> CoinCollected;
   static inline engine::Event<int> BulletFired;
   static constexpr float kInvincibleSeconds = 2.5f;
@@ -52,7 +52,6 @@ class Player : public engine::Component {
   void Deserialize(const engine::Fields& f) override;
   void Awake() override;
   void Update() override;
-  void OnDestroy() override;
   void OnTriggerEnter2D(const engine::Collider2D& other) override;
 
   void SetPosition(engine::Vector3 v);

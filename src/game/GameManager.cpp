@@ -44,11 +44,7 @@ void GameManager::Deserialize(const engine::Fields& f) {
 }
 
 void GameManager::Awake() {
-  if (Instance == nullptr)
-    Instance = this;
-  else if (Instance != this)
-    scene().Destroy(&object());  // the copy still does the rest of its creation work
-
+  SingletonBehaviour::Awake();  // a copy still does the rest of its creation work
   engine().SetTargetFrameRate(60);
   auto& prefs = engine::PreferenceStore::Of(engine());
   totalCoins = PrefKeys::kTotalCoins.Get(prefs);
@@ -72,10 +68,6 @@ void GameManager::Start() {
     // The absence just measured is paid for: a crash from here on must not pay it again.
     offline->SetEndTime();
   }
-}
-
-void GameManager::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
 }
 
 void GameManager::OnApplicationPause(bool paused) {

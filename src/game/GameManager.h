@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "game/GameState.h"
+#include "game/SingletonBehaviour.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 
@@ -14,9 +15,8 @@ namespace zamborra {
 
 // The hub of the game: state, score and high score, coins and diamonds, and the start, loss and win of
 // every level. The calls into the other managers sit at the step where each one happens, in order.
-class GameManager : public engine::Component {
+class GameManager : public SingletonBehaviour<GameManager> {
  public:
-  static inline GameManager* Instance = nullptr;
   // Zero-based level index.
   static inline engine::Event<int> LevelStarted;
   // Won (true) or lost, and the zero-based index of the level that ended.
@@ -43,7 +43,6 @@ class GameManager : public engine::Component {
   void Deserialize(const engine::Fields& f) override;
   void Awake() override;
   void Start() override;
-  void OnDestroy() override;
   void OnApplicationPause(bool paused) override;
   void OnApplicationQuit() override;
 

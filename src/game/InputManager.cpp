@@ -36,18 +36,6 @@ InputManager::Decision InputManager::Decide(bool fingerDown, GameState state, bo
   return d;
 }
 
-void InputManager::Awake() {
-  if (Instance == nullptr) {
-    Instance = this;
-  } else if (Instance != this) {
-    scene().Destroy(&object());
-  }
-}
-
-void InputManager::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
-}
-
 void InputManager::Update() {
   auto* game = GameManager::Instance;
   if (game == nullptr) return;

@@ -1,15 +1,15 @@
 #pragma once
 
 #include "game/GameState.h"
+#include "game/SingletonBehaviour.h"
 #include "platform/core/Component.h"
 
 namespace zamborra {
 
 // Turns the finger (or the keyboard and controller) into the start of a level, the tank's steering and
 // the permission to fire.
-class InputManager : public engine::Component {
+class InputManager : public SingletonBehaviour<InputManager> {
  public:
-  static inline InputManager* Instance = nullptr;
   // World units a second that a held arrow key (or a full stick) moves the tank's goal.
   static constexpr float kKeySteerSpeed = 14.0f;
   // Where the keys hold their finger, as a part of the view's height from the bottom, mid-width: the
@@ -26,9 +26,7 @@ class InputManager : public engine::Component {
   };
   static Decision Decide(bool fingerDown, GameState state, bool showingMainMenu, bool overUI, bool finished);
 
-  void Awake() override;
   void Update() override;
-  void OnDestroy() override;
 
   // Whether the pointer is over any user-interface element now.
   bool IsPointerOverUIObject() const;

@@ -114,17 +114,9 @@ void LevelManager::Deserialize(const engine::Fields& f) {
 }
 
 void LevelManager::Awake() {
-  if (Instance == nullptr) {
-    Instance = this;
-  } else if (Instance != this) {
-    scene().Destroy(&object());
-    return;
-  }
+  SingletonBehaviour::Awake();
+  if (IsDuplicate()) return;
   currLvlIndex = GetLevel();
-}
-
-void LevelManager::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
 }
 
 void LevelManager::Start() {

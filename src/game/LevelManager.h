@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/Level.h"
+#include "game/SingletonBehaviour.h"
 #include "game/TargetSizeHPPair.h"
 #include "platform/core/Component.h"
 
@@ -16,10 +17,8 @@ namespace zamborra {
 // pace and detects the won level. Past the authored list the last level grows harder without end.
 // The list holds at most kListedAhead targets: a larger budget keeps its rest undrawn and draws a new
 // target for every one released, so a level of millions of targets starts as fast as a small one.
-class LevelManager : public engine::Component {
+class LevelManager : public SingletonBehaviour<LevelManager> {
  public:
-  static inline LevelManager* Instance = nullptr;
-
   // Authored (inline list or "levels": "levels.json", a file under the assets folder).
   std::vector<Level> levels;
   std::vector<TargetSizeHPPair> targetsForLevel;
@@ -40,7 +39,6 @@ class LevelManager : public engine::Component {
   void Awake() override;
   void Start() override;
   void Update() override;
-  void OnDestroy() override;
 
   int GetLevel() const;
   void LoadLevel(bool onStart);

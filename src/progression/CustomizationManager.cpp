@@ -35,11 +35,8 @@ void CustomizationManager::Deserialize(const engine::Fields& f) {
 }
 
 void CustomizationManager::Awake() {
-  if (Instance != nullptr && Instance != this) {
-    scene().Destroy(&object());
-    return;
-  }
-  Instance = this;
+  SingletonBehaviour::Awake();
+  if (IsDuplicate()) return;
   const auto& prefs = engine::PreferenceStore::Of(engine());
   currTankTop = PrefKeys::kCurrTankTop.Get(prefs);
   currTankBottom = PrefKeys::kCurrTankBottom.Get(prefs);
@@ -57,10 +54,6 @@ void CustomizationManager::Start() {
   }
   ApplyTankSkin();
   ApplySkyline();
-}
-
-void CustomizationManager::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
 }
 
 int CustomizationManager::Coins() const {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/PrefKeys.h"
+#include "game/SingletonBehaviour.h"
 #include "platform/core/Component.h"
 
 namespace zamborra {
@@ -12,9 +13,8 @@ class Skyline;
 
 // The tank parts and skylines: which exist, which are unlocked, which are in use, putting them on the
 // tank and the play field, and the shuffles. The screens take the payment before they ask to unlock.
-class CustomizationManager : public engine::Component {
+class CustomizationManager : public SingletonBehaviour<CustomizationManager> {
  public:
-  static inline CustomizationManager* Instance = nullptr;
   // After the screens, which open the main menu on the skyline the scene starts with.
   static constexpr int kExecutionOrder = 100;
   static constexpr int kPrice = 5000;
@@ -30,7 +30,6 @@ class CustomizationManager : public engine::Component {
   void Deserialize(const engine::Fields& f) override;
   void Awake() override;
   void Start() override;
-  void OnDestroy() override;
 
   void ApplyTankSkin();
   // -1 (a locked part) changes nothing.

@@ -156,11 +156,8 @@ bool AnnouncedOutsidePlay(ChallengeType type) {
 }  // namespace
 
 void DailyChallengesManager::Awake() {
-  if (Instance != nullptr && Instance != this) {
-    scene().Destroy(&object());
-    return;
-  }
-  Instance = this;
+  SingletonBehaviour::Awake();
+  if (IsDuplicate()) return;
   draws_.Seed(engine().options().seed);
   for (int i = 0; i < kSlots; ++i) keys_[i] = PrefKeys::ChallengeSlotKey(savePrefix, i);
   text_.reserve(512);
@@ -185,7 +182,7 @@ void DailyChallengesManager::OnDestroy() {
   if (Instance != this) return;
   WriteChallenges();
   updatedStats_.Reset();
-  Instance = nullptr;
+  SingletonBehaviour::OnDestroy();
 }
 
 void DailyChallengesManager::Update() {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "game/SingletonBehaviour.h"
 #include "platform/core/Component.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Event.h"
@@ -15,13 +16,11 @@ namespace zamborra {
 
 // The three daily challenges: a new set every 24 hours of wall-clock time, judged against the play
 // statistics, paid out when claimed, with a bonus for finishing all three and a skip for a video.
-class DailyChallengesManager : public engine::Component {
+class DailyChallengesManager : public SingletonBehaviour<DailyChallengesManager> {
  public:
   // After the statistics tracker, before the challenges screen that reads the bonus at its start.
   static constexpr int kExecutionOrder = -10;
   static constexpr int kSlots = 3;
-
-  static inline DailyChallengesManager* Instance = nullptr;
 
   int rewardForCompleteAll = 0;
   bool rewardForCompleteAllClaimed = false;

@@ -21,11 +21,8 @@ void DataTracker::Deserialize(const engine::Fields& f) {
 }
 
 void DataTracker::Awake() {
-  if (Instance != nullptr && Instance != this) {
-    scene().Destroy(&object());
-    return;
-  }
-  Instance = this;
+  SingletonBehaviour::Awake();
+  if (IsDuplicate()) return;
   levelStarted_ = GameManager::LevelStarted.Subscribe([this](int level) { OnLevelStart(level); });
   levelEnded_ = GameManager::LevelEnded.Subscribe([this](bool won, int level) { OnLevelEnded(won, level); });
   destroyed_ = Target::Destroyed.Subscribe([this] { OnDestroyedBall(); });
@@ -54,7 +51,7 @@ void DataTracker::OnApplicationQuit() {
 void DataTracker::OnDestroy() {
   if (Instance != this) return;
   WriteRecord();
-  Instance = nullptr;
+  SingletonBehaviour::OnDestroy();
 }
 
 void DataTracker::OnLevelStart(int level) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/SingletonBehaviour.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "progression/ChallengeType.h"
@@ -16,12 +17,11 @@ namespace zamborra {
 
 // Counts what happens in play for the daily challenges: the all-time totals always, the other counters
 // only while a challenge of their kind is running. The record is stored after every change.
-class DataTracker : public engine::Component {
+class DataTracker : public SingletonBehaviour<DataTracker> {
  public:
   // Loads its record when created, before the challenge manager starts and judges against it.
   static constexpr int kExecutionOrder = -20;
 
-  static inline DataTracker* Instance = nullptr;
   // Raised after every save of the record.
   static inline engine::Event<> UpdatedStats;
 

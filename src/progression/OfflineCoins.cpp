@@ -36,11 +36,8 @@ void OfflineCoins::Deserialize(const engine::Fields& f) {
 }
 
 void OfflineCoins::Awake() {
-  if (Instance != nullptr && Instance != this) {
-    scene().Destroy(&object());
-    return;
-  }
-  Instance = this;
+  SingletonBehaviour::Awake();
+  if (IsDuplicate()) return;
   endTime = GetTime(EndTime);
   ReadInputs();
 }
@@ -59,10 +56,6 @@ void OfflineCoins::Update() {
 
 void OfflineCoins::OnApplicationPause(bool paused) {
   inBackground_ = paused;
-}
-
-void OfflineCoins::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
 }
 
 void OfflineCoins::ReadInputs() {

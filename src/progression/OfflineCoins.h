@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/PrefKeys.h"
+#include "game/SingletonBehaviour.h"
 #include "platform/core/Component.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Event.h"
@@ -13,10 +14,8 @@ namespace zamborra {
 // Coins earned while the game was away: the time stamps of the start and of the last time the game
 // left the screen, the hourly formula, the offer on the offline-earnings panel and its payout.
 // Every absence is paid at most once: a collect pays the offer that is open and closes it.
-class OfflineCoins : public engine::Component {
+class OfflineCoins : public SingletonBehaviour<OfflineCoins> {
  public:
-  static inline OfflineCoins* Instance = nullptr;
-
   engine::DateTime startTime{};
   // Absent until the game has once gone to the background or quit (the first run earns nothing).
   std::optional<engine::DateTime> endTime;
@@ -38,7 +37,6 @@ class OfflineCoins : public engine::Component {
   void Awake() override;
   void Start() override;
   void Update() override;
-  void OnDestroy() override;
   void OnApplicationPause(bool paused) override;
 
   void SetStartTime();

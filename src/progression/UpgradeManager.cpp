@@ -74,21 +74,14 @@ int UpgradeManager::LastValue(UpgradeType upgrade) {
 }
 
 void UpgradeManager::Awake() {
-  if (Instance != nullptr && Instance != this) {
-    scene().Destroy(&object());
-    return;
-  }
-  Instance = this;
+  SingletonBehaviour::Awake();
+  if (IsDuplicate()) return;
   // Mirrored already here so that screens starting before this manager see the stored prices.
   Load();
 }
 
 void UpgradeManager::Start() {
   Load();
-}
-
-void UpgradeManager::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
 }
 
 void UpgradeManager::Load() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/SingletonBehaviour.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "progression/UpgradeType.h"
@@ -12,9 +13,8 @@ namespace zamborra {
 
 // The four upgrades: their values and coin prices, kept in the preference store, and the purchase of
 // one step with coins (at a rising price) or with one diamond (the price stays).
-class UpgradeManager : public engine::Component {
+class UpgradeManager : public SingletonBehaviour<UpgradeManager> {
  public:
-  static inline UpgradeManager* Instance = nullptr;
   // Raised after every purchase with the upgrade bought.
   static inline engine::Event<UpgradeType> BoughtUpgrade;
 
@@ -29,7 +29,6 @@ class UpgradeManager : public engine::Component {
 
   void Awake() override;
   void Start() override;
-  void OnDestroy() override;
 
   // Read from the store each time; 0 for a number that names no upgrade.
   int GetUpgradeValue(UpgradeType upgrade) const;

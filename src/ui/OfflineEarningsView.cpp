@@ -30,8 +30,8 @@ void OfflineEarningsView::Deserialize(const engine::Fields& f) {
 }
 
 void OfflineEarningsView::Awake() {
-  if (Instance != nullptr && Instance != this) return;  // the duplicate's screens are going
-  Instance = this;
+  SingletonBehaviour::Awake();
+  if (IsDuplicate()) return;
   doubled_ = false;
   collectX_ = ViewTools::RectOf(*collect_).anchoredPosition().x;
 }
@@ -60,10 +60,6 @@ void OfflineEarningsView::Update() {
   double_->object().SetActive(true);
   double_->SetInteractable(true);
   Arrange();
-}
-
-void OfflineEarningsView::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
 }
 
 void OfflineEarningsView::Show(int earnedCoins) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/SingletonBehaviour.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 
@@ -15,14 +16,11 @@ class PauseView;
 
 // The panel that offers the coins earned while the game was away: collect them, or double them for a
 // video. OfflineCoins owns the amount and the payment; this panel shows them.
-class OfflineEarningsView : public engine::Component {
+class OfflineEarningsView : public SingletonBehaviour<OfflineEarningsView> {
  public:
-  static inline OfflineEarningsView* Instance = nullptr;
-
   void Deserialize(const engine::Fields& f) override;
   void Awake() override;
   void Update() override;
-  void OnDestroy() override;
 
   // Opens with `earnedCoins` (a second call while it is shown does nothing).
   void Show(int earnedCoins);

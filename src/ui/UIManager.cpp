@@ -40,24 +40,12 @@ void UIManager::Deserialize(const engine::Fields& f) {
   f.RequiredRef("effects", effects_);
 }
 
-void UIManager::Awake() {
-  if (Instance != nullptr && Instance != this) {
-    scene().Destroy(&object());
-    return;
-  }
-  Instance = this;
-}
-
 void UIManager::Start() {
   if (Instance != this) return;
   ballShakes_ = Target::CameraShakeRequested.Subscribe([this](float duration) { CameraShake(duration); });
   ShowMainMenu();
   SetLevelUI();
   SetTimesPlayed();
-}
-
-void UIManager::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------------

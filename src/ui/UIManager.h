@@ -3,6 +3,7 @@
 #include <span>
 #include <string>
 
+#include "game/SingletonBehaviour.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 
@@ -27,14 +28,10 @@ class ScreenEffects;
 // owns its parts, its tweens and its state; this component holds the flow between them and the
 // operations that GameManager, LevelManager, the field and the controls of ui.json call. It holds no
 // game rules.
-class UIManager : public engine::Component {
+class UIManager : public SingletonBehaviour<UIManager> {
  public:
-  static inline UIManager* Instance = nullptr;
-
   void Deserialize(const engine::Fields& f) override;
-  void Awake() override;
   void Start() override;
-  void OnDestroy() override;
 
   // Main menu, drawer and HUD.
   void ShowMainMenu();

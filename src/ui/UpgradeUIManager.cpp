@@ -26,16 +26,8 @@ void UpgradeUIManager::Deserialize(const engine::Fields& f) {
   f.Get("notchAnchoredPosition", notchAnchoredPosition);
 }
 
-void UpgradeUIManager::Awake() {
-  if (Instance != nullptr && Instance != this) {
-    scene().Destroy(&object());
-    return;
-  }
-  Instance = this;
-}
-
 void UpgradeUIManager::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
+  SingletonBehaviour::OnDestroy();
   pulse_.Kill();
 }
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "game/SingletonBehaviour.h"
 #include "platform/core/Component.h"
 #include "platform/core/Vector2.h"
 #include "platform/tween/Sequence.h"
@@ -19,10 +20,8 @@ class UpgradeUIElement;
 
 // The upgrade menu in the drawer's first tab: one row per upgrade (row i shows UpgradeType i) and the
 // pulsing attention mark on the tab. It only shows and forwards; UpgradeManager owns the purchase.
-class UpgradeUIManager : public engine::Component, public DrawerMenu {
+class UpgradeUIManager : public SingletonBehaviour<UpgradeUIManager>, public DrawerMenu {
  public:
-  static inline UpgradeUIManager* Instance = nullptr;
-
   engine::SceneObject* container = nullptr;
   std::vector<UpgradeUIElement*> upgradeUIElements;
   engine::Image* exclamationMark = nullptr;
@@ -34,7 +33,6 @@ class UpgradeUIManager : public engine::Component, public DrawerMenu {
   static constexpr float kPulseDelay = 0.25f;
 
   void Deserialize(const engine::Fields& f) override;
-  void Awake() override;
   void Start() override;
   void OnDestroy() override;
 

@@ -75,11 +75,8 @@ void CustomizationUIManager::Deserialize(const engine::Fields& f) {
 }
 
 void CustomizationUIManager::Awake() {
-  if (Instance != nullptr && Instance != this) {
-    scene().Destroy(&object());
-    return;
-  }
-  Instance = this;
+  SingletonBehaviour::Awake();
+  if (IsDuplicate()) return;
   const auto& prefs = engine::PreferenceStore::Of(engine());
   // Only the two tabs exist: anything else stored opens the tank tab and keeps its flags apart.
   lastOpenedTab_ = PrefKeys::kLastOpenedTab.Get(prefs) == 1 ? 1 : 0;
@@ -92,10 +89,6 @@ void CustomizationUIManager::Awake() {
 void CustomizationUIManager::Start() {
   if (Instance != this) return;
   GenerateSkylineShopItems();
-}
-
-void CustomizationUIManager::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
 }
 
 bool CustomizationUIManager::IsOpen() const {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/SingletonBehaviour.h"
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
 #include "platform/core/Prefab.h"
@@ -29,9 +30,8 @@ class SkylineShopItem;
 // the skyline tab with its paged shop, the tab switch, and one SELECT / SHUFFLE switch that shows and
 // flips the mode of the open tab. Opening the tank tab splits a preview tank into the carousels;
 // closing from it puts the tank back together with two explosions before the screen goes.
-class CustomizationUIManager : public engine::Component, public DrawerMenu {
+class CustomizationUIManager : public SingletonBehaviour<CustomizationUIManager>, public DrawerMenu {
  public:
-  static inline CustomizationUIManager* Instance = nullptr;
   // After the catalogue, whose skylines it pages through.
   static constexpr int kExecutionOrder = 110;
   static constexpr float kHideSeconds = 1.0f;
@@ -39,7 +39,6 @@ class CustomizationUIManager : public engine::Component, public DrawerMenu {
   void Deserialize(const engine::Fields& f) override;
   void Awake() override;
   void Start() override;
-  void OnDestroy() override;
 
   // The drawer's second tab: opened, taken away at once, or closed by its own control.
   void ShowMenu() override { ShowCustomizationMenu(); }

@@ -44,16 +44,8 @@ void DailyChallengesUIManager::Deserialize(const engine::Fields& f) {
   f.Get("notchAnchoredPosition", notchAnchoredPosition);
 }
 
-void DailyChallengesUIManager::Awake() {
-  if (Instance != nullptr && Instance != this) {
-    scene().Destroy(&object());
-    return;
-  }
-  Instance = this;
-}
-
 void DailyChallengesUIManager::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
+  SingletonBehaviour::OnDestroy();
   pulse_.Kill();
 }
 

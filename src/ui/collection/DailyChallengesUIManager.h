@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "game/SingletonBehaviour.h"
 #include "platform/core/Component.h"
 #include "platform/core/Vector2.h"
 #include "platform/tween/Sequence.h"
@@ -20,11 +21,10 @@ class DailyChallengeUIElement;
 // The challenges screen in the drawer's third tab: three rows, the completed counter and the claim-all
 // control, the countdown, the skip panel, the completion banner (also while the screen is closed) and
 // the pulsing mark on the tab. It shows and forwards; DailyChallengesManager owns the challenges.
-class DailyChallengesUIManager : public engine::Component, public DrawerMenu {
+class DailyChallengesUIManager : public SingletonBehaviour<DailyChallengesUIManager>, public DrawerMenu {
  public:
   // After the challenge manager, whose start computes the bonus this screen shows.
   static constexpr int kExecutionOrder = 0;
-  static inline DailyChallengesUIManager* Instance = nullptr;
 
   static constexpr float kPulseScale = 1.33f;
   static constexpr float kPulseTime = 0.33f;
@@ -51,7 +51,6 @@ class DailyChallengesUIManager : public engine::Component, public DrawerMenu {
   engine::Vector2 notchAnchoredPosition{0.0f, 385.0f};
 
   void Deserialize(const engine::Fields& f) override;
-  void Awake() override;
   void Start() override;
   void Update() override;
   void OnDestroy() override;
