@@ -78,7 +78,6 @@ class WaveOutput {
 
 void OneShotPlay(benchmark::State& state) {
   engine::Log::SetVerbose(false);
-  ::unsetenv("ZAMBORRA_MUTE");
   WaveOutput output;
   const engine::AudioConfigFile bufferSizes;  // as the program makes it at its start
   engine::Engine eng(engine::EngineOptions{.seed = 3, .headless = false});
@@ -197,7 +196,6 @@ const BareOutput bare = MeasureBareDevice();
 
 void OutputBuffer(benchmark::State& state) {
   engine::Log::SetVerbose(false);
-  ::unsetenv("ZAMBORRA_MUTE");
   WaveOutput output;
   const engine::AudioConfigFile bufferSizes;  // as the program makes it at its start
   const auto dir =

@@ -198,7 +198,6 @@ class BareLoop {
 
 void PointerToFrame(benchmark::State& state) {
   engine::Log::SetVerbose(false);
-  ::setenv("ZAMBORRA_MUTE", "1", 1);
   if (!std::getenv("DISPLAY")) {
     state.SkipWithError("needs a display (run under xvfb-run)");
     return;
@@ -207,7 +206,7 @@ void PointerToFrame(benchmark::State& state) {
       std::filesystem::temp_directory_path() / ("zamborra-bench-input-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   BareLoop bare;  // first, so the game's window is the one in front
-  engine::Engine eng(engine::EngineOptions{.seed = 7, .headless = false});
+  engine::Engine eng(engine::EngineOptions{.seed = 7, .headless = false, .silent = true});
   engine::Display::Options o;
   o.spriteList = std::filesystem::path(ZAMBORRA_ASSETS) / "art" / "sprites.json";
   auto display = std::make_unique<engine::Display>(eng, o);

@@ -4,10 +4,12 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdlib>
 #include <functional>
 #include <future>
 #include <optional>
 #include <ostream>
+#include <string_view>
 #include <system_error>
 
 #include "app/AssetsFolder.h"
@@ -49,6 +51,7 @@ constexpr const char* kAnalyticsQueueFile = "analytics.sqlite";
 constexpr const char* kAnalyticsExportFile = "analytics.jsonl";
 constexpr const char* kGameServicesFile = "game-services.sqlite";
 constexpr const char* kWindowFile = "window.json";
+constexpr const char* kTitle = "Zamborra!";
 }  // namespace
 
 Runner::Runner(Options options, std::ostream& out, std::ostream& err)
@@ -69,6 +72,9 @@ int Runner::Main(int argc, char** argv, std::ostream& out, std::ostream& err) {
     err << "zamborra: " << e.what() << "\n";
     return kUsage;
   }
+  // ZAMBORRA_MUTE=1 in the environment silences the sound as --mute does.
+  if (const char* mute = std::getenv("ZAMBORRA_MUTE"); mute && *mute && std::string_view(mute) != "0")
+    options.mute = true;
   if (options.help) {
     out << Options::HelpText();
     return kOk;
@@ -97,11 +103,10 @@ int Runner::Run() {
   engine::Log::SetVerbose(options_.verbose);
   // The font is looked up while the window and its renderer start.
   engine::TextRenderer::FindFontEarly();
-  engine::AudioDevice::SetMuteRequested(options_.mute);
   AssetsFolder::Check(options_.assetsDir);
   engine::Log::Infof("Program: assets from {}", options_.assetsDir.string());
   engine_ = std::make_unique<engine::Engine>(
-      engine::EngineOptions{.seed = options_.seed, .headless = options_.headless});
+      engine::EngineOptions{.seed = options_.seed, .headless = options_.headless, .silent = options_.mute});
   PrepareCache();
   OpenPreferencesEarly();
   if (!AttachDisplay()) return kNoWindow;
@@ -110,7 +115,7 @@ int Runner::Run() {
     Setup();
   } catch (const engine::StoreInUse& e) {
     err_ << "zamborra: " << e.what() << "\n";
-    display_->ShowError("Zamborra!", "Zamborra! is already running. Close the other copy first.");
+    display_->ShowError(kTitle, "Zamborra! is already running. Close the other copy first.");
     return kAlreadyRunning;
   }
   engine_->LoadScene(GameScenes::kStartup);
@@ -221,6 +226,7 @@ bool Runner::AttachDisplay() {
   o.width = options_.width;
   o.height = options_.height;
   o.headless = options_.headless;
+  o.title = kTitle;
   // A size given on the command line is for this run only.
   o.fitScreen = !options_.sizeGiven;
   if (!options_.sizeGiven) o.windowState = options_.dataDir / kWindowFile;

@@ -5,9 +5,7 @@
 #include <AL/alext.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
 
 #include "platform/audio/AudioConfigFile.h"
 #include "platform/audio/WavFile.h"
@@ -19,13 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::atomic<bool> muteRequested{false};
-
-bool MutedByEnvironment() {
-  const char* value = std::getenv("ZAMBORRA_MUTE");
-  return value && *value && std::string_view(value) != "0";
-}
-
 constexpr std::size_t kOneShotSources = 8;
 
 }  // namespace
@@ -33,7 +24,7 @@ constexpr std::size_t kOneShotSources = 8;
 AudioDevice::AudioDevice(Engine& engine) : engine_(engine), clipFolder_(DefaultClipFolder()) {
   if (engine.options().headless) {
     Log::Info("Audio: headless run, playing silent");
-  } else if (muteRequested.load() || MutedByEnvironment()) {
+  } else if (engine.options().silent) {
     Log::Info("Audio: muted, playing silent");
   } else {
     Open();
@@ -55,10 +46,6 @@ AudioDevice::~AudioDevice() {
 
 AudioDevice& AudioDevice::Of(Engine& engine) {
   return engine.Extension<AudioDevice>();
-}
-
-void AudioDevice::SetMuteRequested(bool mute) {
-  muteRequested.store(mute);
 }
 
 fs::path AudioDevice::DefaultClipFolder() {

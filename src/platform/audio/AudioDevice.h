@@ -20,8 +20,8 @@ class Engine;
 
 // The sound output of one engine, on OpenAL Soft: AudioDevice::Of(engine).
 //
-// It opens the default output when first used. With no output device, with ZAMBORRA_MUTE=1, after
-// SetMuteRequested(true) (the --mute option) or in a headless run it stays silent: clips still load
+// It opens the default output when first used. With no output device, for a silent engine (its
+// options) or in a headless run it stays silent: clips still load
 // and sources still keep their state and play for the clip's length in the engine's unscaled time,
 // so the game behaves the same with or without sound. Its short buffer needs the program's
 // AudioConfigFile in place when it opens.
@@ -49,7 +49,6 @@ class AudioDevice final : public Extension {
   static AudioDevice& Of(Engine& engine);
 
   // Devices opened after this call stay silent (true) or may open the output again (false).
-  static void SetMuteRequested(bool mute);
 
   bool Silent() const { return context_ == nullptr; }
   const std::string& DeviceName() const { return deviceName_; }

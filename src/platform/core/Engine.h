@@ -19,6 +19,7 @@ namespace engine {
 struct EngineOptions {
   std::uint64_t seed = 1;
   bool headless = false;  // fixed step, no window
+  bool silent = false;    // no sound output even with a window (headless runs are always silent)
   float fixedStep = 1.0f / 60.0f;
 };
 

@@ -42,7 +42,7 @@ class Display final : public System {
     std::filesystem::path windowState;
     bool headless = false;  // offscreen picture, no video device needed
     bool vsync = true;
-    std::string title = "Zamborra!";
+    std::string title;
     // assets/art/sprites.json; empty: no sprites (everything draws the placeholder).
     std::filesystem::path spriteList;
     std::filesystem::path artCache;  // folder for rasterised sprites between runs; empty: none

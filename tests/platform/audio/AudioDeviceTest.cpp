@@ -38,8 +38,6 @@ class AudioDeviceOutput : public ::testing::Test {
   template <typename Check>
   [[noreturn]] void OpenAndExit(Check check, bool configured = true) {
     ::setenv("ALSOFT_CONF", playerConfig.c_str(), 1);
-    ::unsetenv("ZAMBORRA_MUTE");
-    AudioDevice::SetMuteRequested(false);
     bool ok = false;
     {
       std::optional<AudioConfigFile> config;

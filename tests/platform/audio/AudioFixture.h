@@ -22,7 +22,6 @@ namespace engine::testing {
 class AudioFixture : public ::testing::Test {
  protected:
   AudioFixture() : engine(EngineOptions{.seed = 1, .headless = true}) {
-    ::setenv("ZAMBORRA_MUTE", "1", 1);
     scene = &engine.SetScene(std::make_unique<Scene>(engine, "Audio", 0));
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     dir = std::filesystem::temp_directory_path() / (std::string("zamborra_audio_") + info->test_suite_name() +

@@ -96,22 +96,11 @@ TEST_F(WavFileTest, DeviceLoadsClipsByNameOnceAndNamesMissingOnes) {
   EXPECT_THROW(device.Clip("Nope"), AudioError);
 }
 
-TEST(AudioDeviceModes, MuteRequestAndEnvironmentKeepAWindowedRunSilent) {
-  // Neither run may open the output: the answer is the same on a machine with or without sound.
-  ::setenv("ZAMBORRA_MUTE", "1", 1);
-  {
-    Engine windowed;
-    EXPECT_TRUE(AudioDevice::Of(windowed).Silent());
-  }
-  ::setenv("ZAMBORRA_MUTE", "0", 1);
-  AudioDevice::SetMuteRequested(true);
-  {
-    Engine windowed;
-    EXPECT_TRUE(AudioDevice::Of(windowed).Silent());
-    EXPECT_EQ(AudioDevice::Of(windowed).output().bufferMs, 0.0);
-  }
-  AudioDevice::SetMuteRequested(false);
-  ::setenv("ZAMBORRA_MUTE", "1", 1);
+TEST(AudioDeviceModes, ASilentEngineKeepsAWindowedRunSilent) {
+  // The run may not open the output: the answer is the same on a machine with or without sound.
+  Engine windowed(EngineOptions{.silent = true});
+  EXPECT_TRUE(AudioDevice::Of(windowed).Silent());
+  EXPECT_EQ(AudioDevice::Of(windowed).output().bufferMs, 0.0);
 }
 
 }  // namespace
