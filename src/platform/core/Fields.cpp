@@ -87,14 +87,14 @@ void Fields::Template(const char* key, Prefab& out) const {
   std::string source = where_ + ", field \"" + key + "\"";
   if (it->is_string()) {
     const std::string name = it->get<std::string>();
-    if (!loader_.templates_ || !loader_.templates_->contains(name))
-      Fail(key, "no template named \"" + name + "\" under \"templates\"");
-    node = &(*loader_.templates_)[name];
+    node = loader_.FindTemplate(name);
+    if (!node) Fail(key, "no template named \"" + name + "\" under \"templates\"");
     source = loader_.source_ + ", template \"" + name + "\"";
   }
   if (!node->is_object()) Fail(key, "expected an object or the name of a template");
   out.node = std::make_shared<const nlohmann::json>(*node);
-  out.templates = loader_.templates_;
+  out.templates = SceneLoader::Visible(loader_.templates_, loader_.scopes_);
+  out.styles = SceneLoader::Visible(loader_.styles_, loader_.styleScopes_);
   out.source = std::move(source);
 }
 

@@ -222,6 +222,10 @@ std::unique_ptr<Scene> SceneLoader::LoadJson(Engine& engine, const json& doc, co
     if (!doc["templates"].is_object()) throw SceneError(source + ": \"templates\" must be an object");
     loader.templates_ = std::make_shared<const json>(doc["templates"]);
   }
+  if (doc.contains("styles")) {
+    if (!doc["styles"].is_object()) throw SceneError(source + ": \"styles\" must be an object");
+    loader.styles_ = std::make_shared<const json>(doc["styles"]);
+  }
   {
     BuildGuard guard(*scene);
     try {
@@ -243,6 +247,7 @@ SceneObject& SceneLoader::Instantiate(Scene& scene, const Prefab& prefab, SceneO
   if (!prefab) throw SceneError("instantiating an empty template");
   SceneLoader loader(scene, registry, prefab.source);
   loader.templates_ = prefab.templates;
+  loader.styles_ = prefab.styles;
   BuildGuard guard(scene);
   // The first object made is the root, also when its tree fails half way: a failed copy leaves nothing.
   try {
@@ -265,6 +270,40 @@ const json* SceneLoader::FindTemplate(const std::string& name) const {
   if (templates_)
     if (auto it = templates_->find(name); it != templates_->end()) return &*it;
   return nullptr;
+}
+
+const json* SceneLoader::FindStyle(const std::string& name) const {
+  for (auto scope = styleScopes_.rbegin(); scope != styleScopes_.rend(); ++scope)
+    if (auto it = (*scope)->find(name); it != (*scope)->end()) return &*it;
+  if (styles_)
+    if (auto it = styles_->find(name); it != styles_->end()) return &*it;
+  return nullptr;
+}
+
+std::shared_ptr<const json> SceneLoader::Visible(const std::shared_ptr<const json>& file,
+                                                 const std::vector<const json*>& scopes) {
+  if (scopes.empty()) return file;
+  auto all = std::make_shared<json>(file ? *file : json::object());
+  for (const json* scope : scopes) all->update(*scope);
+  return all;
+}
+
+std::unique_ptr<json> SceneLoader::Styled(const json& component, const std::string& where) const {
+  auto named = component.find("style");
+  if (named == component.end()) return nullptr;
+  if (!named->is_string()) throw SceneError(where + ": \"style\" needs a style name");
+  const std::string name = named->get<std::string>();
+  const json* style = FindStyle(name);
+  if (!style) throw SceneError(where + ": no style named \"" + name + "\"");
+  if (!style->is_object()) throw SceneError(where + ": the style \"" + name + "\" must be an object");
+  const std::string& type = component["type"].get_ref<const std::string&>();
+  if (style->contains("type") && (*style)["type"] != type)
+    throw SceneError(
+        fmt::format("{}: the style \"{}\" is for {} components", where, name, (*style)["type"].dump()));
+  auto fields = std::make_unique<json>(*style);
+  for (auto it = component.begin(); it != component.end(); ++it)
+    if (it.key() != "style") (*fields)[it.key()] = *it;
+  return fields;
 }
 
 void SceneLoader::Charge(std::size_t bytes, const std::string& where) {
@@ -310,6 +349,10 @@ SceneObject& SceneLoader::BuildObject(const json& node, SceneObject* parent, con
       if (on) scopes.pop_back();
     }
   } scopeGuard{scopes_, scoped};
+  const bool styled = node.is_object() && node.contains("styles");
+  if (styled && !node["styles"].is_object()) throw SceneError(where + ": \"styles\" must be an object");
+  if (styled) styleScopes_.push_back(&node["styles"]);
+  ScopeGuard styleGuard{styleScopes_, styled};
   if (!node.is_object() || !node.contains("template")) return BuildNode(node, parent, where, false);
   // A template that holds an instance of itself would never end.
   if (instanceDepth_ >= kMaxInstanceDepth) throw SceneError(where + ": templates nest too deeply");
@@ -379,7 +422,8 @@ SceneObject& SceneLoader::BuildNode(const json& node, SceneObject* parent, const
       if (!factory) throw SceneError(here + ": unknown component type \"" + type + "\"");
       Component& c = (*factory)(obj);
       const std::string component = here + ", component " + type;
-      Fields fields(cj, *this, component);
+      const auto styled = Styled(cj, component);
+      Fields fields(styled ? *styled : cj, *this, component);
       try {
         c.Deserialize(fields);
       } catch (const json::exception& e) {

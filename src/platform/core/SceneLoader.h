@@ -32,6 +32,15 @@ namespace engine {
 // "./Path" starts at the instance's root. A load builds at most kMaxObjects objects and copies at most
 // kMaxExpandedBytes through templates. A value of the wrong JSON type is a SceneError naming the file,
 // the object and the member.
+//
+// A component may take its fields from a named style, its own fields laid over them:
+//   "styles": { "Outlined": {"type": "Text", "outline": true, "outlineColor": "#1B1340"},
+//               "Fill": {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1]} },
+//   ... "components": [{"type": "Text", "style": "Outlined", "text": "PLAY"}]
+// A style with a "type" serves only components of that type. Styles are scoped as templates are (the
+// file's, and an object's own for its subtree, inner ones first). A template object (a component's
+// field) keeps the templates and styles seen where it was read. An unknown style is a SceneError naming the
+// file, the object and the style.
 class SceneLoader {
  public:
   static std::unique_ptr<Scene> LoadFile(Engine& engine, const std::filesystem::path& file, int buildIndex,
@@ -56,6 +65,12 @@ class SceneLoader {
   // Counts what an expansion is about to copy; past the limit the load stops naming `where`.
   void Charge(std::size_t bytes, const std::string& where);
   const nlohmann::json* FindTemplate(const std::string& name) const;
+  const nlohmann::json* FindStyle(const std::string& name) const;
+  // The templates or styles seen here, inner scopes over outer, for a template object read here.
+  static std::shared_ptr<const nlohmann::json> Visible(const std::shared_ptr<const nlohmann::json>& file,
+                                                       const std::vector<const nlohmann::json*>& scopes);
+  // The component's fields over those of the style it names; nullptr when it names none.
+  std::unique_ptr<nlohmann::json> Styled(const nlohmann::json& component, const std::string& where) const;
   void ResolveAll();
   void Defer(std::string path, std::string where, const char* key, std::function<bool(SceneObject*)> set);
 
@@ -75,6 +90,9 @@ class SceneLoader {
   std::shared_ptr<const nlohmann::json> templates_;
   // The "templates" of the objects being built, innermost last.
   std::vector<const nlohmann::json*> scopes_;
+  std::shared_ptr<const nlohmann::json> styles_;
+  // The "styles" of the objects being built, innermost last.
+  std::vector<const nlohmann::json*> styleScopes_;
   SceneObject* instanceRoot_ = nullptr;
   int instanceDepth_ = 0;
   std::vector<PendingRef> pending_;

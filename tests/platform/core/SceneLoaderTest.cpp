@@ -218,6 +218,56 @@ TEST_F(SceneLoaderTest, ObjectsMadeFromTemplatesTakeParametersOverridesAndTheirO
   }
 }
 
+TEST_F(SceneLoaderTest, ComponentsTakeTheirStyleUnderTheirOwnFieldsInnerStylesFirst) {
+  auto scene = Load(R"({
+    "styles": {"Fast": {"type": "Holder", "speed": 7, "tint": "#FF0000"}, "Aimed": {"spawn": [1, 2]}},
+    "objects": [
+      {"name": "A", "components": [{"type": "Holder", "style": "Fast", "tint": "#00FF00", "bullet": {
+        "name": "Shot", "components": [{"type": "Holder", "style": "Fast"}]}}]},
+      {"name": "Menu", "styles": {"Fast": {"speed": 9}}, "templates": {"Row": {"name": "Row",
+        "components": [{"type": "Holder", "style": "Aimed", "other": "./Label"}], "children": [{"name": "Label"}]}},
+        "children": [{"name": "B", "components": [{"type": "Holder", "style": "Fast", "bullet": {
+          "name": "Shot", "components": [{"type": "Holder", "style": "Fast"}]}}]},
+          {"name": "R", "template": "Row", "components": [{"type": "Holder", "spawn": [3, 4], "bullet": "Row"}]}]}]})");
+  auto* a = scene->Find("A")->GetComponent<Holder>();
+  EXPECT_EQ(a->speed, 7.0f);
+  EXPECT_EQ(a->tint, Color::FromHex("#00FF00")) << "the component's own field wins";
+  auto* b = scene->Find("Menu/B")->GetComponent<Holder>();
+  EXPECT_EQ(b->speed, 9.0f) << "the object's own style hides the file's";
+  EXPECT_EQ(b->tint, Color{}) << "an inner style replaces the outer one whole";
+  EXPECT_EQ(scene->Find("Menu/R")->GetComponent<Holder>()->spawn, Vector2(3, 4));
+  EXPECT_EQ(scene->Find("Menu/R")->GetComponent<Holder>()->other, scene->Find("Menu/R/Label"));
+  // A template object keeps the styles seen where it was read.
+  EXPECT_EQ(scene->Instantiate(a->bulletTemplate).GetComponent<Holder>()->speed, 7.0f);
+  EXPECT_EQ(scene->Instantiate(b->bulletTemplate).GetComponent<Holder>()->speed, 9.0f);
+  // ... and the templates: a row made afresh from the menu's own template, with its style.
+  SceneObject& row = scene->Instantiate(scene->Find("Menu/R")->GetComponent<Holder>()->bulletTemplate);
+  EXPECT_EQ(row.GetComponent<Holder>()->spawn, Vector2(1, 2));
+  EXPECT_EQ(row.GetComponent<Holder>()->other, row.FindChild("Label"));
+
+  const struct {
+    const char* text;
+    const char* expected;
+  } errors[] = {
+      {R"({"objects": [{"name": "UI", "children": [{"name": "N", "components": [{"type": "Holder", "style": "Nope"}]}]}]})",
+       "test.json: object \"UI/N\", component Holder: no style named \"Nope\""},
+      {R"({"styles": {"T": {"type": "Needy"}}, "objects": [{"name": "A", "components": [{"type": "Holder", "style": "T"}]}]})",
+       "test.json: object \"A\", component Holder: the style \"T\" is for \"Needy\" components"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "style": 3}]}]})",
+       "\"style\" needs a style name"},
+      {R"({"styles": {"T": 1}, "objects": [{"name": "A", "components": [{"type": "Holder", "style": "T"}]}]})",
+       "the style \"T\" must be an object"},
+      {R"({"styles": [], "objects": []})", "test.json: \"styles\" must be an object"},
+      // A style's scope is its object's subtree.
+      {R"({"objects": [{"name": "A", "styles": {"T": {}}}, {"name": "B", "components": [{"type": "Holder", "style": "T"}]}]})",
+       "object \"B\", component Holder: no style named \"T\""},
+  };
+  for (const auto& e : errors) {
+    const std::string message = ErrorOf(e.text);
+    EXPECT_NE(message.find(e.expected), std::string::npos) << e.text << " -> " << message;
+  }
+}
+
 // Templates that multiply stop the load, naming the file and the template, long before the memory or
 // the time they would take.
 TEST_F(SceneLoaderTest, TemplatesThatExpandPastTheLimitsStopTheLoadNamingTheTemplate) {
