@@ -4,6 +4,9 @@
 //   FullField:     15 balls, 100 bullets in flight, 20 coins with their labels, coins collected (each a
 //                  saved-state write); reports the median and 99th percentile frame and heap
 //                  allocations per frame.
+//   BulletsInFlight: the same field with 300 and then 3,000 bullets topped up every frame, many
+//                  returned to their pool each frame: both medians and how many times longer the
+//                  crowded frame is (ten times the bullets should cost at most ten times as much).
 //   CrowdedFloor:  60 small balls piled on the floor.
 //   HeadlessGame:  the whole game played by the built-in player, frames per second, against a bare
 //                  Box2D world holding copies of the game's bodies stepped as often (the anchor).
@@ -114,7 +117,7 @@ float Between(engine::Engine& e, float lo, float hi) {
 // tank, so they are collected and written to the store).
 class FullField {
  public:
-  explicit FullField(Game& game) : e_(game.engine()) {
+  explicit FullField(Game& game, std::size_t bullets = 100) : e_(game.engine()), bullets_(bullets) {
     GameManager::Instance->currentState = GameState::Playing;
     LevelManager::Instance->targetsForLevel.clear();  // only the balls placed here
     const TargetSize sizes[] = {TargetSize::Small, TargetSize::Medium, TargetSize::Large,
@@ -129,7 +132,7 @@ class FullField {
   float Right() const { return WallColliders::topRight.x - 1.0f; }
   void TopUp() {
     auto& bullets = *BulletManager::Instance;
-    while (bullets.activeBullets.size() < 100)
+    while (bullets.activeBullets.size() < bullets_)
       bullets.GetBullet(1.0f, {Between(e_, Left(), Right()), Between(e_, -2.0f, 14.0f), 0.0f}, 0.0f);
     auto& coins = *CoinManager::Instance;
     while (coins.activeCoins.size() < 20) {
@@ -141,6 +144,7 @@ class FullField {
 
  private:
   engine::Engine& e_;
+  std::size_t bullets_;
 };
 
 void FullFieldFrame(benchmark::State& state) {
@@ -176,6 +180,38 @@ void FullFieldFrame(benchmark::State& state) {
   state.counters["coins_banked"] = static_cast<double>(GameManager::Instance->totalCoins);
 }
 BENCHMARK(FullFieldFrame)->Iterations(5000)->Unit(benchmark::kMicrosecond);
+
+// The median frame of a full field holding `bullets` in flight, after a warm-up that grows the pools.
+double MedianFrameWithBullets(std::size_t bullets, int frames) {
+  Game game;
+  FullField field(game, bullets);
+  for (int i = 0; i < 600; ++i) {
+    field.TopUp();
+    game.engine().Advance(1);
+  }
+  std::vector<double> us;
+  us.reserve(static_cast<std::size_t>(frames));
+  for (int i = 0; i < frames; ++i) {
+    const auto t0 = Clock::now();
+    field.TopUp();
+    game.engine().Advance(1);
+    us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+  }
+  return Measure(us).median;
+}
+
+void BulletsInFlight(benchmark::State& state) {
+  std::vector<double> few, many;
+  for (auto _ : state) {  // each iteration one of each, so a shared machine's load falls on both
+    few.push_back(MedianFrameWithBullets(300, 1000));
+    many.push_back(MedianFrameWithBullets(3000, 1000));
+  }
+  const double a = Measure(few).median, b = Measure(many).median;
+  state.counters["us_300"] = a;
+  state.counters["us_3000"] = b;
+  state.counters["times_longer"] = a > 0 ? b / a : 0;
+}
+BENCHMARK(BulletsInFlight)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void CrowdedFloor(benchmark::State& state) {
   Game game;

@@ -16,6 +16,7 @@ ObjectPool::ObjectPool(std::string namePrefix, Removal take, Removal giveBack)
 void ObjectPool::Reserve(std::size_t n) {
   available.reserve(n);
   active.reserve(n);
+  activeAt_.reserve(n);
 }
 
 void ObjectPool::Fill(int count) {
@@ -26,6 +27,7 @@ void ObjectPool::Fill(int count) {
 
 engine::SceneObject& ObjectPool::Create() {
   engine::SceneObject& object = make_();
+  activeAt_.emplace(&object, kNotOut);
   available.push_back(&object);
   object.SetName(prefix_ + std::to_string(available.size()));
   return object;
@@ -37,21 +39,32 @@ engine::SceneObject* ObjectPool::Take(engine::Random& random) {
   const auto pick = static_cast<std::size_t>(random.Range(0, last));
   engine::SceneObject* object = available[pick];
   Remove(available, pick, take_);
+  activeAt_.at(object) = active.size();
   active.push_back(object);
   mostInUse_ = std::max(mostInUse_, static_cast<int>(active.size()));
   return object;
 }
 
 bool ObjectPool::GiveBack(engine::SceneObject* object) {
-  auto it = std::find(active.begin(), active.end(), object);
-  if (it == active.end()) return false;
-  Remove(active, static_cast<std::size_t>(it - active.begin()), giveBack_);
+  const auto it = activeAt_.find(object);
+  if (it == activeAt_.end() || it->second == kNotOut) return false;
+  const std::size_t at = it->second;
+  it->second = kNotOut;
+  Remove(active, at, giveBack_);
+  Reindex(at);
   available.push_back(object);
   return true;
 }
 
 bool ObjectPool::IsOut(const engine::SceneObject* object) const {
-  return std::find(active.begin(), active.end(), object) != active.end();
+  const auto it = activeAt_.find(object);
+  return it != activeAt_.end() && it->second != kNotOut;
+}
+
+void ObjectPool::Reindex(std::size_t from) {
+  // After a swap only the moved object changed place; after a shift every one behind the gap did.
+  const std::size_t to = giveBack_ == Removal::Swap ? std::min(from + 1, active.size()) : active.size();
+  for (std::size_t i = from; i < to; ++i) activeAt_.at(active[i]) = i;
 }
 
 engine::SceneObject& ObjectPool::Instantiate(engine::Scene& scene, const engine::Prefab& prefab,

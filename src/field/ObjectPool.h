@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -51,8 +52,15 @@ class ObjectPool {
 
  private:
   static void Remove(std::vector<engine::SceneObject*>& list, std::size_t i, Removal how);
+  // Records where `active[from..]` now sit.
+  void Reindex(std::size_t from);
+
+  static constexpr std::size_t kNotOut = static_cast<std::size_t>(-1);
 
   std::string prefix_;
+  // Where each object the pool made sits in `active`, or kNotOut: filled as they are made, so lending
+  // one out and taking it back finds it at once and never allocates.
+  std::unordered_map<const engine::SceneObject*, std::size_t> activeAt_;
   Removal take_;
   Removal giveBack_;
   int mostInUse_ = 0;

@@ -70,6 +70,34 @@ TEST_F(ObjectPoolTest, OnlyAnObjectOutComesBackAndTheHighWaterMarkStays) {
   EXPECT_EQ(pool.MostInUse(), 2);
 }
 
+// Whatever order objects come back in, the active list is what removing each from it would leave
+// (the last moved into the gap, or the rest shifted up), and each is out until it is given back.
+TEST_F(ObjectPoolTest, GivingBackInAnyOrderLeavesTheActiveListAsItsRuleSays) {
+  for (ObjectPool::Removal how : {ObjectPool::Removal::Swap, ObjectPool::Removal::Shift}) {
+    ObjectPool pool{"P_", ObjectPool::Removal::Swap, how};
+    objects.clear();
+    Fill(pool);
+    engine::Random random(5);
+    for (int i = 0; i < 5; ++i) pool.Take(random);
+    List expected = pool.active;
+    for (std::size_t i : {1u, 3u, 0u, 1u, 0u}) {
+      SceneObject* back = expected[i];
+      if (how == ObjectPool::Removal::Swap) {
+        expected[i] = expected.back();
+        expected.pop_back();
+      } else {
+        expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(i));
+      }
+      ASSERT_TRUE(pool.GiveBack(back));
+      EXPECT_FALSE(pool.IsOut(back));
+      EXPECT_FALSE(pool.GiveBack(back));
+      EXPECT_EQ(pool.active, expected);
+      for (SceneObject* o : expected) EXPECT_TRUE(pool.IsOut(o));
+    }
+    EXPECT_EQ(pool.available.size(), 5u);
+  }
+}
+
 TEST_F(ObjectPoolTest, FillsOnlyOnceAndGrowsOnlyWhenEmpty) {
   ObjectPool pool{"P_", ObjectPool::Removal::Swap, ObjectPool::Removal::Swap};
   Fill(pool);

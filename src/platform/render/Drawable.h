@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace engine {
@@ -43,6 +44,7 @@ class Drawable {
  private:
   friend class RenderWorld;
   RenderWorld* world_ = nullptr;
+  std::size_t slot_ = 0;  // where the world lists it
   std::uint64_t sequence_ = 0;
   bool sequenced_ = false;
 };

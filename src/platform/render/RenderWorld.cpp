@@ -29,14 +29,28 @@ void RenderWorld::Add(Drawable& drawable) {
     drawable.sequence_ = nextSequence_++;
     drawable.sequenced_ = true;
   }
+  if (holes_ > drawables_.size() / 2) Compact();
   drawable.world_ = this;
+  drawable.slot_ = drawables_.size();
   drawables_.push_back(&drawable);
 }
 
 void RenderWorld::Remove(Drawable& drawable) {
   if (drawable.world_ != this) return;
   drawable.world_ = nullptr;
-  std::erase(drawables_, &drawable);
+  drawables_[drawable.slot_] = nullptr;
+  ++holes_;
+}
+
+void RenderWorld::Compact() {
+  std::size_t kept = 0;
+  for (Drawable* d : drawables_)
+    if (d) {
+      d->slot_ = kept;
+      drawables_[kept++] = d;
+    }
+  drawables_.resize(kept);
+  holes_ = 0;
 }
 
 void RenderWorld::AddCamera(Camera& camera) {
@@ -57,6 +71,7 @@ int RenderWorld::SortingLayerIndex(std::string_view name) {
 }
 
 void RenderWorld::BuildDrawList(std::vector<Drawable*>& out) {
+  if (holes_ > 0) Compact();
   out.assign(drawables_.begin(), drawables_.end());
   std::sort(out.begin(), out.end(), [](const Drawable* a, const Drawable* b) {
     const DrawPass pa = a->Pass(), pb = b->Pass();

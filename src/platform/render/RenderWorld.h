@@ -34,11 +34,18 @@ class RenderWorld final : public Extension {
 
   // The drawables in drawing order (kept in `out`, reused from frame to frame).
   void BuildDrawList(std::vector<Drawable*>& out);
-  std::size_t Count() const { return drawables_.size(); }
+  std::size_t Count() const { return drawables_.size() - holes_; }
 
  private:
+  // Closes the gaps left by removed drawables, keeping the others in the order they were added.
+  void Compact();
+
   Scene& scene_;
+  // In the order added; a removed drawable leaves a null (its slot is in the drawable), so a removal
+  // costs the same however many there are. The gaps are closed when the draw list is built, or
+  // sooner when they outnumber the drawables.
   std::vector<Drawable*> drawables_;
+  std::size_t holes_ = 0;
   std::vector<Camera*> cameras_;
   std::vector<std::string> layers_;
   std::unordered_set<std::string> warned_;

@@ -83,6 +83,25 @@ TEST(DrawListTest, ReenabledObjectsKeepTheirCreationPlaceAndDisabledOnesLeave) {
   EXPECT_EQ(f.Order(), (std::vector<std::string>{"b"}));
 }
 
+// Removals leave gaps that are closed later (when the list is built, or when an addition finds more
+// gaps than drawables): whichever closes them, a drawable removed afterwards must be the one that
+// leaves, and the rest keep their order.
+TEST(DrawListTest, RemovalsAcrossClosedGapsTakeOutTheRightDrawable) {
+  Fixture f;
+  std::vector<engine::SpriteRenderer*> s;
+  for (const char* name : {"a", "b", "c", "d", "e", "f", "g", "h"})
+    s.push_back(&f.Sprite(name, "Default", 0));
+  for (int i : {0, 1, 2, 4, 5}) s[static_cast<std::size_t>(i)]->object().SetActive(false);
+  f.Sprite("i", "Default", 0);  // five gaps among eight: this addition closes them
+  s[6]->object().SetActive(false);
+  s[1]->object().SetActive(true);
+  EXPECT_EQ(engine::RenderWorld::Of(f.scene).Count(), 4u);
+  EXPECT_EQ(f.Order(), (std::vector<std::string>{"b", "d", "h", "i"}));
+  s[7]->object().SetActive(false);  // its slot moved when the list was built
+  s[3]->object().SetActive(false);
+  EXPECT_EQ(f.Order(), (std::vector<std::string>{"b", "i"}));
+}
+
 TEST(DrawListTest, OrdersClampToSixteenBitsAndUnknownLayersSortFirst) {
   Fixture f;
   auto& r = f.Sprite("r", "Default", 0);
