@@ -7,11 +7,13 @@
 #include "platform/core/Fields.h"
 #include "platform/core/SceneError.h"
 #include "platform/core/SceneObject.h"
+#include "platform/sdk/PublisherSdk.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiTweens.h"
 
 namespace zamborra {
@@ -44,6 +46,7 @@ void TarvoSettings::Deserialize(const engine::Fields& f) {
   f.RequiredRef("closeButton", closeButton_);
   f.RequiredRef("soundButton", soundButton_);
   f.RequiredRef("vibrationsButton", vibrationsButton_);
+  f.RequiredRef("recordPlayButton", recordPlayButton_);
 }
 
 void TarvoSettings::Awake() {
@@ -51,10 +54,17 @@ void TarvoSettings::Awake() {
   if (IsDuplicate()) return;
   soundIcon_ = IconOf(*soundButton_, "soundButton");
   vibrationIcon_ = IconOf(*vibrationsButton_, "vibrationsButton");
+  const auto& children = recordPlayButton_->object().Children();
+  recordPlayLabel_ = children.empty() ? nullptr : children.front()->GetComponent<engine::Text>();
+  if (recordPlayLabel_ == nullptr)
+    throw engine::SceneError(
+        fmt::format("TarvoSettings: the first child of \"recordPlayButton\" ({}) needs a Text",
+                    recordPlayButton_->object().Path()));
   const auto& prefs = engine::PreferenceStore::Of(engine());
   vibrationOnOff = PrefKeys::kSettingsVibration.Get(prefs) == 1;
   soundOnOff = PrefKeys::kSettingsSound.Get(prefs) == 1;
   SetIcons();
+  SetRecordPlayLabel();
   soundButton_->SetInteractable(!disableSound);
   vibrationsButton_->SetInteractable(!disableVibration);
 }
@@ -75,6 +85,21 @@ void TarvoSettings::SetIsVibrationOnOff(bool) {
   vibrationOnOff = !vibrationOnOff;
   PrefKeys::kSettingsVibration.Set(engine::PreferenceStore::Of(engine()), vibrationOnOff ? 1 : 0);
   SetIcons();
+}
+
+bool TarvoSettings::IsRecordPlayOnOff() const {
+  return engine::PreferenceStore::Of(engine()).GetInt(engine::PublisherSdk::kAnalyticsKey, 1) == 1;
+}
+
+// The same answer the first start's question stored: off, the analytics record nothing.
+void TarvoSettings::SetIsRecordPlayOnOff(bool) {
+  engine::PreferenceStore::Of(engine()).SetInt(engine::PublisherSdk::kAnalyticsKey,
+                                               IsRecordPlayOnOff() ? 0 : 1);
+  SetRecordPlayLabel();
+}
+
+void TarvoSettings::SetRecordPlayLabel() {
+  recordPlayLabel_->SetText(IsRecordPlayOnOff() ? "RECORD MY PLAY: ON" : "RECORD MY PLAY: OFF");
 }
 
 void TarvoSettings::StopTweens() {

@@ -9,13 +9,15 @@ namespace engine {
 class Button;
 class Image;
 class RectTransform;
+class Text;
 }  // namespace engine
 
 namespace zamborra {
 
-// The settings pop-up over the main menu: the sound and vibration switches, each stored the moment it
-// changes. Switching sound raises SoundMuted, which the sound player follows; the vibration front reads
-// vibrationOnOff before every feedback.
+// The settings pop-up over the main menu: the sound and vibration switches and whether play is recorded
+// (the analytics kept in the data folder), each stored the moment it changes. Switching sound raises
+// SoundMuted, which the sound player follows; the vibration front reads vibrationOnOff before every
+// feedback; the analytics read the recording answer before every event.
 class TarvoSettings : public SingletonBehaviour<TarvoSettings> {
  public:
   // True when the player switches sound off, false when on.
@@ -41,15 +43,18 @@ class TarvoSettings : public SingletonBehaviour<TarvoSettings> {
 
   bool IsSoundOnOff() const { return soundOnOff; }
   bool IsVibrationOnOff() const { return vibrationOnOff; }
+  bool IsRecordPlayOnOff() const;
   // Any value flips the setting: the switches are bound with a fixed argument.
   void SetIsSoundOnOff(bool);
   void SetIsVibrationOnOff(bool);
+  void SetIsRecordPlayOnOff(bool);
 
   // Whether the panel is on screen (opening, open or closing).
   bool Open() const;
 
  private:
   void SetIcons();
+  void SetRecordPlayLabel();
   void StopTweens();
 
   engine::Image* blocker_ = nullptr;
@@ -57,6 +62,8 @@ class TarvoSettings : public SingletonBehaviour<TarvoSettings> {
   engine::RectTransform* closeButton_ = nullptr;
   engine::Button* soundButton_ = nullptr;
   engine::Button* vibrationsButton_ = nullptr;
+  engine::Button* recordPlayButton_ = nullptr;
+  engine::Text* recordPlayLabel_ = nullptr;
   // The icons on the switches' first children.
   engine::Image* soundIcon_ = nullptr;
   engine::Image* vibrationIcon_ = nullptr;

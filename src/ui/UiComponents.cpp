@@ -51,6 +51,7 @@ void RegisterActions() {
   a.Add<TarvoSettings>("TarvoSettings", "Hide", &TarvoSettings::Hide);
   a.Add<TarvoSettings>("TarvoSettings", "IsSoundOnOff", &TarvoSettings::SetIsSoundOnOff);
   a.Add<TarvoSettings>("TarvoSettings", "IsVibrationOnOff", &TarvoSettings::SetIsVibrationOnOff);
+  a.Add<TarvoSettings>("TarvoSettings", "IsRecordPlayOnOff", &TarvoSettings::SetIsRecordPlayOnOff);
   a.Add<UpgradeUIManager, void, int>(
       "UpgradeUIManager", "BuyWithCoins",
       static_cast<void (UpgradeUIManager::*)(int)>(&UpgradeUIManager::BuyWithCoins));

@@ -88,7 +88,7 @@ TEST(MenusByKeysReplayTest, TheKeyboardAloneUsesEveryScreen) {
                             "3 wait down up enter wait escape escape "                    // challenges
                             "2 wait down right wait enter wait "                          // wheels
                             "up up enter wait down right wait enter wait escape escape "  // skyline
-                            "down down enter wait left enter wait escape escape "         // sound off
+                            "down down enter wait up left enter wait escape escape "      // sound off
                             "up enter wait escape escape "                                // leaderboard
                             "up right enter wait escape escape");                         // share
   ExpectTheWalkUsedEveryScreen(walk);
@@ -102,7 +102,7 @@ TEST(MenusByKeysReplayTest, AControllerAloneUsesEveryScreen) {
                             "up up right right a wait up up a wait b b "  // challenges
                             "up up right a wait up right wait a wait "    // wheels
                             "up up a wait down right wait a wait b b "    // skyline
-                            "down down a wait left a wait b b "           // sound off
+                            "down down a wait up left a wait b b "        // sound off
                             "up a wait b b "                              // leaderboard
                             "up right a wait b b");                       // share
   ExpectTheWalkUsedEveryScreen(walk);

@@ -10,6 +10,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/sdk/Haptics.h"
+#include "platform/sdk/PublisherSdk.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -56,6 +57,24 @@ struct SettingsFixture {
   GameTestScene t;
   TarvoSettings* settings = nullptr;
 };
+
+// The record switch keeps the same answer as the first start's question, and says which it is.
+TEST(TarvoSettingsTest, TheRecordSwitchTurnsTheAnalyticsOffAndOnAgain) {
+  SettingsFixture f;
+  f.t.prefs().SetInt(engine::PublisherSdk::kAnalyticsKey, 1);
+  f.Load();
+  auto label = [&] {
+    return f.t.scene().Find("Canvas/Settings/Panel/RecordPlay/Label")->GetComponent<engine::Text>()->text();
+  };
+  EXPECT_EQ(label(), "RECORD MY PLAY: ON");
+  ASSERT_TRUE(f.Press("Panel/RecordPlay"));
+  EXPECT_EQ(f.t.prefs().GetInt(engine::PublisherSdk::kAnalyticsKey), 0);
+  EXPECT_EQ(label(), "RECORD MY PLAY: OFF");
+  f.t.Seconds(0.5);
+  ASSERT_TRUE(f.Press("Panel/RecordPlay"));
+  EXPECT_EQ(f.t.prefs().GetInt(engine::PublisherSdk::kAnalyticsKey), 1);
+  EXPECT_EQ(label(), "RECORD MY PLAY: ON");
+}
 
 TEST(TarvoSettingsTest, TheStoredSettingsShowOnTheSwitches) {
   const struct {
