@@ -17,6 +17,7 @@
 #include "platform/render/ArtCache.h"
 #include "platform/render/Screen.h"
 #include "platform/render/SpriteAtlas.h"
+#include "platform/render/SpritePicture.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ std::vector<Entry> WriteSet(const std::filesystem::path& dir, int height, engine
   std::vector<std::uint32_t> pixels;
   std::string error;
   for (const Entry& e : listed) {
-    if (!engine::SpriteAtlas::RenderSvgFile(e.file, e.w, e.h, pixels, error)) continue;
+    if (!engine::SpritePicture::Make(e.file, e.w, e.h, pixels, error)) continue;
     entries.push_back(e);
     cache.Write(e.file, e.name, height, e.w, e.h, pixels);
     std::ofstream(dir / "raw" / e.name, std::ios::binary)

@@ -2,8 +2,11 @@
 
 #include <fmt/format.h>
 
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
+#include <type_traits>
 
 #include "app/AssetsFolder.h"
 #include "platform/core/Clock.h"
@@ -24,8 +27,26 @@ template <typename T>
 T Number(const std::string& option, const std::string& text) {
   T value{};
   const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (ec != std::errc() || ptr != end || text.empty())
+  const char* ptr = text.data();
+  bool ok = false;
+  if constexpr (std::is_floating_point_v<T>) {
+    // strtod: not every standard library reads floating point with from_chars. It takes no leading
+    // blanks, a sign of plus, hexadecimal, or words (inf, nan) here, as from_chars takes none of them.
+    if (!text.empty() &&
+        (std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '-' || text[0] == '.') &&
+        text.find_first_of("xXnNiI") == std::string::npos) {
+      char* stop = nullptr;
+      errno = 0;
+      value = static_cast<T>(std::strtod(text.c_str(), &stop));
+      ptr = stop;
+      ok = errno == 0;
+    }
+  } else {
+    const auto result = std::from_chars(text.data(), end, value);
+    ptr = result.ptr;
+    ok = result.ec == std::errc();
+  }
+  if (!ok || ptr != end || text.empty())
     throw OptionsError(fmt::format("{} needs a number, not \"{}\"", option, text));
   return value;
 }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <functional>
 #include <future>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string_view>
@@ -18,10 +19,13 @@
 #include "app/StateDump.h"
 #include "platform/audio/AudioConfigFile.h"
 #include "platform/audio/AudioDevice.h"
+#include "platform/core/Background.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/MainLoop.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneError.h"
+#include "platform/core/ScriptHook.h"
 #include "platform/input/ControlBindings.h"
 #include "platform/input/Gamepads.h"
 #include "platform/input/Keyboard.h"
@@ -87,11 +91,17 @@ int Runner::Main(int argc, char** argv, std::ostream& out, std::ostream& err) {
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, OnStopSignal);
   // The audio's buffer sizes go into the environment now, while this is the only thread: the font
   // look-up, the stores and the analytics queue start workers that read it. It outlives them all.
-  std::optional<engine::AudioConfigFile> audioConfig;
-  if (!options.headless && !options.mute) audioConfig.emplace();
+  std::unique_ptr<engine::AudioConfigFile> audioConfig;
+  if (!options.headless && !options.mute) audioConfig = std::make_unique<engine::AudioConfigFile>();
   try {
-    Runner runner(std::move(options), out, err);
-    return runner.Run();
+    auto runner = std::make_unique<Runner>(std::move(options), out, err);
+    const int code = runner->Run();
+    // Where the frames run after this returns (the browser page), what they use stays for them.
+    if (code == kOk && engine::MainLoop::ReturnsEarly()) {
+      runner.release();
+      audioConfig.release();
+    }
+    return code;
   } catch (const std::exception& e) {
     // Scene and data files, the replay, the saved data: each message names its file.
     err << "zamborra: " << e.what() << "\n";
@@ -119,17 +129,26 @@ int Runner::Run() {
     return kAlreadyRunning;
   }
   engine_->LoadScene(GameScenes::kStartup);
+  // The same text as --dump-state, for scripts of a host page.
+  engine::ScriptHook::Expose("state", [this] { return SnapshotText(); });
+  engine::MainLoop::Run([this] { return Step(); }, [this] { exitCode_ = Finish(); });
+  return exitCode_;
+}
 
-  while (!Finished()) {
-    // The wait comes before the frame, so what arrives during it is read by the frame that follows.
-    display_->Pace(*engine_);
-    ApplyDueActions();
-    if (quit_) break;
-    autoPlayer_->BeforeFrame();
-    engine_->Frame(NextStep());
-    ++framesRun_;
-    OpenLaterStores();
-  }
+bool Runner::Step() {
+  if (Finished()) return false;
+  // The wait comes before the frame, so what arrives during it is read by the frame that follows.
+  display_->Pace(*engine_);
+  ApplyDueActions();
+  if (quit_) return false;
+  autoPlayer_->BeforeFrame();
+  engine_->Frame(NextStep());
+  ++framesRun_;
+  OpenLaterStores();
+  return true;
+}
+
+int Runner::Finish() {
   OpenLaterStores();
   Quit();
   if (options_.dumpState) PrintSnapshot();
@@ -158,7 +177,7 @@ void Runner::OpenPreferencesEarly() {
   // Nothing the display does reads or writes the store, so it opens while the window starts.
   auto& store = engine::PreferenceStore::Of(*engine_);
   preferencesOpening_ =
-      std::async(std::launch::async, [&store, file = options_.dataDir / kStoreFile] { store.Open(file); });
+      engine::Background::Run([&store, file = options_.dataDir / kStoreFile] { store.Open(file); });
 }
 
 void Runner::Setup() {
@@ -389,8 +408,11 @@ void Runner::Quit() {
 
 void Runner::PrintSnapshot() {
   // Texts that are not UTF-8 (the store's are named in the log) are shown with U+FFFD.
-  out_ << StateDump::Snapshot(*engine_).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
-       << std::endl;
+  out_ << SnapshotText() << std::endl;
+}
+
+std::string Runner::SnapshotText() const {
+  return StateDump::Snapshot(*engine_).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 }  // namespace zamborra

@@ -56,6 +56,11 @@ class Runner {
   void ApplyAds(const nlohmann::json& args);
   void PrintSnapshot();
   bool Finished() const;
+  // One pass of the main loop: false once the run is over.
+  bool Step();
+  // What follows the last frame: the quit, the snapshot and the picture asked for; the exit code.
+  int Finish();
+  std::string SnapshotText() const;
   void Quit();
 
   Options options_;
@@ -69,6 +74,7 @@ class Runner {
   std::optional<Replay> replay_;
   std::size_t nextAction_ = 0;
   std::int64_t framesRun_ = 0;
+  int exitCode_ = 0;
   bool quit_ = false;
   bool laterStoresOpen_ = false;
   nlohmann::json adsAnswer_;

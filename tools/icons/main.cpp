@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/render/SpriteAtlas.h"
+#include "platform/render/SpritePicture.h"
 
 namespace fs = std::filesystem;
 
@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     }
     std::vector<std::uint32_t> pixels;
     std::string error;
-    if (!engine::SpriteAtlas::RenderSvgFile(svg, size, size, pixels, error)) {
+    if (!engine::SpritePicture::Make(svg, size, size, pixels, error)) {
       std::fprintf(stderr, "zamborra-icons: %s: %s\n", svg.c_str(), error.c_str());
       return 1;
     }

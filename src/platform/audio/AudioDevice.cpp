@@ -2,7 +2,10 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+// The browser's OpenAL has no extensions header: the device's latency is then not known.
+#if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -96,6 +99,7 @@ void AudioDevice::MeasureOutput() {
   output_.periods = kPeriods;
   output_.bufferMs = frequency > 0 ? 1000.0 * output_.periodFrames * output_.periods / frequency : 0.0;
   output_.latencyMs = -1.0;
+#if defined(ALC_SOFT_device_clock)
   if (alcIsExtensionPresent(device_, "ALC_SOFT_device_clock")) {
     auto get = reinterpret_cast<LPALCGETINTEGER64VSOFT>(alcGetProcAddress(device_, "alcGetInteger64vSOFT"));
     ALCint64SOFT latency = 0;
@@ -104,6 +108,7 @@ void AudioDevice::MeasureOutput() {
       output_.latencyMs = static_cast<double>(latency) / 1e6;
     }
   }
+#endif
 }
 
 const AudioClip& AudioDevice::Clip(std::string_view name) {

@@ -12,6 +12,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/MainLoop.h"
 #include "platform/input/Gamepads.h"
 #include "platform/input/Keyboard.h"
 #include "platform/input/Pointer.h"
@@ -22,6 +23,7 @@
 #include "platform/render/Screen.h"
 #include "platform/render/SkeletonRenderer.h"
 #include "platform/render/SpriteAtlas.h"
+#include "platform/render/SpritePicture.h"
 #include "platform/render/SvgLibrary.h"
 #include "platform/render/TextRenderer.h"
 #include "platform/render/WindowPlacement.h"
@@ -308,7 +310,7 @@ void Display::StartControllers() {
 void Display::SetWindowIcon(const std::filesystem::path& svg) {
   std::vector<std::uint32_t> pixels;
   std::string error;
-  if (!SpriteAtlas::RenderSvgFile(svg, kIconPixels, kIconPixels, pixels, error)) {
+  if (!SpritePicture::Make(svg, kIconPixels, kIconPixels, pixels, error)) {
     Log::Warningf("{}: {}; the window keeps the default icon", svg.string(), error);
     return;
   }
@@ -549,7 +551,7 @@ void Display::Present(Engine&) {
     glFinish_();
   }
   pacer_.WorkDone(FramePacer::Clock::now());
-  std::this_thread::sleep_until(pacer_.PresentAt());
+  if (!MainLoop::HostPaced()) std::this_thread::sleep_until(pacer_.PresentAt());
   SDL_RenderPresent(renderer_);
   pacer_.Presented(FramePacer::Clock::now());
   frameDrawn_ = false;
@@ -573,7 +575,8 @@ void Display::Present(Engine&) {
 }
 
 void Display::Pace(Engine& engine) {
-  if (!window_ || !options_.pace) return;
+  // The page's animation frames are paced by the browser.
+  if (!window_ || !options_.pace || MainLoop::HostPaced()) return;
   // A hidden or minimised window may not wait for vsync: it keeps the steady clock then. A screen that
   // does not say its refresh rate gets the presents on the ticks of the target frame rate.
   using Sync = FramePacer::Sync;

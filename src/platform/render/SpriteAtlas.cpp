@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <cairo.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -20,11 +19,12 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/core/Background.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/ConvexPolygon.h"
 #include "platform/render/Screen.h"
-#include "platform/render/SvgLibrary.h"
+#include "platform/render/SpritePicture.h"
 #include "platform/render/TexturePage.h"
 #include "platform/storage/SafeFile.h"
 
@@ -40,18 +40,6 @@ Vector2 ReadPair(const nlohmann::json& j, const std::filesystem::path& file, con
   if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
     Fail(file, where + " must be a list of two numbers");
   return {j[0].get<float>(), j[1].get<float>()};
-}
-
-// Cairo keeps premultiplied alpha; SDL blends straight alpha (the software renderer has no
-// premultiplied blend mode), so the pixels are divided back.
-void Unpremultiply(std::uint32_t* pixels, int count) {
-  for (int i = 0; i < count; ++i) {
-    const std::uint32_t p = pixels[i];
-    const std::uint32_t a = p >> 24;
-    if (a == 0 || a == 255) continue;
-    auto ch = [a](std::uint32_t c) { return std::min<std::uint32_t>(255, (c * 255 + a / 2) / a); };
-    pixels[i] = (a << 24) | (ch((p >> 16) & 0xFF) << 16) | (ch((p >> 8) & 0xFF) << 8) | ch(p & 0xFF);
-  }
 }
 
 // The outline of the picture's visible pixels (see Sprite::hull): its bounds along the axes and the
@@ -238,24 +226,6 @@ const Sprite& SpriteAtlas::Get(std::string_view name) {
   return s;
 }
 
-bool SpriteAtlas::RenderSvgFile(const std::filesystem::path& file, int w, int h,
-                                std::vector<std::uint32_t>& pixels, std::string& error) {
-  // Drawn straight into the pixels: a separate surface and its copy would hold a whole-screen picture
-  // twice at the peak of its rendering.
-  pixels.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
-  cairo_surface_t* surface = cairo_image_surface_create_for_data(
-      reinterpret_cast<unsigned char*>(pixels.data()), CAIRO_FORMAT_ARGB32, w, h,
-      w * static_cast<int>(sizeof(std::uint32_t)));
-  cairo_t* cr = cairo_create(surface);
-  const bool ok = SvgLibrary::Render(file, cr, w, h, error);
-  cairo_destroy(cr);
-  cairo_surface_flush(surface);
-  cairo_surface_destroy(surface);
-  if (!ok) return false;
-  Unpremultiply(pixels.data(), w * h);
-  return true;
-}
-
 void SpriteAtlas::SetPicture(std::string_view name, const std::filesystem::path& png, int width, int height) {
   auto it = sprites_.find(name);
   if (it == sprites_.end()) it = sprites_.emplace(std::string(name), Sprite{}).first;
@@ -338,7 +308,7 @@ void SpriteAtlas::LayOutPages() {
 SpriteAtlas::Pixels SpriteAtlas::MakePixels(const Sprite& s, int w, int h) const {
   Pixels made;
   made.cached = cache_.Read(s.file, s.name, ViewHeight(), w, h, made.pixels);
-  made.ok = made.cached || RenderSvgFile(s.file, w, h, made.pixels, made.error);
+  made.ok = made.cached || SpritePicture::Make(s.file, w, h, made.pixels, made.error);
   if (made.ok && !made.cached) cache_.Write(s.file, s.name, ViewHeight(), w, h, made.pixels);
   return made;
 }
@@ -470,8 +440,8 @@ void SpriteAtlas::StartWorkers() {
     if (running == kWorkers) return;
     ++running;
     // The worker gets its own copy of what it reads, so the list may change while it runs.
-    p.pixels = std::async(std::launch::async, [this, copy = *p.sprite, w = p.width, h = p.height] {
-      setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kWorkerNice);
+    p.pixels = Background::Run([this, copy = *p.sprite, w = p.width, h = p.height] {
+      if (Background::Threads()) setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kWorkerNice);
       return MakePixels(copy, w, h);
     });
   }

@@ -140,9 +140,6 @@ class SpriteAtlas final : public Extension {
   // preloaded).
   std::uint64_t TexturesMade() const { return texturesMade_; }
   void ForEach(const std::function<void(const Sprite&)>& fn) const;
-  // Renders an SVG file into w x h straight-alpha ARGB pixels; false with `error` set when it cannot.
-  static bool RenderSvgFile(const std::filesystem::path& file, int w, int h,
-                            std::vector<std::uint32_t>& pixels, std::string& error);
 
  private:
   struct Hash {

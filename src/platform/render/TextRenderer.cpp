@@ -1,7 +1,6 @@
 #include "platform/render/TextRenderer.h"
 
 #include <SDL.h>
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_GLYPH_H
@@ -18,8 +17,10 @@
 #include <mutex>
 #include <string>
 
+#include "platform/core/Background.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/render/FontLocator.h"
 
 namespace engine {
 
@@ -34,48 +35,8 @@ int Ceil26(long v) {
   return static_cast<int>(((v + 63) & -64) / 64);
 }
 
-// The file of the best match for a fontconfig pattern, if its family is the one asked for.
-bool FindFont(FcConfig* config, const char* pattern, const char* family, std::string& path,
-              std::string& foundFamily) {
-  FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
-  if (!pat) return false;
-  FcConfigSubstitute(config, pat, FcMatchPattern);
-  FcDefaultSubstitute(pat);
-  FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(config, pat, &result);
-  FcPatternDestroy(pat);
-  if (!match) return false;
-  FcChar8* file = nullptr;
-  FcChar8* fam = nullptr;
-  bool ok = false;
-  if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
-      FcPatternGetString(match, FC_FAMILY, 0, &fam) == FcResultMatch &&
-      std::string(reinterpret_cast<const char*>(fam)) == family) {
-    path = reinterpret_cast<const char*>(file);
-    foundFamily = family;
-    ok = true;
-  }
-  FcPatternDestroy(match);
-  return ok;
-}
-
-struct FontMatch {
-  std::string path;
-  std::string family;
-};
-
-FontMatch LocateFont() {
-  // A configuration of our own, released after the look-up: fontconfig's global one lives until exit.
-  FontMatch m;
-  FcConfig* config = FcInitLoadConfigAndFonts();
-  if (!FindFont(config, "League Spartan:style=Bold", "League Spartan", m.path, m.family))
-    FindFont(config, "DejaVu Sans:style=Bold", "DejaVu Sans", m.path, m.family);
-  if (config) FcConfigDestroy(config);
-  return m;
-}
-
 std::mutex earlyLookupMutex;
-std::future<FontMatch> earlyLookup;
+std::future<FontLocator::Match> earlyLookup;
 
 bool IsDelimiter(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n';
@@ -98,12 +59,12 @@ TextRenderer::TextRenderer() {
   }
   FT_Stroker_New(library_, &stroker_);
   buffer_ = hb_buffer_create();
-  std::future<FontMatch> early;
+  std::future<FontLocator::Match> early;
   {
     std::lock_guard lock(earlyLookupMutex);
     early = std::move(earlyLookup);
   }
-  FontMatch font = early.valid() ? early.get() : LocateFont();
+  FontLocator::Match font = early.valid() ? early.get() : FontLocator::Locate();
   fontPath_ = std::move(font.path);
   fontFamily_ = std::move(font.family);
   if (fontPath_.empty())
@@ -120,7 +81,7 @@ TextRenderer::TextRenderer() {
 
 void TextRenderer::FindFontEarly() {
   std::lock_guard lock(earlyLookupMutex);
-  if (!earlyLookup.valid()) earlyLookup = std::async(std::launch::async, LocateFont);
+  if (!earlyLookup.valid()) earlyLookup = Background::Run(FontLocator::Locate);
 }
 
 TextRenderer::~TextRenderer() {

@@ -8,6 +8,7 @@
 #include <random>
 #include <utility>
 
+#include "platform/core/Background.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -82,7 +83,8 @@ void AnalyticsSdk::Open(const std::filesystem::path& queueFile, const std::files
     std::lock_guard lock(mutex_);
     stopping_ = false;
   }
-  worker_ = std::thread([this] { Work(); });
+  // Without threads the frames write the queue (Present).
+  if (Background::Threads()) worker_ = std::thread([this] { Work(); });
 }
 
 void AnalyticsSdk::Initialize(std::string_view gameKey, std::string_view build) {
@@ -306,6 +308,14 @@ void AnalyticsSdk::StopWorker() {
   }
   wake_.notify_one();
   worker_.join();
+}
+
+void AnalyticsSdk::Present(Engine&) {
+  if (worker_.joinable() || !db_) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (now - lastFlush_ < std::chrono::duration<double>(kFlushSeconds)) return;
+  lastFlush_ = now;
+  FlushPending();
 }
 
 void AnalyticsSdk::ApplicationPause(Engine&, bool paused) {

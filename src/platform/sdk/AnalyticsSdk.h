@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -95,6 +96,7 @@ class AnalyticsSdk final : public Extension, public System {
   // One event as its JSON Lines line (without the line break).
   static std::string ToJsonLine(const Event& event);
 
+  void Present(Engine&) override;
   void ApplicationPause(Engine&, bool paused) override;
   void ApplicationQuit(Engine&) override;
 
@@ -128,6 +130,7 @@ class AnalyticsSdk final : public Extension, public System {
   std::atomic<std::size_t> stored_{0};
   std::atomic<std::int64_t> dropped_{0};
   std::thread worker_;
+  std::chrono::steady_clock::time_point lastFlush_{};
 };
 
 }  // namespace engine

@@ -1,7 +1,10 @@
 #include "platform/storage/JsonRecord.h"
 
+#include <fmt/format.h>
+
 #include <charconv>
 #include <cmath>
+#include <string>
 
 #include "platform/core/Log.h"
 
@@ -10,20 +13,33 @@ namespace engine {
 void JsonRecord::AppendFloat(std::string& out, float value) {
   if (!std::isfinite(value)) return void(out.append("null"));
   if (value == 0.0f) return void(out.append(std::signbit(value) ? "-0.0" : "0.0"));
-  // The shortest digits that read back as the same float, as d.ddde±x.
-  char text[32];
-  const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific).ptr;
-  const char* p = text;
+  // The shortest digits that read back as the same float ({fmt} gives them in either layout; not every
+  // standard library has floating-point to_chars), and the power of ten of the first one.
+  const std::string text = fmt::format("{}", value);
+  const char* p = text.data();
+  const char* const end = p + text.size();
   if (*p == '-') {
     out.push_back('-');
     ++p;
   }
   char digits[16];
-  int k = 0;
-  for (; p != end && *p != 'e'; ++p)
-    if (*p != '.') digits[k++] = *p;
+  int k = 0, before = 0, zeros = 0;
+  bool point = false;
+  for (; p != end && *p != 'e'; ++p) {
+    if (*p == '.') {
+      point = true;
+    } else if (k == 0 && *p == '0') {
+      ++zeros;
+      if (!point) --zeros;  // a zero before the point leads nothing: "0.001"
+    } else {
+      digits[k++] = *p;
+      if (!point) ++before;
+    }
+  }
+  while (k > 1 && digits[k - 1] == '0') --k;
   int exponent = 0;
-  std::from_chars(p + 1 + (p[1] == '+'), end, exponent);
+  if (p != end) std::from_chars(p + 1 + (p[1] == '+'), end, exponent);
+  exponent += before > 0 ? before - 1 : -(zeros + 1);
   // The point's place after the digits, and the layout the library chooses from it: plain digits for
   // points up to 15 places out, a leading "0." down to four zeros, else an exponent of two digits or more.
   const int n = exponent + 1;

@@ -20,6 +20,7 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/core/Background.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/storage/SafeFile.h"
@@ -174,7 +175,7 @@ struct PreferenceStore::Db {
           "preparing the write");
     Check(sqlite3_prepare_v3(conn, "ROLLBACK", -1, SQLITE_PREPARE_PERSISTENT, &rollback, nullptr),
           "preparing the write");
-    worker = std::thread([this] { Work(); });
+    if (Background::Threads()) worker = std::thread([this] { Work(); });
   }
 
   void Connect() {
@@ -273,7 +274,12 @@ struct PreferenceStore::Db {
   static int OnCommit(void* self, sqlite3*, const char*, int pages) {
     auto& db = *static_cast<Db*>(self);
     db.journalPages = pages;
-    if (pages >= kCheckpointPages) {
+    if (pages >= kCheckpointPages && !db.worker.joinable()) {
+      // No worker to fold the journal: this commit does it, passively, as SQLite's own would.
+      if (sqlite3_wal_checkpoint_v2(db.conn, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) !=
+          SQLITE_OK)
+        db.workerError = sqlite3_errcode(db.conn);
+    } else if (pages >= kCheckpointPages) {
       bool asleep;
       {
         std::lock_guard lock(db.mutex);

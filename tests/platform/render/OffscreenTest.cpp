@@ -20,6 +20,7 @@
 #include "platform/render/Screen.h"
 #include "platform/render/SkeletonRenderer.h"
 #include "platform/render/SpriteAtlas.h"
+#include "platform/render/SpritePicture.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextRenderer.h"
 #include "platform/skeleton/SkeletonAnimation.h"
@@ -411,7 +412,7 @@ TEST(SpriteAtlasTest, TheOutlineHoldsEveryVisiblePixelAndRoundArtFillsLess) {
     const int w = s.textureWidth, h = s.textureHeight;
     std::vector<std::uint32_t> pixels;
     std::string error;
-    ASSERT_TRUE(engine::SpriteAtlas::RenderSvgFile(s.file, w, h, pixels, error)) << error;
+    ASSERT_TRUE(engine::SpritePicture::Make(s.file, w, h, pixels, error)) << error;
     if (s.hullCorners == 0) continue;  // the whole rectangle
     engine::ConvexPolygon outline;
     for (int i = 0; i < s.hullCorners; ++i)

@@ -1,0 +1,7 @@
+#include "platform/core/ScriptHook.h"
+
+namespace engine {
+
+void ScriptHook::Expose(std::string_view, std::function<std::string()>) {}
+
+}  // namespace engine
