@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 ARGS ?=
 
-.PHONY: play test build deps bench clean sanitize clang-test format format-check scene-format install package
+.PHONY: play test build deps bench clean sanitize clang-test format format-check scene-format install package web web-test
 
 deps:
 	@scripts/install-deps
@@ -52,6 +52,17 @@ sanitize:
 clang-test:
 	$(MAKE) test BUILD=build-clang CMAKE_FLAGS="-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DZAMBORRA_BENCH=OFF $(CMAKE_FLAGS)"
 
+# The browser page in $(WEB): index.html, zamborra.js, .wasm and .data. Its art is rasterised by the
+# desktop build's renderer, so that is built first; the libraries come from scripts/web-deps.
+WEB ?= build-web
+web: $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target zamborra-art-export audio_clips
+	scripts/web-bundle $(BUILD) $(WEB)/bundle
+	prefix=$$(scripts/web-deps | tail -1) && export NODE_PATH=/usr/share/nodejs && \
+	  emcmake cmake -S . -B $(WEB) -DCMAKE_BUILD_TYPE=Release -DCMAKE_FIND_ROOT_PATH=$$prefix \
+	    -DZAMBORRA_WEB_BUNDLE=$(CURDIR)/$(WEB)/bundle && \
+	  cmake --build $(WEB) -j $(JOBS) --target zamborra
+
 format:
 	git ls-files -z -- '*.cpp' '*.h' '*.hpp' '*.cc' | xargs -0 clang-format -i
 
@@ -59,4 +70,4 @@ format-check:
 	@scripts/check-format
 
 clean:
-	rm -rf build build-asan build-clang
+	rm -rf build build-asan build-clang build-web

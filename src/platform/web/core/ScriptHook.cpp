@@ -1,0 +1,32 @@
+#include "platform/core/ScriptHook.h"
+
+#include <emscripten.h>
+
+#include <map>
+#include <string>
+
+namespace engine {
+
+namespace {
+
+std::map<std::string, std::function<std::string()>, std::less<>>& Hooks() {
+  static std::map<std::string, std::function<std::string()>, std::less<>> hooks;
+  return hooks;
+}
+
+}  // namespace
+
+void ScriptHook::Expose(std::string_view name, std::function<std::string()> answer) {
+  Hooks().insert_or_assign(std::string(name), std::move(answer));
+}
+
+}  // namespace engine
+
+// The page's Module.ccall('zamborra_ask', 'string', ['string'], [name]); empty for an unknown name.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* zamborra_ask(const char* name) {
+  static std::string answer;
+  auto& hooks = engine::Hooks();
+  auto it = hooks.find(std::string_view(name ? name : ""));
+  answer = it == hooks.end() ? std::string() : it->second();
+  return answer.c_str();
+}
