@@ -142,8 +142,9 @@ void Substitute(json& node, const json& with, const std::string& where,
   if (at > 0) node = out + text.substr(at);
 }
 
-// Lays `over` onto `base`: components match by type, children by name, other keys are replaced.
-void Merge(json& base, const json& over) {
+// Lays `over` onto `base`: components match by type (`typeOf` knows a styled one's), children by name,
+// other keys are replaced.
+void Merge(json& base, const json& over, const std::function<json(const json&)>& typeOf) {
   for (auto it = over.begin(); it != over.end(); ++it) {
     const bool components = it.key() == "components";
     if (!(components || it.key() == "children") || !it->is_array() || !base[it.key()].is_array()) {
@@ -156,13 +157,15 @@ void Merge(json& base, const json& over) {
     for (const json& item : *it) {
       bool merged = false;
       for (std::size_t i = 0; i < list.size() && !merged && item.is_object(); ++i) {
-        if (taken[i] || !list[i].is_object() || !item.contains(id) || list[i].value(id, json()) != item[id])
-          continue;
+        if (taken[i] || !list[i].is_object()) continue;
+        const json mine = components ? typeOf(list[i]) : list[i].value(id, json());
+        const json theirs = components ? typeOf(item) : item.value(id, json());
+        if (theirs.is_null() || mine != theirs) continue;
         taken[i] = merged = true;
         if (components)
           for (auto f = item.begin(); f != item.end(); ++f) list[i][f.key()] = *f;
         else
-          Merge(list[i], item);
+          Merge(list[i], item, typeOf);
       }
       if (!merged) list.push_back(item);
     }
@@ -288,16 +291,17 @@ std::shared_ptr<const json> SceneLoader::Visible(const std::shared_ptr<const jso
   return all;
 }
 
-std::unique_ptr<json> SceneLoader::Styled(const json& component, const std::string& where) const {
+std::unique_ptr<json> SceneLoader::Styled(const json& component, const std::string& here) const {
   auto named = component.find("style");
   if (named == component.end()) return nullptr;
+  const bool typed = component.contains("type") && component["type"].is_string();
+  const std::string where = typed ? here + ", component " + component["type"].get<std::string>() : here;
   if (!named->is_string()) throw SceneError(where + ": \"style\" needs a style name");
   const std::string name = named->get<std::string>();
   const json* style = FindStyle(name);
   if (!style) throw SceneError(where + ": no style named \"" + name + "\"");
   if (!style->is_object()) throw SceneError(where + ": the style \"" + name + "\" must be an object");
-  const std::string& type = component["type"].get_ref<const std::string&>();
-  if (style->contains("type") && (*style)["type"] != type)
+  if (typed && style->contains("type") && (*style)["type"] != component["type"])
     throw SceneError(
         fmt::format("{}: the style \"{}\" is for {} components", where, name, (*style)["type"].dump()));
   auto fields = std::make_unique<json>(*style);
@@ -332,7 +336,13 @@ json SceneLoader::Expand(const json& instance, const std::string& where) {
     Substitute(made, with, at, [&](std::size_t bytes) { Charge(bytes, at); });
     node.erase("template");
     node.erase("with");
-    Merge(made, node);
+    Merge(made, node, [&](const json& component) {
+      if (component.contains("type")) return component["type"];
+      const json* style = component.contains("style") && component["style"].is_string()
+                              ? FindStyle(component["style"].get<std::string>())
+                              : nullptr;
+      return style && style->is_object() ? style->value("type", json()) : json();
+    });
     node = std::move(made);
   }
   return node;
@@ -414,16 +424,18 @@ SceneObject& SceneLoader::BuildNode(const json& node, SceneObject* parent, const
   });
   if (node.contains("components")) {
     if (!node["components"].is_array()) throw SceneError(here + ": \"components\" must be a list");
-    for (const auto& cj : node["components"]) {
-      if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
-        throw SceneError(here + ": every component needs a \"type\"");
+    for (const auto& authored : node["components"]) {
+      if (!authored.is_object()) throw SceneError(here + ": every component needs a \"type\"");
+      const auto styled = Styled(authored, here);
+      const json& cj = styled ? *styled : authored;
+      if (!cj.contains("type") || !cj["type"].is_string())
+        throw SceneError(here + ": every component needs a \"type\" (its own or its style's)");
       const std::string type = cj["type"].get<std::string>();
       const auto* factory = registry_.Find(type);
       if (!factory) throw SceneError(here + ": unknown component type \"" + type + "\"");
       Component& c = (*factory)(obj);
       const std::string component = here + ", component " + type;
-      const auto styled = Styled(cj, component);
-      Fields fields(styled ? *styled : cj, *this, component);
+      Fields fields(cj, *this, component);
       try {
         c.Deserialize(fields);
       } catch (const json::exception& e) {

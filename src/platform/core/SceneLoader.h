@@ -37,7 +37,9 @@ namespace engine {
 //   "styles": { "Outlined": {"type": "Text", "outline": true, "outlineColor": "#1B1340"},
 //               "Fill": {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1]} },
 //   ... "components": [{"type": "Text", "style": "Outlined", "text": "PLAY"}]
-// A style with a "type" serves only components of that type. Styles are scoped as templates are (the
+// A style with a "type" serves only components of that type, and a component that names no type
+// takes its style's: {"style": "Fill"} is a stretched RectTransform (an override in a template
+// instance finds it by that type too). Styles are scoped as templates are (the
 // file's, and an object's own for its subtree, inner ones first). A template object (a component's
 // field) keeps the templates and styles seen where it was read. An unknown style is a SceneError naming the
 // file, the object and the style.
@@ -69,8 +71,9 @@ class SceneLoader {
   // The templates or styles seen here, inner scopes over outer, for a template object read here.
   static std::shared_ptr<const nlohmann::json> Visible(const std::shared_ptr<const nlohmann::json>& file,
                                                        const std::vector<const nlohmann::json*>& scopes);
-  // The component's fields over those of the style it names; nullptr when it names none.
-  std::unique_ptr<nlohmann::json> Styled(const nlohmann::json& component, const std::string& where) const;
+  // The component's fields over those of the style it names; nullptr when it names none. `here` names
+  // the object for messages.
+  std::unique_ptr<nlohmann::json> Styled(const nlohmann::json& component, const std::string& here) const;
   void ResolveAll();
   void Defer(std::string path, std::string where, const char* key, std::function<bool(SceneObject*)> set);
 

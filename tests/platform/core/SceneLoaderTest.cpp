@@ -220,12 +220,12 @@ TEST_F(SceneLoaderTest, ObjectsMadeFromTemplatesTakeParametersOverridesAndTheirO
 
 TEST_F(SceneLoaderTest, ComponentsTakeTheirStyleUnderTheirOwnFieldsInnerStylesFirst) {
   auto scene = Load(R"({
-    "styles": {"Fast": {"type": "Holder", "speed": 7, "tint": "#FF0000"}, "Aimed": {"spawn": [1, 2]}},
+    "styles": {"Fast": {"type": "Holder", "speed": 7, "tint": "#FF0000"}, "Aimed": {"type": "Holder", "spawn": [1, 2]}},
     "objects": [
       {"name": "A", "components": [{"type": "Holder", "style": "Fast", "tint": "#00FF00", "bullet": {
         "name": "Shot", "components": [{"type": "Holder", "style": "Fast"}]}}]},
       {"name": "Menu", "styles": {"Fast": {"speed": 9}}, "templates": {"Row": {"name": "Row",
-        "components": [{"type": "Holder", "style": "Aimed", "other": "./Label"}], "children": [{"name": "Label"}]}},
+        "components": [{"style": "Aimed", "other": "./Label"}], "children": [{"name": "Label"}]}},
         "children": [{"name": "B", "components": [{"type": "Holder", "style": "Fast", "bullet": {
           "name": "Shot", "components": [{"type": "Holder", "style": "Fast"}]}}]},
           {"name": "R", "template": "Row", "components": [{"type": "Holder", "spawn": [3, 4], "bullet": "Row"}]}]}]})");
@@ -235,7 +235,9 @@ TEST_F(SceneLoaderTest, ComponentsTakeTheirStyleUnderTheirOwnFieldsInnerStylesFi
   auto* b = scene->Find("Menu/B")->GetComponent<Holder>();
   EXPECT_EQ(b->speed, 9.0f) << "the object's own style hides the file's";
   EXPECT_EQ(b->tint, Color{}) << "an inner style replaces the outer one whole";
+  // A component without a type takes its style's, and an instance's override finds it by that type.
   EXPECT_EQ(scene->Find("Menu/R")->GetComponent<Holder>()->spawn, Vector2(3, 4));
+  EXPECT_EQ(scene->Find("Menu/R")->Components().size(), 1u);
   EXPECT_EQ(scene->Find("Menu/R")->GetComponent<Holder>()->other, scene->Find("Menu/R/Label"));
   // A template object keeps the styles seen where it was read.
   EXPECT_EQ(scene->Instantiate(a->bulletTemplate).GetComponent<Holder>()->speed, 7.0f);
@@ -255,6 +257,8 @@ TEST_F(SceneLoaderTest, ComponentsTakeTheirStyleUnderTheirOwnFieldsInnerStylesFi
        "test.json: object \"A\", component Holder: the style \"T\" is for \"Needy\" components"},
       {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "style": 3}]}]})",
        "\"style\" needs a style name"},
+      {R"({"styles": {"T": {"speed": 2}}, "objects": [{"name": "A", "components": [{"style": "T"}]}]})",
+       "test.json: object \"A\": every component needs a \"type\" (its own or its style's)"},
       {R"({"styles": {"T": 1}, "objects": [{"name": "A", "components": [{"type": "Holder", "style": "T"}]}]})",
        "the style \"T\" must be an object"},
       {R"({"styles": [], "objects": []})", "test.json: \"styles\" must be an object"},
