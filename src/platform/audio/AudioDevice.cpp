@@ -24,10 +24,13 @@ constexpr std::size_t kOneShotSources = 8;
 
 }  // namespace
 
-AudioDevice::AudioDevice(Engine& engine) : engine_(engine), clipFolder_(DefaultClipFolder()) {
-  if (engine.options().headless) {
+AudioDevice::AudioDevice(Engine& engine) : engine_(engine), clipFolder_(DefaultClipFolder()) {}
+
+void AudioDevice::Start() {
+  started_ = true;
+  if (engine_.options().headless) {
     Log::Info("Audio: headless run, playing silent");
-  } else if (engine.options().silent) {
+  } else if (engine_.options().silent) {
     Log::Info("Audio: muted, playing silent");
   } else {
     Open();
@@ -48,7 +51,9 @@ AudioDevice::~AudioDevice() {
 }
 
 AudioDevice& AudioDevice::Of(Engine& engine) {
-  return engine.Extension<AudioDevice>();
+  AudioDevice& device = engine.Installed<AudioDevice>();
+  if (!device.started_) device.Start();
+  return device;
 }
 
 fs::path AudioDevice::DefaultClipFolder() {

@@ -48,8 +48,6 @@ class AudioDevice final : public Extension {
 
   static AudioDevice& Of(Engine& engine);
 
-  // Devices opened after this call stay silent (true) or may open the output again (false).
-
   bool Silent() const { return context_ == nullptr; }
   const std::string& DeviceName() const { return deviceName_; }
   const Output& output() const { return output_; }
@@ -74,11 +72,13 @@ class AudioDevice final : public Extension {
   void PlayOneShot(const AudioClip& clip, float gain, float pitch);
 
  private:
+  void Start();  // opens the output unless the engine is headless or silent
   void Open();
   void Upload(AudioClip& clip);
   void MeasureOutput();
 
   Engine& engine_;
+  bool started_ = false;
   ALCdevice_struct* device_ = nullptr;
   ALCcontext_struct* context_ = nullptr;
   std::string deviceName_;

@@ -1,8 +1,15 @@
 #include "platform/core/Engine.h"
 
+#include <cxxabi.h>
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
 
 #include "platform/core/Log.h"
+#include "platform/core/Systems.h"
 
 namespace engine {
 
@@ -10,6 +17,16 @@ Engine::Engine(EngineOptions options) : options_(options), random_(options.seed)
   time_.fixedDeltaTime = options.fixedStep;
   systems_.reserve(16);
   systemsSnapshot_.reserve(16);
+  InstallSystems(*this);
+}
+
+void Engine::MissingSystem(const char* type, bool twice) {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type, nullptr, nullptr, &status),
+                                              std::free);
+  const char* shown = status == 0 && name ? name.get() : type;
+  throw std::logic_error(twice ? fmt::format("engine: system {} installed twice", shown)
+                               : fmt::format("engine: no system {}; InstallSystems makes them all", shown));
 }
 
 Engine::~Engine() {

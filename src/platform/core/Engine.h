@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/Clock.h"
@@ -65,9 +66,23 @@ class Engine {
   void RequestQuit() { quitRequested_ = true; }
   bool QuitRequested() const { return quitRequested_; }
 
+  // Something the game keeps once per engine, made on first use (its paths, settings, clock).
   template <typename T>
   T& Extension() {
     return extensions_.Get<T>(*this);
+  }
+  // A system the engine made at its construction (Systems.cpp lists them); asking for one it did not
+  // make is a programming error, never a silent creation.
+  template <typename T>
+  T& Installed() {
+    if (T* found = extensions_.Find<T>()) return *found;
+    MissingSystem(typeid(T).name());
+  }
+  // For the set-up only: makes system T, in the order of the calls.
+  template <typename T>
+  T& Install() {
+    if (extensions_.Find<T>() != nullptr) MissingSystem(typeid(T).name(), true);
+    return extensions_.Add<T>(*this);
   }
   template <typename T>
   T* FindExtension() const {
@@ -75,6 +90,7 @@ class Engine {
   }
 
  private:
+  [[noreturn]] static void MissingSystem(const char* type, bool twice = false);
   template <typename Fn>
   void ForSystems(Fn fn);
   void ApplyPendingLoad();

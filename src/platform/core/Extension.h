@@ -19,6 +19,11 @@ class Extensions {
   template <typename T>
   T& Get(Owner& owner) {
     if (T* found = Find<T>()) return *found;
+    return Add<T>(owner);
+  }
+  // Makes one; the caller knows there is none yet.
+  template <typename T>
+  T& Add(Owner& owner) {
     auto made = std::make_unique<T>(owner);
     T& ref = *made;
     items_.push_back({&typeid(T), std::move(made)});

@@ -47,7 +47,7 @@ std::string ReadSection(const nlohmann::json& j, const char* section, Parse pars
 }  // namespace
 
 ControlBindings& ControlBindings::Of(Engine& engine) {
-  return engine.Extension<ControlBindings>();
+  return engine.Installed<ControlBindings>();
 }
 
 const char* ControlBindings::Name(Control c) {

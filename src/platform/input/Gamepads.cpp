@@ -35,7 +35,7 @@ void Gamepads::CloseAll() {
 }
 
 Gamepads& Gamepads::Of(Engine& engine) {
-  return engine.Extension<Gamepads>();
+  return engine.Installed<Gamepads>();
 }
 
 std::optional<PadButton> Gamepads::FromName(std::string_view name) {

@@ -24,7 +24,7 @@ Keyboard::~Keyboard() {
 }
 
 Keyboard& Keyboard::Of(Engine& engine) {
-  return engine.Extension<Keyboard>();
+  return engine.Installed<Keyboard>();
 }
 
 std::optional<Key> Keyboard::FromName(std::string_view name) {

@@ -15,7 +15,7 @@ Pointer::~Pointer() {
 }
 
 Pointer& Pointer::Of(Engine& engine) {
-  return engine.Extension<Pointer>();
+  return engine.Installed<Pointer>();
 }
 
 void Pointer::SetScreenSize(float width, float height) {

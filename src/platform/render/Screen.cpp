@@ -6,7 +6,7 @@
 namespace engine {
 
 Screen& Screen::Of(Engine& engine) {
-  return engine.Extension<Screen>();
+  return engine.Installed<Screen>();
 }
 
 bool Screen::Capture(const std::filesystem::path& file) const {

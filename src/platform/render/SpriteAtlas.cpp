@@ -89,7 +89,7 @@ SpriteAtlas::~SpriteAtlas() {
 }
 
 SpriteAtlas& SpriteAtlas::Of(Engine& engine) {
-  return engine.Extension<SpriteAtlas>();
+  return engine.Installed<SpriteAtlas>();
 }
 
 void SpriteAtlas::Load(const std::filesystem::path& spritesJson) {

@@ -97,7 +97,7 @@ TextRenderer::~TextRenderer() {
 }
 
 TextRenderer& TextRenderer::Of(Engine& engine) {
-  return engine.Extension<TextRenderer>();
+  return engine.Installed<TextRenderer>();
 }
 
 void TextRenderer::Attach(SDL_Renderer* renderer) {

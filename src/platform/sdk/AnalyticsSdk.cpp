@@ -66,7 +66,7 @@ AnalyticsSdk::~AnalyticsSdk() {
 }
 
 AnalyticsSdk& AnalyticsSdk::Of(Engine& engine) {
-  return engine.Extension<AnalyticsSdk>();
+  return engine.Installed<AnalyticsSdk>();
 }
 
 void AnalyticsSdk::Open(const std::filesystem::path& queueFile, const std::filesystem::path& exportFile) {

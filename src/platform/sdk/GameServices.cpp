@@ -43,7 +43,7 @@ GameServices::~GameServices() {
 }
 
 GameServices& GameServices::Of(Engine& engine) {
-  return engine.Extension<GameServices>();
+  return engine.Installed<GameServices>();
 }
 
 void GameServices::Open(const std::filesystem::path& file) {

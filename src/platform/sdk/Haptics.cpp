@@ -38,7 +38,7 @@ Haptics::~Haptics() {
 }
 
 Haptics& Haptics::Of(Engine& engine) {
-  return engine.Extension<Haptics>();
+  return engine.Installed<Haptics>();
 }
 
 void Haptics::Initialize() {

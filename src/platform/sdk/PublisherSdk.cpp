@@ -30,7 +30,7 @@ PublisherSdk::~PublisherSdk() {
 }
 
 PublisherSdk& PublisherSdk::Of(Engine& engine) {
-  return engine.Extension<PublisherSdk>();
+  return engine.Installed<PublisherSdk>();
 }
 
 bool PublisherSdk::Playing() const {

@@ -23,7 +23,7 @@ ShareSheet::~ShareSheet() {
 }
 
 ShareSheet& ShareSheet::Of(Engine& engine) {
-  return engine.Extension<ShareSheet>();
+  return engine.Installed<ShareSheet>();
 }
 
 std::optional<std::pair<int, int>> ShareSheet::PngSize(const std::filesystem::path& file) {

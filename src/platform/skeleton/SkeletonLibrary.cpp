@@ -8,7 +8,7 @@ namespace engine {
 SkeletonLibrary::SkeletonLibrary(Engine&) : root_("assets") {}
 
 SkeletonLibrary& SkeletonLibrary::Of(Engine& engine) {
-  return engine.Extension<SkeletonLibrary>();
+  return engine.Installed<SkeletonLibrary>();
 }
 
 void SkeletonLibrary::SetAssetRoot(std::filesystem::path root) {

@@ -397,7 +397,7 @@ PreferenceStore::PreferenceStore(Engine&) {}
 PreferenceStore::~PreferenceStore() = default;
 
 PreferenceStore& PreferenceStore::Of(Engine& engine) {
-  return engine.Extension<PreferenceStore>();
+  return engine.Installed<PreferenceStore>();
 }
 
 void PreferenceStore::Open(const fs::path& file) {

@@ -51,7 +51,7 @@ Tweens::~Tweens() {
 }
 
 Tweens& Tweens::Of(Engine& engine) {
-  return engine.Extension<Tweens>();
+  return engine.Installed<Tweens>();
 }
 
 void Tweens::Animate(Engine& engine) {

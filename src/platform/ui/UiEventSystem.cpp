@@ -47,7 +47,7 @@ UiEventSystem::~UiEventSystem() {
 }
 
 UiEventSystem& UiEventSystem::Of(Engine& engine) {
-  return engine.Extension<UiEventSystem>();
+  return engine.Installed<UiEventSystem>();
 }
 
 SceneObject* UiEventSystem::PressedObject() const {
