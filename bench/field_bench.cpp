@@ -9,7 +9,10 @@
 //                  crowded frame is (ten times the bullets should cost at most ten times as much).
 //   CrowdedFloor:  60 small balls piled on the floor.
 //   HeadlessGame:  the whole game played by the built-in player, frames per second, against a bare
-//                  Box2D world holding copies of the game's bodies stepped as often (the anchor).
+//                  Box2D world holding copies of the game's bodies stepped as often (the anchor),
+//                  frame by frame: the game's frame alone, the frame with the player's thinking
+//                  (which the program does outside the frame), and the whole headless program
+//                  (`zamborra --headless --autoplay`, start-up and exit included) for as many frames.
 //   MinuteOfPlay:  a minute of the built-in player's play drawn every frame (in a window when there is
 //                  a display, else offscreen), from the frame that hands over from the start-up scene:
 //                  the longest frame against the median (each frame's own work, unpaced; which frame
@@ -19,10 +22,12 @@
 //                  chosen in, and the frames until its picture shows.
 
 #include <benchmark/benchmark.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -241,33 +246,74 @@ void CrowdedFloor(benchmark::State& state) {
 }
 BENCHMARK(CrowdedFloor)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
+// Seconds that `zamborra --headless --autoplay --frames N` takes from its start to its exit, on a
+// fresh data folder; negative when it fails.
+double HeadlessProgramSeconds(long long frames) {
+  const auto data =
+      std::filesystem::temp_directory_path() / ("zamborra-headless-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(data);
+  const std::string dir = data.string(), count = std::to_string(frames);
+  const auto t0 = Clock::now();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (std::FILE* quiet = std::freopen("/dev/null", "w", stdout)) (void)quiet;
+    ::execl(ZAMBORRA_BINARY, ZAMBORRA_BINARY, "--headless", "--autoplay", "--frames", count.c_str(),
+            "--data-dir", dir.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+  std::filesystem::remove_all(data);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
+}
+
 void HeadlessGame(benchmark::State& state) {
   Game game;
   AutoPlayer player(game.engine());
   player.SetOn(true);
   auto& physics = engine::PhysicsWorld::Of(*game.engine().scene());
-  const std::int64_t stepsBefore = physics.StepCount();
-  long long frames = 0;
-  const auto t0 = Clock::now();
-  for (auto _ : state) {
-    player.BeforeFrame();
-    game.engine().Advance(1);
-    ++frames;
-  }
-  const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
-  const std::int64_t steps = physics.StepCount() - stepsBefore;
-  // The anchor: the bodies as they are now, stepped as many times as the game stepped.
+  const float step = game.engine().time().fixedDeltaTime;
+  // The anchor follows the game's bodies: copied anew every second of play, and stepped right after
+  // each game frame as many times as that frame stepped the game's world.
   std::unique_ptr<b2World> bare = CopyWorld(physics);
-  const auto b0 = Clock::now();
-  for (std::int64_t i = 0; i < steps; ++i) bare->Step(game.engine().time().fixedDeltaTime, 8, 3);
-  const double bareSeconds = std::chrono::duration<double>(Clock::now() - b0).count();
-  const double fps = static_cast<double>(frames) / seconds;
-  const double bareFps = bareSeconds > 0 ? static_cast<double>(frames) / bareSeconds : 0;
-  state.counters["frames_per_second"] = fps;
+  double playerSeconds = 0, frameSeconds = 0, bareSeconds = 0;
+  long long frames = 0;
+  for (auto _ : state) {
+    const std::int64_t stepsBefore = physics.StepCount();
+    const auto t0 = Clock::now();
+    player.BeforeFrame();
+    const auto t1 = Clock::now();
+    game.engine().Advance(1);
+    const auto t2 = Clock::now();
+    for (std::int64_t i = physics.StepCount() - stepsBefore; i > 0; --i) bare->Step(step, 8, 3);
+    const auto t3 = Clock::now();
+    playerSeconds += std::chrono::duration<double>(t1 - t0).count();
+    frameSeconds += std::chrono::duration<double>(t2 - t1).count();
+    bareSeconds += std::chrono::duration<double>(t3 - t2).count();
+    if (++frames % 60 == 0) {
+      state.PauseTiming();
+      bare = CopyWorld(physics);
+      state.ResumeTiming();
+    }
+  }
+  const double programSeconds = HeadlessProgramSeconds(frames);
+  const auto perSecond = [frames](double seconds) {
+    return seconds > 0 ? static_cast<double>(frames) / seconds : 0;
+  };
+  const double bareFps = perSecond(bareSeconds), frameFps = perSecond(frameSeconds);
+  const double playedFps = perSecond(frameSeconds + playerSeconds), programFps = perSecond(programSeconds);
+  const auto slower = [bareFps](double fps) { return fps > 0 ? bareFps / fps : 0; };
   state.counters["bare_box2d_fps"] = bareFps;
-  state.counters["times_slower"] = fps > 0 ? bareFps / fps : 0;
+  state.counters["frame_fps"] = frameFps;
+  state.counters["frame_times_slower"] = slower(frameFps);
+  state.counters["with_player_fps"] = playedFps;
+  state.counters["with_player_times_slower"] = slower(playedFps);
+  state.counters["program_fps"] = programFps;
+  state.counters["program_times_slower"] = slower(programFps);
   state.counters["bodies"] = static_cast<double>(physics.World().GetBodyCount());
   state.counters["level"] = LevelManager::Instance ? LevelManager::Instance->currLvlIndex : -1;
+  if (programSeconds < 0) state.SkipWithError("zamborra --headless --autoplay failed");
 }
 BENCHMARK(HeadlessGame)->Iterations(20000)->Unit(benchmark::kMicrosecond);
 

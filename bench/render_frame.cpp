@@ -6,7 +6,9 @@
 // frame, the bare floor: the frame's recorded quads replayed from one white texture with the same
 // blending, nothing else (a sprite the game fills only the outline of is replayed as that outline). It
 // prints both medians, their ratio and the screens of pixels filled.
-// BM_CrowdAgainstBare/W/B/S does the same with B balls and S bullets (50 balls; 3,000 bullets).
+// BM_CrowdAgainstBare/W/B/S does the same with B balls and S bullets (50 balls; 3,000 bullets); those
+// balls are lighter than any in play. BM_RealBallsAgainstBare/W has 50 balls of the sizes the level
+// list lets in (each size as often as the levels allow it), drawn as the game's ball is.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -16,11 +18,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "field/Target.h"
+#include "game/TargetSize.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
@@ -79,8 +84,37 @@ class Hud final : public engine::Component, public engine::Drawable {
   void OnDisable() override { UnregisterDrawable(); }
 };
 
+// The game's ball: its glow is this many times its size.
+constexpr float kGlowPerBall = 1.7f;
+
+// `count` ball sizes in the proportions the level list allows them: every size a level lets in
+// counts once for that level, the balls take the sizes in that mix.
+std::vector<float> RealBallSizes(int count) {
+  std::ifstream in(std::filesystem::path(ZAMBORRA_ASSETS) / "levels.json");
+  const nlohmann::json levels = nlohmann::json::parse(in);
+  const std::pair<const char*, zamborra::TargetSize> sizes[] = {
+      {"Small", zamborra::TargetSize::Small},
+      {"Medium", zamborra::TargetSize::Medium},
+      {"Large", zamborra::TargetSize::Large},
+      {"ExtraLarge", zamborra::TargetSize::ExtraLarge}};
+  std::vector<float> mix;
+  for (const auto& level : levels)
+    for (const auto& [name, size] : sizes) {
+      const auto excluded = level.value("toExclude", nlohmann::json::array());
+      if (std::find(excluded.begin(), excluded.end(), name) == excluded.end())
+        mix.push_back(zamborra::Target::ValuesFor(size).ballScale);
+    }
+  std::vector<float> out;
+  for (int i = 0; i < count; ++i)
+    out.push_back(mix[static_cast<std::size_t>(i) * mix.size() / static_cast<std::size_t>(count)]);
+  return out;
+}
+
 struct Field {
-  explicit Field(bool headless, int width = 540, int ballCount = 15, int bulletCount = 100) {
+  // `ballSizes`: the balls' sizes (world units), one ball each; empty: `ballCount` light ones.
+  explicit Field(bool headless, int width = 540, int ballCount = 15, int bulletCount = 100,
+                 const std::vector<float>& ballSizes = {}) {
+    if (!ballSizes.empty()) ballCount = static_cast<int>(ballSizes.size());
     engine::Display::Options o;
     o.headless = headless;
     o.width = width;
@@ -101,14 +135,17 @@ struct Field {
     const engine::Color colours[] = {
         {1, 0.3f, 0.3f, 1}, {0.3f, 0.8f, 1, 1}, {1, 0.8f, 0.2f, 1}, {0.6f, 1, 0.4f, 1}};
     for (int i = 0; i < ballCount; ++i) {
-      const float s = 1.2f + 0.15f * static_cast<float>(i % 4);
+      const bool real = !ballSizes.empty();
+      const float s =
+          real ? ballSizes[static_cast<std::size_t>(i)] : 1.2f + 0.15f * static_cast<float>(i % 4);
       // Rows of 15 across the field, each lower than the last.
       ballX.push_back(-4.0f + 0.6f * static_cast<float>(i % 15) + 0.3f * static_cast<float>(i / 15));
       const Vector3 at{ballX.back(),
                        3.0f - 0.4f * static_cast<float>(i % 5) - 1.1f * static_cast<float>(i / 15), 0};
       auto& ball = scene->CreateObject("Ball");
       ball.transform().localPosition = at;
-      Child(ball, "ball_glow", {s * 1.5f, s * 1.5f}, colours[i % 4], 0);
+      const float glow = real ? kGlowPerBall : 1.5f;
+      Child(ball, "ball_glow", {s * glow, s * glow}, colours[i % 4], 0);
       Child(ball, "ball", {s, s}, colours[i % 4], 1);
       Child(ball, "ball_highlight", {s, s}, {1, 1, 1, 0.8f}, 2);
       balls.push_back(&ball.transform());
@@ -267,14 +304,15 @@ class BareReplay {
   std::array<int, 3 * engine::ConvexPolygon::kMaxCorners> fan_{};
 };
 
-void RunAgainstBare(benchmark::State& state, int width, int balls, int bullets) {
+void RunAgainstBare(benchmark::State& state, int width, int balls, int bullets,
+                    const std::vector<float>& ballSizes = {}) {
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
     state.SkipWithError("no display: run under xvfb-run -s \"-screen 0 1280x2048x24\"");
     return;
   }
   std::unique_ptr<Field> field;
   try {
-    field = std::make_unique<Field>(false, width, balls, bullets);
+    field = std::make_unique<Field>(false, width, balls, bullets, ballSizes);
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
     return;
@@ -309,6 +347,9 @@ void BM_CrowdAgainstBare(benchmark::State& state) {
   RunAgainstBare(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
                  static_cast<int>(state.range(2)));
 }
+void BM_RealBallsAgainstBare(benchmark::State& state) {
+  RunAgainstBare(state, static_cast<int>(state.range(0)), 50, 100, RealBallSizes(50));
+}
 
 BENCHMARK(BM_FrameOffscreen)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_FrameWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
@@ -324,6 +365,7 @@ BENCHMARK(BM_CrowdAgainstBare)
     ->Iterations(300)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK(BM_RealBallsAgainstBare)->Arg(540)->Iterations(300)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

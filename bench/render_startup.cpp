@@ -4,7 +4,8 @@
 // scene load, one frame drawn and presented, exit) and the bare program. Start-up is timed from before
 // the fork to the return of each program's first SDL_RenderPresent, marked the same way in both by a
 // preloaded library (support/PresentMark.cpp); the time to exit and the peak resident set (wait4) are
-// printed beside it. Run under `xvfb-run -s "-screen 0 1280x1024x24"`.
+// printed beside it. Both programs run under the same locale (the bench's own LC_ALL or LANG, else
+// C.UTF-8). Run under `xvfb-run -s "-screen 0 1280x1024x24"`.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -80,10 +81,13 @@ struct MarkedRun {
   double firstMs = -1;
 };
 
-MarkedRun SpawnToFirstFrame(const std::vector<std::string>& argv, const std::filesystem::path& mark) {
+MarkedRun SpawnToFirstFrame(const std::vector<std::string>& argv, const std::filesystem::path& mark,
+                            Environment env) {
   std::filesystem::remove(mark);
   MarkedRun m;
-  m.run = Spawn(argv, {{"LD_PRELOAD", PRESENT_MARK_LIBRARY}, {"PRESENT_MARK_FILE", mark.string()}});
+  env.emplace_back("LD_PRELOAD", PRESENT_MARK_LIBRARY);
+  env.emplace_back("PRESENT_MARK_FILE", mark.string());
+  m.run = Spawn(argv, env);
   std::ifstream in(mark);
   long long ns = 0;
   if (in >> ns)
@@ -93,6 +97,13 @@ MarkedRun SpawnToFirstFrame(const std::vector<std::string>& argv, const std::fil
   return m;
 }
 
+// The one locale both programs of a start-up row run under.
+std::string SharedLocale() {
+  for (const char* name : {"LC_ALL", "LANG"})
+    if (const char* value = std::getenv(name); value && *value) return value;
+  return "C.UTF-8";
+}
+
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v.empty() ? 0 : v[v.size() / 2];
@@ -100,27 +111,39 @@ double Median(std::vector<double> v) {
 
 // Cold (warm = 0): every game run starts on a fresh data folder, so nothing from an earlier run (saved
 // data, the art cache) helps it; warm (1): every run finds the folder an earlier run left. The files
-// themselves are in the page cache either way.
+// themselves are in the page cache either way, and so is the driver's shader cache, unless
+// empty_shader_cache = 1: then each run of either program starts on an empty one and compiles every
+// shader it uses.
 void BM_StartupAgainstBareWindow(benchmark::State& state) {
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
     state.SkipWithError("no display: run under xvfb-run -s \"-screen 0 1280x1024x24\"");
     return;
   }
   const bool warm = state.range(0) != 0;
+  const bool emptyShaderCache = state.range(1) != 0;
   const auto self = std::filesystem::canonical("/proc/self/exe").parent_path();
   const std::string bare = (self / "bench_render_bare_window").string();
   const std::string game = (self.parent_path() / "zamborra").string();
   const auto data = std::filesystem::temp_directory_path() / ("zamborra_startup_" + std::to_string(getpid()));
   const auto mark = data.string() + ".mark";
+  const auto shaders = data.string() + ".shaders";
+  Environment env = {{"LC_ALL", SharedLocale()}};
+  if (emptyShaderCache) env.emplace_back("MESA_SHADER_CACHE_DIR", shaders);
+  // Before each run: an empty shader cache when the row asks for one.
+  auto fresh = [&] {
+    if (emptyShaderCache) std::filesystem::remove_all(shaders);
+  };
   const std::vector<std::string> gameArgs = {game, "--frames", "1", "--data-dir", data.string()};
   std::filesystem::remove_all(data);
-  if (warm) Spawn(gameArgs);
+  if (warm) Spawn(gameArgs, env);
   std::vector<double> bareMs, gameMs, bareExitMs, gameExitMs, bareRss, gameRss;
   for (auto _ : state) {
     if (!warm) std::filesystem::remove_all(data);
     // Interleaved, so both see the same machine load.
-    const MarkedRun b = SpawnToFirstFrame({bare}, mark);
-    const MarkedRun g = SpawnToFirstFrame(gameArgs, mark);
+    fresh();
+    const MarkedRun b = SpawnToFirstFrame({bare}, mark, env);
+    fresh();
+    const MarkedRun g = SpawnToFirstFrame(gameArgs, mark, env);
     if (!b.run.ok || !g.run.ok || b.firstMs < 0 || g.firstMs < 0) {
       state.SkipWithError(!b.run.ok   ? "the bare window program failed"
                           : !g.run.ok ? "zamborra --frames 1 failed"
@@ -136,6 +159,8 @@ void BM_StartupAgainstBareWindow(benchmark::State& state) {
   }
   std::filesystem::remove_all(data);
   std::filesystem::remove(mark);
+  std::filesystem::remove_all(shaders);
+  state.SetLabel("LC_ALL=" + SharedLocale());
   state.counters["bare_ms"] = Median(bareMs);
   state.counters["game_ms"] = Median(gameMs);
   state.counters["ratio"] = Median(bareMs) > 0 ? Median(gameMs) / Median(bareMs) : 0;
@@ -228,9 +253,10 @@ void BM_ResidentAfterMinuteOfPlay(benchmark::State& state) {
 
 BENCHMARK(BM_ResidentWithAllArt)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StartupAgainstBareWindow)
-    ->ArgName("warm")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"warm", "empty_shader_cache"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
     ->Iterations(15)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
