@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/render/RenderFixture.h"
+#include "support/VirtualScreen.h"
 #include "support/ZamborraBinary.h"
 
 // The game in a real window (an X server of its own, the OpenGL renderer) draws what the headless
@@ -28,60 +29,11 @@ namespace {
 
 using render_test::Picture;
 
-// An X server on a virtual screen, for as long as the test program runs.
-class VirtualScreen {
- public:
-  static const std::optional<std::string>& Display() {
-    static VirtualScreen screen;
-    return screen.display_;
-  }
-  ~VirtualScreen() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGTERM);
-    ::waitpid(pid_, nullptr, 0);
-  }
-
- private:
-  VirtualScreen() {
-    std::string server;
-    const char* path = std::getenv("PATH");
-    for (std::string_view dirs = path ? path : ""; server.empty() && !dirs.empty();) {
-      const std::size_t colon = dirs.find(':');
-      const std::string candidate = std::string(dirs.substr(0, colon)) + "/Xvfb";
-      if (::access(candidate.c_str(), X_OK) == 0) server = candidate;
-      dirs = colon == std::string_view::npos ? std::string_view() : dirs.substr(colon + 1);
-    }
-    int ends[2];
-    if (server.empty() || ::pipe(ends) != 0) return;
-    std::string fd = std::to_string(ends[1]);
-    std::vector<std::string> args{server, "-displayfd",   fd,          "-screen",
-                                  "0",    "1280x2600x24", "-nolisten", "tcp"};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::prctl(PR_SET_PDEATHSIG, SIGTERM);  // gone with the tests, however they end
-      ::close(ends[0]);
-      const int null = ::open("/dev/null", O_RDWR);
-      ::dup2(null, 0);
-      ::dup2(null, 1);
-      ::dup2(null, 2);
-      ::execv(argv[0], argv.data());
-      ::_exit(127);
-    }
-    ::close(ends[1]);
-    // The server writes its display number once it takes connections.
-    std::string number;
-    char c = 0;
-    while (pid_ > 0 && ::read(ends[0], &c, 1) == 1 && c != '\n') number += c;
-    ::close(ends[0]);
-    if (!number.empty()) display_ = ":" + number;
-  }
-
-  pid_t pid_ = -1;
-  std::optional<std::string> display_;
-};
+// One X server on a virtual screen large enough for every size, for as long as the test program runs.
+const VirtualScreen& Screen() {
+  static VirtualScreen screen(1280, 2600);
+  return screen;
+}
 
 struct Shape {
   const char* name;
@@ -206,8 +158,8 @@ class WindowParityTest : public ::testing::TestWithParam<std::tuple<Shape, State
 TEST_P(WindowParityTest, TheWindowDrawsWhatTheHeadlessPictureShows) {
   const Shape& shape = std::get<0>(GetParam());
   const State& state = std::get<1>(GetParam());
-  const auto& display = VirtualScreen::Display();
-  if (!display) GTEST_SKIP() << "no Xvfb here";
+  const VirtualScreen& screen = Screen();
+  if (!screen.Available()) GTEST_SKIP() << "no Xvfb here";
   TempDir dir;
   auto args = [&](const std::string& name, const std::string& replay) {
     return std::vector<std::string>{"--seed",
@@ -230,7 +182,7 @@ TEST_P(WindowParityTest, TheWindowDrawsWhatTheHeadlessPictureShows) {
   auto probeArgs = args("probe", ReplayOf({"Probe", nullptr, 4.0, "", ""}, 0.0, true));
   probeArgs.push_back("--headless");
   auto probe = std::async(std::launch::async, [&] { return RunZamborra(probeArgs); });
-  std::vector<EnvSetting> env{{"DISPLAY", *display},
+  std::vector<EnvSetting> env{{"DISPLAY", screen.Name()},
                               {"WAYLAND_DISPLAY", std::nullopt},
                               {"SDL_VIDEODRIVER", std::nullopt},
                               {"SDL_RENDER_DRIVER", std::nullopt}};

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +21,7 @@ VirtualScreen::VirtualScreen(int width, int height) {
   const std::string fd = std::to_string(fds[1]);
   pid_ = ::fork();
   if (pid_ == 0) {
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);  // gone with the tests, however they end
     ::close(fds[0]);
     const int null = ::open("/dev/null", O_RDWR);
     if (null >= 0) {
