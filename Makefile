@@ -63,6 +63,13 @@ web: $(BUILD)/CMakeCache.txt
 	    -DZAMBORRA_WEB_BUNDLE=$(CURDIR)/$(WEB)/bundle && \
 	  cmake --build $(WEB) -j $(JOBS) --target zamborra
 
+# Plays the page in Debian's chromium on a phone's viewport (see web/test/run.mjs); its pictures go to
+# $(WEB)/shots. The native program draws the reference picture.
+web-test: web
+	cmake --build $(BUILD) -j $(JOBS) --target zamborra
+	cd web/test && npm ci --no-audit --no-fund --loglevel=error
+	node web/test/run.mjs $(WEB) $(BUILD)/zamborra $(WEB)/shots
+
 format:
 	git ls-files -z -- '*.cpp' '*.h' '*.hpp' '*.cc' | xargs -0 clang-format -i
 
