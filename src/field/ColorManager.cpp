@@ -1,6 +1,7 @@
 #include "field/ColorManager.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"

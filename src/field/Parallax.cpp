@@ -1,6 +1,7 @@
 #include "field/Parallax.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "field/Player.h"
 #include "platform/core/Fields.h"

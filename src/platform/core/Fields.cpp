@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/SceneLoader.h"
 
 namespace engine {
@@ -11,6 +13,42 @@ Fields::Fields(const nlohmann::json& values, SceneLoader& loader, std::string wh
 
 void Fields::Fail(const char* key, const std::string& what) const {
   throw SceneError(where_ + ", field \"" + key + "\": " + what);
+}
+
+bool Fields::Has(const char* key) const {
+  return values_.contains(key);
+}
+
+void Fields::Read(const char* key, const std::function<void(const nlohmann::json&)>& read) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return;
+  try {
+    read(*it);
+  } catch (const nlohmann::json::exception& e) {
+    Fail(key, e.what());
+  }
+}
+
+void Fields::Get(const char* key, bool& out) const {
+  Read(key, [&out](const nlohmann::json& j) { out = j.get<bool>(); });
+}
+void Fields::Get(const char* key, int& out) const {
+  Read(key, [&out](const nlohmann::json& j) { out = j.get<int>(); });
+}
+void Fields::Get(const char* key, float& out) const {
+  Read(key, [&out](const nlohmann::json& j) { out = FloatFromJson(j); });
+}
+void Fields::Get(const char* key, double& out) const {
+  Read(key, [&out](const nlohmann::json& j) { out = j.get<double>(); });
+}
+void Fields::Get(const char* key, std::string& out) const {
+  Read(key, [&out](const nlohmann::json& j) { out = j.get<std::string>(); });
+}
+void Fields::Get(const char* key, std::vector<std::string>& out) const {
+  Read(key, [&out](const nlohmann::json& j) { out = j.get<std::vector<std::string>>(); });
+}
+void Fields::Get(const char* key, std::vector<Color>& out) const {
+  Read(key, [&out](const nlohmann::json& j) { out = j.get<std::vector<Color>>(); });
 }
 
 void Fields::Require(const char* key) const {
@@ -73,6 +111,18 @@ void Fields::RefResolved(const char* key, std::function<bool(SceneObject*)> set)
   }
   if (!it->is_string()) Fail(key, "expected an object path");
   ResolvePath(it->get<std::string>(), key, std::move(set));
+}
+
+void Fields::RefsResolved(const char* key, const std::function<void(std::size_t)>& size,
+                          std::function<bool(std::size_t, SceneObject*)> set) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return;
+  if (!it->is_array()) Fail(key, "expected a list of object paths");
+  size(it->size());
+  for (std::size_t i = 0; i < it->size(); ++i) {
+    if (!(*it)[i].is_string()) Fail(key, "expected a list of object paths");
+    ResolvePath((*it)[i].get<std::string>(), key, [set, i](SceneObject* o) { return set(i, o); });
+  }
 }
 
 void Fields::ResolvePath(const std::string& path, const char* key,

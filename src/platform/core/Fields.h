@@ -1,7 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -21,20 +22,20 @@ class Fields {
   Fields(const nlohmann::json& values, SceneLoader& loader, std::string where);
 
   const nlohmann::json& Json() const { return values_; }
-  bool Has(const char* key) const { return values_.contains(key); }
+  bool Has(const char* key) const;
 
+  // The value of `key` in `out` (a float must fit a float).
+  void Get(const char* key, bool& out) const;
+  void Get(const char* key, int& out) const;
+  void Get(const char* key, float& out) const;
+  void Get(const char* key, double& out) const;
+  void Get(const char* key, std::string& out) const;
+  void Get(const char* key, std::vector<std::string>& out) const;
+  void Get(const char* key, std::vector<Color>& out) const;
+  // Any other type with a from_json of its own (vectors, colours, eases).
   template <typename T>
   void Get(const char* key, T& out) const {
-    auto it = values_.find(key);
-    if (it == values_.end()) return;
-    try {
-      if constexpr (std::is_same_v<T, float>)
-        out = FloatFromJson(*it);
-      else
-        out = it->template get<T>();
-    } catch (const nlohmann::json::exception& e) {
-      Fail(key, e.what());
-    }
+    Read(key, [&out](const nlohmann::json& value) { from_json(value, out); });
   }
 
   // Numbers that must lie within [lo, hi] (physics values: Box2D asserts on anything else).
@@ -55,21 +56,16 @@ class Fields {
   }
   template <typename C>
   void Refs(const char* key, std::vector<C*>& out) const {
-    auto it = values_.find(key);
-    if (it == values_.end()) return;
-    if (!it->is_array()) Fail(key, "expected a list of object paths");
-    out.assign(it->size(), nullptr);
-    for (std::size_t i = 0; i < it->size(); ++i) {
-      if (!(*it)[i].is_string()) Fail(key, "expected a list of object paths");
-      ResolvePath((*it)[i].template get<std::string>(), key, [&out, i](SceneObject* o) {
-        if constexpr (std::is_same_v<C, SceneObject>) {
-          out[i] = o;
-        } else {
-          out[i] = o ? o->GetComponent<C>() : nullptr;
-        }
-        return out[i] != nullptr;
-      });
-    }
+    RefsResolved(
+        key, [&out](std::size_t count) { out.assign(count, nullptr); },
+        [&out](std::size_t i, SceneObject* o) {
+          if constexpr (std::is_same_v<C, SceneObject>) {
+            out[i] = o;
+          } else {
+            out[i] = o ? o->GetComponent<C>() : nullptr;
+          }
+          return out[i] != nullptr;
+        });
   }
   // As Ref and Refs, for the parts a component cannot work without: the key must be there and name an
   // object (null is refused too), so the component needs no check for a part left out.
@@ -93,7 +89,12 @@ class Fields {
   [[noreturn]] void Fail(const char* key, const std::string& what) const;
 
  private:
+  // Calls `read` with the value of `key` if it is there; the library's errors name the key.
+  void Read(const char* key, const std::function<void(const nlohmann::json&)>& read) const;
   void Require(const char* key) const;
+  // A list of paths: `size` is told its length, then `set` each element once it is resolved.
+  void RefsResolved(const char* key, const std::function<void(std::size_t)>& size,
+                    std::function<bool(std::size_t, SceneObject*)> set) const;
   // `set` answers false when the object lacks the component the field wants.
   void RefResolved(const char* key, std::function<bool(SceneObject*)> set) const;
   void ResolvePath(const std::string& path, const char* key, std::function<bool(SceneObject*)> set) const;

@@ -1,5 +1,6 @@
 #include "platform/physics/LayerMask.h"
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "platform/core/Fields.h"

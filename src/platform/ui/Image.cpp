@@ -1,6 +1,7 @@
 #include "platform/ui/Image.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/Fields.h"
 #include "platform/core/Mathf.h"
