@@ -2,14 +2,13 @@
 
 #include <utility>
 
-#include "platform/audio/WavFile.h"
-
 namespace engine {
 
-AudioClip::AudioClip(std::string name, PcmSamples pcm) : name_(std::move(name)), pcm_(std::move(pcm)) {}
-
-PcmSamples AudioClip::Read(const std::filesystem::path& file) {
-  return WavFile::Read(file);
-}
+AudioClip::AudioClip(std::string name, const PcmSamples& pcm)
+    : name_(std::move(name)),
+      sampleRate_(pcm.sampleRate),
+      channels_(pcm.channels),
+      frames_(pcm.Frames()),
+      seconds_(pcm.Seconds()) {}
 
 }  // namespace engine

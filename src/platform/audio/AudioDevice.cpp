@@ -123,12 +123,13 @@ const AudioClip& AudioDevice::Clip(std::string_view name) {
 const AudioClip& AudioDevice::Load(const fs::path& file) {
   const std::string key = file.lexically_normal().string();
   if (auto it = clips_.find(key); it != clips_.end()) return *it->second;
-  auto clip = std::make_unique<AudioClip>(file.stem().string(), WavFile::Read(file));
-  if (context_) Upload(*clip);
+  const PcmSamples pcm = WavFile::Read(file);
+  auto clip = std::make_unique<AudioClip>(file.stem().string(), pcm);
+  if (context_) Upload(*clip, pcm);
   return *clips_.emplace(key, std::move(clip)).first->second;
 }
 
-void AudioDevice::Upload(AudioClip& clip) {
+void AudioDevice::Upload(AudioClip& clip, const PcmSamples& pcm) {
   alGetError();
   ALuint buffer = 0;
   alGenBuffers(1, &buffer);
@@ -136,7 +137,6 @@ void AudioDevice::Upload(AudioClip& clip) {
     Log::Warningf("Audio: no buffer for {}; it plays silent", clip.name());
     return;
   }
-  const auto& pcm = clip.pcm();
   alBufferData(buffer, pcm.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm.samples.data(),
                static_cast<ALsizei>(pcm.samples.size() * sizeof(std::int16_t)), pcm.sampleRate);
   if (alGetError() != AL_NO_ERROR) {

@@ -74,7 +74,7 @@ class AudioDevice final : public Extension {
  private:
   void Start();  // opens the output unless the engine is headless or silent
   void Open();
-  void Upload(AudioClip& clip);
+  void Upload(AudioClip& clip, const PcmSamples& pcm);
   void MeasureOutput();
 
   Engine& engine_;
