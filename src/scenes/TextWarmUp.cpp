@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -11,6 +12,8 @@
 
 #include "platform/core/JsonTypes.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneError.h"
+#include "platform/core/SceneStyles.h"
 #include "platform/render/TextRenderer.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Text.h"
@@ -21,7 +24,8 @@ using nlohmann::json;
 
 class TextWarmUp::Walk {
  public:
-  Walk(engine::TextRenderer& text, engine::Vector2 screen) : text_(text), screen_(screen) {}
+  Walk(engine::TextRenderer& text, engine::Vector2 screen, std::shared_ptr<const json> styles)
+      : text_(text), screen_(screen), styles_(std::move(styles)) {}
 
   // ppu: screen pixels per canvas unit here, 0 outside a scaled screen canvas. Texts under an inactive
   // object (the play's screens, switched on as they open) come after the ones that show at once.
@@ -32,13 +36,19 @@ class TextWarmUp::Walk {
     // A zero scale is one that tweens in: its texts show at full size.
     if (const auto s = node.find("scale"); s != node.end() && s->is_array() && s->size() >= 2)
       if (const float y = std::fabs(s->at(1).get<float>()); y > 0.0f) ppu *= y;
+    const auto own = node.find("styles");
+    const bool styled = own != node.end() && own->is_object();
+    if (styled) styles_.Enter(&*own);
     if (const auto c = node.find("components"); c != node.end() && c->is_array()) {
-      for (const json& comp : *c) ppu = CanvasScale(comp, ppu);
-      for (const json& comp : *c)
+      std::vector<json> fields;
+      for (const json& comp : *c) fields.push_back(Styled(comp));
+      for (const json& comp : fields) ppu = CanvasScale(comp, ppu);
+      for (const json& comp : fields)
         if (comp.is_object() && comp.value("type", "") == "Text" && ppu > 0.0f) Collect(comp, ppu, inactive);
     }
     if (const auto ch = node.find("children"); ch != node.end() && ch->is_array())
       for (const json& child : *ch) Node(child, ppu, inactive);
+    if (styled) styles_.Leave();
   }
 
   // Shown at once first, then the rest, then the characters of numbers at every number text's style.
@@ -69,6 +79,16 @@ class TextWarmUp::Walk {
   // About one page of the two: the rest stays free for play.
   static constexpr long kAreaBudget =
       static_cast<long>(engine::TextRenderer::kPageSize) * engine::TextRenderer::kPageSize;
+
+  // The fields the component will have; a bad style is the load's to report.
+  json Styled(const json& comp) const {
+    if (!comp.is_object()) return comp;
+    try {
+      if (auto fields = styles_.Apply(comp, "")) return std::move(*fields);
+    } catch (const engine::SceneError&) {
+    }
+    return comp;
+  }
 
   float CanvasScale(const json& comp, float ppu) const {
     if (!comp.is_object()) return ppu;
@@ -118,6 +138,7 @@ class TextWarmUp::Walk {
 
   engine::TextRenderer& text_;
   engine::Vector2 screen_;
+  engine::SceneStyles styles_;
   engine::Text style_;
   std::vector<Item> items_;
   std::set<std::pair<int, int>> numberStyles_;
@@ -127,7 +148,11 @@ class TextWarmUp::Walk {
 };
 
 TextWarmUp::TextWarmUp(engine::TextRenderer& text, const json& scene, engine::Vector2 screen)
-    : walk_(std::make_unique<Walk>(text, screen)) {
+    : walk_(
+          std::make_unique<Walk>(text, screen,
+                                 scene.is_object() && scene.contains("styles") && scene["styles"].is_object()
+                                     ? std::make_shared<const json>(scene["styles"])
+                                     : nullptr)) {
   if (!text.Available()) return;
   try {
     if (const auto objects = scene.find("objects"); objects != scene.end() && objects->is_array())

@@ -27,7 +27,7 @@ struct SettingsFixture {
     nlohmann::json panel =
         engine::SceneLoader::ReadJsonFile(GameTestScene::Assets() / "scenes" / "settings.json");
     for (auto& c : panel["components"])
-      if (c["type"] == "TarvoSettings") c.update(flags);
+      if (c.value("type", "") == "TarvoSettings") c.update(flags);
     nlohmann::json doc = {
         {"objects",
          {{{"name", "SoundManager"}, {"components", {{{"type", "SoundManager"}}}}},

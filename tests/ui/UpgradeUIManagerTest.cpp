@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -8,6 +7,7 @@
 #include "game/GameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneLoader.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -27,8 +27,8 @@ class UpgradeMenuTest : public ::testing::Test {
   void Load(int coins, int diamonds) {
     t.prefs().SetInt("totalCoins", coins);
     t.prefs().SetInt("totalDiamonds", diamonds);
-    nlohmann::json upgrades;
-    std::ifstream(GameTestScene::Assets() / "scenes" / "upgrades.json") >> upgrades;
+    const nlohmann::json upgrades =
+        engine::SceneLoader::ReadJsonFile(GameTestScene::Assets() / "scenes" / "upgrades.json");
     const nlohmann::json scene = {
         {"objects",
          {{{"name", "GameManager"}, {"components", {{{"type", "GameManager"}}}}},

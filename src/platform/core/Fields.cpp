@@ -137,14 +137,14 @@ void Fields::Template(const char* key, Prefab& out) const {
   std::string source = where_ + ", field \"" + key + "\"";
   if (it->is_string()) {
     const std::string name = it->get<std::string>();
-    node = loader_.FindTemplate(name);
+    node = loader_.templates_.Find(name);
     if (!node) Fail(key, "no template named \"" + name + "\" under \"templates\"");
     source = loader_.source_ + ", template \"" + name + "\"";
   }
   if (!node->is_object()) Fail(key, "expected an object or the name of a template");
   out.node = std::make_shared<const nlohmann::json>(*node);
-  out.templates = SceneLoader::Visible(loader_.templates_, loader_.scopes_);
-  out.styles = SceneLoader::Visible(loader_.styles_, loader_.styleScopes_);
+  out.templates = loader_.templates_.Visible();
+  out.styles = loader_.styles_.Visible();
   out.source = std::move(source);
 }
 

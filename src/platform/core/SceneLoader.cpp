@@ -223,11 +223,11 @@ std::unique_ptr<Scene> SceneLoader::LoadJson(Engine& engine, const json& doc, co
   SceneLoader loader(*scene, registry, source);
   if (doc.contains("templates")) {
     if (!doc["templates"].is_object()) throw SceneError(source + ": \"templates\" must be an object");
-    loader.templates_ = std::make_shared<const json>(doc["templates"]);
+    loader.templates_ = SceneScopes(std::make_shared<const json>(doc["templates"]));
   }
   if (doc.contains("styles")) {
     if (!doc["styles"].is_object()) throw SceneError(source + ": \"styles\" must be an object");
-    loader.styles_ = std::make_shared<const json>(doc["styles"]);
+    loader.styles_ = SceneStyles(std::make_shared<const json>(doc["styles"]));
   }
   {
     BuildGuard guard(*scene);
@@ -249,8 +249,8 @@ SceneObject& SceneLoader::Instantiate(Scene& scene, const Prefab& prefab, SceneO
                                       const ComponentRegistry& registry) {
   if (!prefab) throw SceneError("instantiating an empty template");
   SceneLoader loader(scene, registry, prefab.source);
-  loader.templates_ = prefab.templates;
-  loader.styles_ = prefab.styles;
+  loader.templates_ = SceneScopes(prefab.templates);
+  loader.styles_ = SceneStyles(prefab.styles);
   BuildGuard guard(scene);
   // The first object made is the root, also when its tree fails half way: a failed copy leaves nothing.
   try {
@@ -265,49 +265,6 @@ SceneObject& SceneLoader::Instantiate(Scene& scene, const Prefab& prefab, SceneO
     if (loader.firstMade_) scene.Destroy(loader.firstMade_);
     throw;
   }
-}
-
-const json* SceneLoader::FindTemplate(const std::string& name) const {
-  for (auto scope = scopes_.rbegin(); scope != scopes_.rend(); ++scope)
-    if (auto it = (*scope)->find(name); it != (*scope)->end()) return &*it;
-  if (templates_)
-    if (auto it = templates_->find(name); it != templates_->end()) return &*it;
-  return nullptr;
-}
-
-const json* SceneLoader::FindStyle(const std::string& name) const {
-  for (auto scope = styleScopes_.rbegin(); scope != styleScopes_.rend(); ++scope)
-    if (auto it = (*scope)->find(name); it != (*scope)->end()) return &*it;
-  if (styles_)
-    if (auto it = styles_->find(name); it != styles_->end()) return &*it;
-  return nullptr;
-}
-
-std::shared_ptr<const json> SceneLoader::Visible(const std::shared_ptr<const json>& file,
-                                                 const std::vector<const json*>& scopes) {
-  if (scopes.empty()) return file;
-  auto all = std::make_shared<json>(file ? *file : json::object());
-  for (const json* scope : scopes) all->update(*scope);
-  return all;
-}
-
-std::unique_ptr<json> SceneLoader::Styled(const json& component, const std::string& here) const {
-  auto named = component.find("style");
-  if (named == component.end()) return nullptr;
-  const bool typed = component.contains("type") && component["type"].is_string();
-  const std::string where = typed ? here + ", component " + component["type"].get<std::string>() : here;
-  if (!named->is_string()) throw SceneError(where + ": \"style\" needs a style name");
-  const std::string name = named->get<std::string>();
-  const json* style = FindStyle(name);
-  if (!style) throw SceneError(where + ": no style named \"" + name + "\"");
-  if (!style->is_object()) throw SceneError(where + ": the style \"" + name + "\" must be an object");
-  if (typed && style->contains("type") && (*style)["type"] != component["type"])
-    throw SceneError(
-        fmt::format("{}: the style \"{}\" is for {} components", where, name, (*style)["type"].dump()));
-  auto fields = std::make_unique<json>(*style);
-  for (auto it = component.begin(); it != component.end(); ++it)
-    if (it.key() != "style") (*fields)[it.key()] = *it;
-  return fields;
 }
 
 void SceneLoader::Charge(std::size_t bytes, const std::string& where) {
@@ -325,7 +282,7 @@ json SceneLoader::Expand(const json& instance, const std::string& where) {
     if (depth > 16) throw SceneError(where + ": templates nest too deeply");
     if (!node["template"].is_string()) throw SceneError(where + ": \"template\" needs a template name");
     const std::string name = node["template"].get<std::string>();
-    const json* found = FindTemplate(name);
+    const json* found = templates_.Find(name);
     if (!found || !found->is_object()) throw SceneError(where + ": no template named \"" + name + "\"");
     static const json kNoParameters = json::object();
     const json& with = node.contains("with") ? node["with"] : kNoParameters;
@@ -336,33 +293,28 @@ json SceneLoader::Expand(const json& instance, const std::string& where) {
     Substitute(made, with, at, [&](std::size_t bytes) { Charge(bytes, at); });
     node.erase("template");
     node.erase("with");
-    Merge(made, node, [&](const json& component) {
-      if (component.contains("type")) return component["type"];
-      const json* style = component.contains("style") && component["style"].is_string()
-                              ? FindStyle(component["style"].get<std::string>())
-                              : nullptr;
-      return style && style->is_object() ? style->value("type", json()) : json();
-    });
+    Merge(made, node, [&](const json& component) { return styles_.TypeOf(component); });
     node = std::move(made);
   }
   return node;
 }
 
 SceneObject& SceneLoader::BuildObject(const json& node, SceneObject* parent, const std::string& where) {
-  const bool scoped = node.is_object() && node.contains("templates");
-  if (scoped && !node["templates"].is_object()) throw SceneError(where + ": \"templates\" must be an object");
-  if (scoped) scopes_.push_back(&node["templates"]);
-  struct ScopeGuard {
-    std::vector<const json*>& scopes;
-    bool on;
-    ~ScopeGuard() {
-      if (on) scopes.pop_back();
+  // An object's own "templates" and "styles" serve its subtree.
+  struct Scoped {
+    SceneScopes* scopes = nullptr;
+    ~Scoped() {
+      if (scopes) scopes->Leave();
     }
-  } scopeGuard{scopes_, scoped};
-  const bool styled = node.is_object() && node.contains("styles");
-  if (styled && !node["styles"].is_object()) throw SceneError(where + ": \"styles\" must be an object");
-  if (styled) styleScopes_.push_back(&node["styles"]);
-  ScopeGuard styleGuard{styleScopes_, styled};
+  } templateScope, styleScope;
+  auto enter = [&](const char* key, SceneScopes& scopes, Scoped& scoped) {
+    if (!node.is_object() || !node.contains(key)) return;
+    if (!node[key].is_object()) throw SceneError(where + ": \"" + key + "\" must be an object");
+    scopes.Enter(&node[key]);
+    scoped.scopes = &scopes;
+  };
+  enter("templates", templates_, templateScope);
+  enter("styles", styles_, styleScope);
   if (!node.is_object() || !node.contains("template")) return BuildNode(node, parent, where, false);
   // A template that holds an instance of itself would never end.
   if (instanceDepth_ >= kMaxInstanceDepth) throw SceneError(where + ": templates nest too deeply");
@@ -426,7 +378,7 @@ SceneObject& SceneLoader::BuildNode(const json& node, SceneObject* parent, const
     if (!node["components"].is_array()) throw SceneError(here + ": \"components\" must be a list");
     for (const auto& authored : node["components"]) {
       if (!authored.is_object()) throw SceneError(here + ": every component needs a \"type\"");
-      const auto styled = Styled(authored, here);
+      const auto styled = styles_.Apply(authored, here);
       const json& cj = styled ? *styled : authored;
       if (!cj.contains("type") || !cj["type"].is_string())
         throw SceneError(here + ": every component needs a \"type\" (its own or its style's)");

@@ -10,6 +10,7 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Prefab.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneStyles.h"
 
 namespace engine {
 
@@ -66,14 +67,6 @@ class SceneLoader {
   nlohmann::json Expand(const nlohmann::json& instance, const std::string& where);
   // Counts what an expansion is about to copy; past the limit the load stops naming `where`.
   void Charge(std::size_t bytes, const std::string& where);
-  const nlohmann::json* FindTemplate(const std::string& name) const;
-  const nlohmann::json* FindStyle(const std::string& name) const;
-  // The templates or styles seen here, inner scopes over outer, for a template object read here.
-  static std::shared_ptr<const nlohmann::json> Visible(const std::shared_ptr<const nlohmann::json>& file,
-                                                       const std::vector<const nlohmann::json*>& scopes);
-  // The component's fields over those of the style it names; nullptr when it names none. `here` names
-  // the object for messages.
-  std::unique_ptr<nlohmann::json> Styled(const nlohmann::json& component, const std::string& here) const;
   void ResolveAll();
   void Defer(std::string path, std::string where, const char* key, std::function<bool(SceneObject*)> set);
 
@@ -90,12 +83,8 @@ class SceneLoader {
   std::string source_;
   SceneObject* treeRoot_ = nullptr;
   SceneObject* firstMade_ = nullptr;
-  std::shared_ptr<const nlohmann::json> templates_;
-  // The "templates" of the objects being built, innermost last.
-  std::vector<const nlohmann::json*> scopes_;
-  std::shared_ptr<const nlohmann::json> styles_;
-  // The "styles" of the objects being built, innermost last.
-  std::vector<const nlohmann::json*> styleScopes_;
+  SceneScopes templates_;
+  SceneStyles styles_;
   SceneObject* instanceRoot_ = nullptr;
   int instanceDepth_ = 0;
   std::vector<PendingRef> pending_;

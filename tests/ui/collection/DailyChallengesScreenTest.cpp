@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -9,6 +8,7 @@
 #include "game/GameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneLoader.h"
 #include "platform/core/SceneObject.h"
 #include "platform/storage/JsonRecord.h"
 #include "platform/ui/Button.h"
@@ -34,9 +34,9 @@ class DailyChallengesScreenTest : public ::testing::Test {
         engine::DateTime::FromCivil(2026, 12, 22, 18, 0, 0, engine::DateTime::Kind::Utc));
   }
   void Load() {
-    nlohmann::json screen, banner;
-    std::ifstream(GameTestScene::Assets() / "scenes" / "challenges.json") >> screen;
-    std::ifstream(GameTestScene::Assets() / "scenes" / "challenge_banner.json") >> banner;
+    const auto scenes = GameTestScene::Assets() / "scenes";
+    const nlohmann::json screen = engine::SceneLoader::ReadJsonFile(scenes / "challenges.json");
+    const nlohmann::json banner = engine::SceneLoader::ReadJsonFile(scenes / "challenge_banner.json");
     const nlohmann::json scene = {
         {"objects",
          {{{"name", "GameManager"}, {"components", {{{"type", "GameManager"}}}}},
