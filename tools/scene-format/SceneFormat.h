@@ -5,11 +5,12 @@
 
 namespace zamborra::tools {
 
-// The one layout of the scene files, close to how source reads: two-space indents; a value on one line
-// where it fits in kSceneWidth columns (a small object with its components reads as one line); an
-// object with children, and the lists of objects and children, one entry a line; a list of
-// components that does not fit on its line, one component a line, each whole. Keys keep their order.
-constexpr int kSceneWidth = 110;
+// The one layout of the scene files, close to how source reads: a value on one line where it fits in
+// kSceneWidth columns; one that does not opens, packing its members after the bracket and on lines
+// indented two past the line it opened on, and closes on its last line. An object with children and
+// the entries of the lists of objects and children start lines of their own, so the tree reads down the
+// left edge. Keys keep their order.
+constexpr int kSceneWidth = 120;
 
 std::string FormatScene(const nlohmann::ordered_json& scene);
 // Parses `text` (throws nlohmann::json::parse_error) and formats it.
