@@ -186,9 +186,7 @@ nlohmann::ordered_json StateDump::Field(engine::Engine&) {
 }
 
 nlohmann::ordered_json StateDump::Ads(engine::Engine& engine) {
-  // Looked up, not made: a snapshot must not start the SDK.
-  const auto* sdk = engine.FindExtension<engine::PublisherSdk>();
-  if (sdk == nullptr) return nullptr;
+  const auto* sdk = &engine::PublisherSdk::Of(engine);
   static constexpr const char* kStates[] = {"Consent", "Initializing", "Initialized", "AdsReady"};
   nlohmann::ordered_json a;
   a["sdkState"] = kStates[static_cast<int>(sdk->GetState())];
@@ -380,7 +378,7 @@ nlohmann::ordered_json StateDump::Audio(engine::Engine&) {
 nlohmann::ordered_json StateDump::Haptics(engine::Engine& engine) {
   const VibrationsManager* vibrations = VibrationsManager::Instance;
   if (vibrations == nullptr) return nullptr;
-  const auto* device = engine.FindExtension<engine::Haptics>();
+  const auto& device = engine::Haptics::Of(engine);
   nlohmann::ordered_json h;
   h["allowVibrate"] = vibrations->allowVibrate;
   h["countDown"] = vibrations->countDown;
@@ -395,8 +393,8 @@ nlohmann::ordered_json StateDump::Haptics(engine::Engine& engine) {
                                            {"switchedOff", c.switchedOff}};
   }
   h["kinds"] = kinds;
-  h["played"] = device ? device->PlayedTotal() : 0;
-  h["rumbled"] = device ? device->Rumbled() : 0;
+  h["played"] = device.PlayedTotal();
+  h["rumbled"] = device.Rumbled();
   return h;
 }
 
@@ -405,8 +403,7 @@ nlohmann::ordered_json StateDump::Haptics(engine::Engine& engine) {
 namespace zamborra {
 
 nlohmann::ordered_json StateDump::Analytics(engine::Engine& engine) {
-  const auto* sdk = engine.FindExtension<engine::AnalyticsSdk>();
-  if (sdk == nullptr) return nullptr;
+  const auto* sdk = &engine::AnalyticsSdk::Of(engine);
   nlohmann::ordered_json a;
   a["recording"] = sdk->Recording();
   a["queued"] = sdk->QueueSize();
@@ -424,8 +421,7 @@ nlohmann::ordered_json StateDump::Analytics(engine::Engine& engine) {
 namespace zamborra {
 
 nlohmann::ordered_json StateDump::Services(engine::Engine& engine) {
-  const auto* services = engine.FindExtension<engine::GameServices>();
-  if (services == nullptr) return nullptr;
+  const auto* services = &engine::GameServices::Of(engine);
   nlohmann::ordered_json s;
   s["signedIn"] = services->IsAuthenticated();
   s["signInDialog"] = services->SignInDialog() != nullptr;
@@ -459,8 +455,8 @@ nlohmann::ordered_json StateDump::Services(engine::Engine& engine) {
 namespace zamborra {
 
 nlohmann::ordered_json StateDump::Share(engine::Engine& engine) {
-  const auto* sheet = engine.FindExtension<engine::ShareSheet>();
-  if (sheet == nullptr || !sheet->Last()) return nullptr;
+  const auto* sheet = &engine::ShareSheet::Of(engine);
+  if (!sheet->Last()) return nullptr;
   const engine::ShareRequest& last = *sheet->Last();
   nlohmann::ordered_json s;
   s["subject"] = last.subject;

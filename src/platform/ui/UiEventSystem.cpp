@@ -38,7 +38,6 @@ void ForDragHandlers(SceneObject& o, Fn fn) {
 UiEventSystem::UiEventSystem(Engine& engine) : engine_(engine) {
   hits_.reserve(32);
   roots_.reserve(16);
-  Pointer::Of(engine_);  // the pointer's poll runs first (its order is lower)
   engine_.AddSystem(this);
 }
 
