@@ -130,7 +130,18 @@ int Runner::Run() {
   }
   engine_->LoadScene(GameScenes::kStartup);
   // The same text as --dump-state, for scripts of a host page.
-  engine::ScriptHook::Expose("state", [this] { return SnapshotText(); });
+  engine::ScriptHook::Expose("state", [this](std::string_view) { return SnapshotText(); });
+  // The page's storage refused the data folder: the player is told once, as for a full disk.
+  engine::ScriptHook::Expose("storage-refused", [this](std::string_view why) {
+    engine::PreferenceStore::Of(*engine_).HostRefusesWrites(why);
+    return std::string();
+  });
+  // Before the page copies the data folder to its storage: the journal folded in, so the copy is the
+  // database file alone.
+  engine::ScriptHook::Expose("before-save", [this](std::string_view) {
+    engine::PreferenceStore::Of(*engine_).Checkpoint();
+    return std::string();
+  });
   engine::MainLoop::Run([this] { return Step(); }, [this] { exitCode_ = Finish(); });
   return exitCode_;
 }

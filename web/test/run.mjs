@@ -240,6 +240,18 @@ await check('progress survives a browser relaunch on the same profile', async ()
          `best ${s.game.prevHighscore} and coins ${s.game.totalCoins}, not ${JSON.stringify(kept)}`);
 });
 
+await check('a browser that refuses the saved data is said once and the game plays on', async () => {
+  const before = (await state()).frame;
+  // What the page does when IndexedDB fails (a private window, a full quota).
+  await page.evaluate(() => Module.ccall('zamborra_ask', 'string', ['string', 'string'],
+                                         ['storage-refused', 'QuotaExceededError']));
+  await page.waitForTimeout(1500);
+  const said = logs.filter((l) => l.includes('progress is not kept after this run'));
+  expect(said.length === 1, `said ${said.length} times: ${logs.slice(-3).join(' | ')}`);
+  await shot('save-warning');
+  expect((await state()).frame > before, 'the game stopped');
+});
+
 await context.close();
 server.close();
 rmSync(profile, { recursive: true, force: true });

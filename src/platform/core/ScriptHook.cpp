@@ -2,6 +2,6 @@
 
 namespace engine {
 
-void ScriptHook::Expose(std::string_view, std::function<std::string()>) {}
+void ScriptHook::Expose(std::string_view, std::function<std::string(std::string_view)>) {}
 
 }  // namespace engine

@@ -6,11 +6,12 @@
 
 namespace engine {
 
-// Named questions a script of the host may ask the program (the browser page's tests read the game's
-// state through them). Where there is no such host, nothing is exposed.
+// Named calls a script of the host may make into the program, with a text argument and a text answer
+// (the browser page reads the game's state and reports its storage through them). Where there is no
+// such host, nothing is exposed.
 class ScriptHook {
  public:
-  static void Expose(std::string_view name, std::function<std::string()> answer);
+  static void Expose(std::string_view name, std::function<std::string(std::string_view)> answer);
 };
 
 }  // namespace engine

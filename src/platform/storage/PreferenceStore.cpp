@@ -635,6 +635,11 @@ void PreferenceStore::Checkpoint() {
     db_->journalPages = 0;
 }
 
+void PreferenceStore::HostRefusesWrites(std::string_view why) {
+  if (!everFailed_) Log::Errorf("{}: progress is not kept after this run ({})", path_.string(), why);
+  everFailed_ = true;
+}
+
 int PreferenceStore::JournalPages() const {
   return db_ ? db_->journalPages : 0;
 }

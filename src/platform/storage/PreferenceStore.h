@@ -66,6 +66,9 @@ class PreferenceStore : public Extension {
   void RetryPending();
   // A write failed at some point since Open: the player is told once that progress is not saved.
   bool EverFailed() const { return everFailed_; }
+  // The storage under the file will not keep it (the browser refuses its database): the player is told
+  // as for a failed write, and the game goes on with the values in memory and in the file for this run.
+  void HostRefusesWrites(std::string_view why);
 
   // Folds the journal into the database; called where no frame waits (pause, quit).
   void Checkpoint();
