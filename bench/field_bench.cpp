@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "app/AutoPlayer.h"
+#include "base/GamePaths.h"
 #include "field/BulletManager.h"
 #include "field/Coin.h"
 #include "field/CoinManager.h"
@@ -60,7 +61,6 @@
 #include "platform/storage/PreferenceStore.h"
 #include "progression/CustomizationManager.h"
 #include "scenes/GameComponents.h"
-#include "scenes/GamePaths.h"
 #include "scenes/GameScenes.h"
 #include "support/AllocationCounter.h"
 #include "support/BareWorld.h"

@@ -24,8 +24,8 @@
 #include <string>
 #include <vector>
 
+#include "base/TargetSize.h"
 #include "field/Target.h"
-#include "game/TargetSize.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "FuzzFile.h"
+#include "base/GamePaths.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -16,7 +17,6 @@
 #include "platform/sdk/PublisherSdk.h"
 #include "platform/skeleton/SkeletonLibrary.h"
 #include "scenes/GameComponents.h"
-#include "scenes/GamePaths.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const FuzzFile files("game_scene");

@@ -4,8 +4,8 @@
 #include <stdexcept>
 
 #include "FuzzFile.h"
+#include "base/GameSettings.h"
 #include "platform/core/Engine.h"
-#include "scenes/GameSettings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const FuzzFile files("settings");

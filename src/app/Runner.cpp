@@ -17,6 +17,8 @@
 #include "app/AutoPlayer.h"
 #include "app/ReplayPointer.h"
 #include "app/StateDump.h"
+#include "base/GamePaths.h"
+#include "base/GameSettings.h"
 #include "platform/audio/AudioConfigFile.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Background.h"
@@ -38,9 +40,7 @@
 #include "platform/storage/StorageError.h"
 #include "platform/ui/LayoutRebuilder.h"
 #include "platform/ui/RectTransform.h"
-#include "scenes/GamePaths.h"
 #include "scenes/GameScenes.h"
-#include "scenes/GameSettings.h"
 
 namespace zamborra {
 

@@ -7,6 +7,7 @@
 
 #include "audio/SoundManager.h"
 #include "audio/VibrationsManager.h"
+#include "base/PrefKeys.h"
 #include "field/BulletManager.h"
 #include "field/CoinManager.h"
 #include "field/LabelManager.h"
@@ -15,7 +16,6 @@
 #include "field/TargetManager.h"
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
-#include "game/PrefKeys.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"

@@ -3,8 +3,9 @@
 #include <algorithm>
 
 #include "audio/Sounds.h"
+#include "base/GamePaths.h"
+#include "base/PrefKeys.h"
 #include "game/GameManager.h"
-#include "game/PrefKeys.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioError.h"
@@ -17,7 +18,6 @@
 #include "platform/sdk/AdResponse.h"
 #include "platform/sdk/PublisherSdk.h"
 #include "platform/storage/PreferenceStore.h"
-#include "scenes/GamePaths.h"
 #include "services/AdManager.h"
 #include "ui/TarvoSettings.h"
 

@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "game/SingletonBehaviour.h"
+#include "base/SingletonBehaviour.h"
 #include "platform/audio/AudioDataCollection.h"
 #include "platform/core/Event.h"
 #include "platform/core/Random.h"

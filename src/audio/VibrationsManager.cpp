@@ -1,6 +1,6 @@
 #include "audio/VibrationsManager.h"
 
-#include "game/PrefKeys.h"
+#include "base/PrefKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Time.h"

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "game/SingletonBehaviour.h"
+#include "base/SingletonBehaviour.h"
 #include "platform/sdk/HapticType.h"
 
 namespace zamborra {

@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "base/SingletonBehaviour.h"
 #include "field/ObjectPool.h"
-#include "game/SingletonBehaviour.h"
 #include "platform/core/Component.h"
 #include "platform/core/Prefab.h"
 #include "platform/core/Vector3.h"

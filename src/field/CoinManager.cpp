@@ -6,10 +6,10 @@
 
 #include "audio/SoundManager.h"
 #include "audio/Sounds.h"
+#include "base/PrefKeys.h"
 #include "field/Coin.h"
 #include "field/LabelManager.h"
 #include "game/GameManager.h"
-#include "game/PrefKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Mathf.h"

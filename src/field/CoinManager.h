@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "base/SingletonBehaviour.h"
 #include "field/ObjectPool.h"
-#include "game/SingletonBehaviour.h"
 #include "platform/core/Color.h"
 #include "platform/core/Prefab.h"
 #include "platform/core/Vector2.h"

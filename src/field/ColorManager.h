@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "game/SingletonBehaviour.h"
+#include "base/SingletonBehaviour.h"
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
 

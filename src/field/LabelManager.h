@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "base/SingletonBehaviour.h"
 #include "field/ObjectPool.h"
-#include "game/SingletonBehaviour.h"
 #include "platform/core/Prefab.h"
 
 namespace engine {

@@ -1,6 +1,6 @@
 #include "field/Skyline.h"
 
-#include "game/PrefKeys.h"
+#include "base/PrefKeys.h"
 #include "platform/core/Fields.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/TargetSize.h"
+#include "base/TargetSize.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Routines.h"

@@ -3,10 +3,10 @@
 #include <optional>
 #include <vector>
 
+#include "base/SingletonBehaviour.h"
+#include "base/TargetSize.h"
+#include "base/TargetSizeHPPair.h"
 #include "field/ObjectPool.h"
-#include "game/SingletonBehaviour.h"
-#include "game/TargetSize.h"
-#include "game/TargetSizeHPPair.h"
 #include "platform/core/Event.h"
 #include "platform/core/Prefab.h"
 #include "platform/core/Vector3.h"

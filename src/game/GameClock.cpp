@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "game/PrefKeys.h"
+#include "base/PrefKeys.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
 #include "platform/storage/DateTimeText.h"

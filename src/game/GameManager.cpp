@@ -5,11 +5,11 @@
 
 #include "audio/SoundManager.h"
 #include "audio/Sounds.h"
+#include "base/PrefKeys.h"
 #include "field/CoinManager.h"
 #include "field/Player.h"
 #include "field/TargetManager.h"
 #include "game/LevelManager.h"
-#include "game/PrefKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Log.h"

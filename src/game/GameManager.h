@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "game/GameState.h"
-#include "game/SingletonBehaviour.h"
+#include "base/GameState.h"
+#include "base/SingletonBehaviour.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/GameState.h"
-#include "game/SingletonBehaviour.h"
+#include "base/GameState.h"
+#include "base/SingletonBehaviour.h"
 #include "platform/core/Component.h"
 
 namespace zamborra {

@@ -7,17 +7,17 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "base/GamePaths.h"
+#include "base/PrefKeys.h"
 #include "field/CoinManager.h"
 #include "field/TargetManager.h"
 #include "game/GameManager.h"
-#include "game/PrefKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Mathf.h"
 #include "platform/core/SceneError.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/storage/PreferenceStore.h"
-#include "scenes/GamePaths.h"
 #include "ui/UIManager.h"
 
 namespace zamborra {

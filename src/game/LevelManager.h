@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "game/Level.h"
-#include "game/SingletonBehaviour.h"
-#include "game/TargetSizeHPPair.h"
+#include "base/Level.h"
+#include "base/SingletonBehaviour.h"
+#include "base/TargetSizeHPPair.h"
 #include "platform/core/Component.h"
 
 namespace zamborra {

@@ -4,10 +4,10 @@
 
 #include "audio/SoundManager.h"
 #include "audio/Sounds.h"
+#include "base/PrefKeys.h"
 #include "field/Player.h"
 #include "field/Skyline.h"
 #include "game/GameManager.h"
-#include "game/PrefKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Scene.h"

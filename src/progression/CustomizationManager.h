@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "game/PrefKeys.h"
-#include "game/SingletonBehaviour.h"
+#include "base/PrefKeys.h"
+#include "base/SingletonBehaviour.h"
 #include "platform/core/Component.h"
 
 namespace zamborra {

@@ -9,10 +9,10 @@
 
 #include "audio/SoundManager.h"
 #include "audio/Sounds.h"
+#include "base/PrefKeys.h"
 #include "game/GameClock.h"
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
-#include "game/PrefKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"

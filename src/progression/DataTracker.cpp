@@ -1,10 +1,10 @@
 #include "progression/DataTracker.h"
 
+#include "base/PrefKeys.h"
 #include "field/Bullet.h"
 #include "field/Player.h"
 #include "field/Target.h"
 #include "game/GameManager.h"
-#include "game/PrefKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Mathf.h"

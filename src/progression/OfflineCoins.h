@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "game/PrefKeys.h"
-#include "game/SingletonBehaviour.h"
+#include "base/PrefKeys.h"
+#include "base/SingletonBehaviour.h"
 #include "platform/core/Component.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Event.h"

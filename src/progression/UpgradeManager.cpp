@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/PrefKeys.h"
 #include "field/Player.h"
 #include "game/GameManager.h"
-#include "game/PrefKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Mathf.h"
 #include "platform/core/Scene.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/SingletonBehaviour.h"
+#include "base/SingletonBehaviour.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "progression/UpgradeType.h"

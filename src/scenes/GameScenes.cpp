@@ -4,12 +4,12 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "base/GamePaths.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneError.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/skeleton/SkeletonLibrary.h"
 #include "scenes/GameComponents.h"
-#include "scenes/GamePaths.h"
 
 namespace zamborra {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/SingletonBehaviour.h"
+#include "base/SingletonBehaviour.h"
 #include "platform/core/Event.h"
 #include "platform/sdk/AdResponse.h"
 #include "platform/sdk/AdType.h"

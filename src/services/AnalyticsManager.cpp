@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "base/GameSettings.h"
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
 #include "platform/sdk/AnalyticsSdk.h"
-#include "scenes/GameSettings.h"
 
 namespace zamborra {
 

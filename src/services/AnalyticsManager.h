@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "game/SingletonBehaviour.h"
+#include "base/SingletonBehaviour.h"
 #include "progression/UpgradeType.h"
 #include "services/ResourceType.h"
 

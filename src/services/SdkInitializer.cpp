@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "audio/SoundManager.h"
-#include "game/PrefKeys.h"
+#include "base/PrefKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Screen.h"
 #include "platform/render/SpriteAtlas.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/SingletonBehaviour.h"
+#include "base/SingletonBehaviour.h"
 #include "social/GameService.h"
 
 namespace zamborra {

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "game/SingletonBehaviour.h"
+#include "base/SingletonBehaviour.h"
 
 namespace engine {
 class Image;

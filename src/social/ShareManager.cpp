@@ -1,13 +1,13 @@
 #include "social/ShareManager.h"
 
+#include "base/GamePaths.h"
+#include "base/GameSettings.h"
+#include "base/StringUtils.h"
 #include "game/GameManager.h"
-#include "game/StringUtils.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/Screen.h"
 #include "platform/sdk/ShareSheet.h"
-#include "scenes/GamePaths.h"
-#include "scenes/GameSettings.h"
 
 namespace zamborra {
 

@@ -1,7 +1,7 @@
 #include "ui/HudView.h"
 
-#include "game/GameState.h"
-#include "game/StringUtils.h"
+#include "base/GameState.h"
+#include "base/StringUtils.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"

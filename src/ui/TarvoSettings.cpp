@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "game/PrefKeys.h"
+#include "base/PrefKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
 #include "platform/core/SceneError.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/SingletonBehaviour.h"
+#include "base/SingletonBehaviour.h"
 #include "platform/core/Event.h"
 
 namespace engine {

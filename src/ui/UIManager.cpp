@@ -2,10 +2,10 @@
 
 #include "audio/SoundManager.h"
 #include "audio/Sounds.h"
+#include "base/PrefKeys.h"
 #include "field/Target.h"
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
-#include "game/PrefKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Log.h"

@@ -3,7 +3,7 @@
 #include <span>
 #include <string>
 
-#include "game/SingletonBehaviour.h"
+#include "base/SingletonBehaviour.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 

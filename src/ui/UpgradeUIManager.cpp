@@ -4,9 +4,9 @@
 
 #include "audio/SoundManager.h"
 #include "audio/Sounds.h"
+#include "base/StringUtils.h"
 #include "field/AspectRatioCheck.h"
 #include "game/GameManager.h"
-#include "game/StringUtils.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Scene.h"

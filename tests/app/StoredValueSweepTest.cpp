@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/PrefKeys.h"
 #include "field/Skyline.h"
-#include "game/PrefKeys.h"
 #include "progression/ChallengeData.h"
 #include "progression/CustomizationManager.h"
 #include "progression/GameData.h"

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "EconomyScene.h"
+#include "base/PrefKeys.h"
 #include "field/Player.h"
-#include "game/PrefKeys.h"
 
 namespace zamborra::testing {
 namespace {

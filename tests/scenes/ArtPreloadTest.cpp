@@ -6,8 +6,8 @@
 #include <thread>
 #include <vector>
 
+#include "base/PrefKeys.h"
 #include "field/Skyline.h"
-#include "game/PrefKeys.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Display.h"

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "base/GameSettings.h"
 #include "game/GameFlowFixture.h"
 #include "platform/sdk/AnalyticsSdk.h"
 #include "platform/sdk/PublisherSdk.h"
 #include "progression/UpgradeManager.h"
-#include "scenes/GameSettings.h"
 #include "services/AnalyticsManager.h"
 
 namespace zamborra::testing {

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "base/GamePaths.h"
+#include "base/GameSettings.h"
 #include "game/GameManager.h"
 #include "platform/render/Display.h"
 #include "platform/render/Rect.h"
@@ -14,8 +16,6 @@
 #include "platform/sdk/ShareSheet.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "scenes/GamePaths.h"
-#include "scenes/GameSettings.h"
 #include "social/ShareManager.h"
 #include "support/GameTestScene.h"
 #include "support/ZamborraBinary.h"

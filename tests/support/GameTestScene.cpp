@@ -2,10 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/GamePaths.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/skeleton/SkeletonLibrary.h"
 #include "scenes/GameComponents.h"
-#include "scenes/GamePaths.h"
 #include "scenes/GameScenes.h"
 
 namespace zamborra::testing {

@@ -4,6 +4,7 @@
 #include <locale>
 #include <string>
 
+#include "base/GameSettings.h"
 #include "field/Player.h"
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
@@ -22,7 +23,6 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
-#include "scenes/GameSettings.h"
 #include "services/AdManager.h"
 #include "support/GameTestScene.h"
 #include "ui/NavigationTab.h"

@@ -9,7 +9,7 @@
 #include <stdexcept>
 
 #include "platform/core/Log.h"
-#include "platform/core/Systems.h"
+#include "platform/systems/Systems.h"
 
 namespace engine {
 

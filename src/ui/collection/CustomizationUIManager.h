@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/SingletonBehaviour.h"
+#include "base/SingletonBehaviour.h"
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
 #include "platform/core/Prefab.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "game/StringUtils.h"
+#include "base/StringUtils.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
 #include "platform/core/SceneObject.h"

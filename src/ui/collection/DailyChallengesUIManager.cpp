@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "base/StringUtils.h"
 #include "field/AspectRatioCheck.h"
-#include "game/StringUtils.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Scene.h"

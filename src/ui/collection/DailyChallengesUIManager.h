@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "game/SingletonBehaviour.h"
+#include "base/SingletonBehaviour.h"
 #include "platform/core/Component.h"
 #include "platform/core/Vector2.h"
 #include "platform/tween/Sequence.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/StringUtils.h"
 #include "field/Skyline.h"
 #include "game/GameManager.h"
-#include "game/StringUtils.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
 #include "platform/core/SceneObject.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "base/StringUtils.h"
 #include "game/GameManager.h"
-#include "game/StringUtils.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
 #include "platform/core/SceneObject.h"

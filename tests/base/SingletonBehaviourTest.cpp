@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/SingletonBehaviour.h"
+#include "base/SingletonBehaviour.h"
 #include "support/GameTestScene.h"
 
 namespace zamborra::testing {

@@ -1,4 +1,4 @@
-#include "scenes/GameSettings.h"
+#include "base/GameSettings.h"
 
 #include <fmt/format.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/TargetSize.h"
+#include "base/TargetSize.h"
 
 namespace zamborra {
 

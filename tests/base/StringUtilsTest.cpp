@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "game/StringUtils.h"
+#include "base/StringUtils.h"
 #include "platform/core/ProgramLocale.h"
 #include "support/ZamborraBinary.h"
 #include "ui/NumberFormat.h"

@@ -1,4 +1,4 @@
-#include "scenes/GamePaths.h"
+#include "base/GamePaths.h"
 
 #include "platform/core/Engine.h"
 

@@ -1,4 +1,4 @@
-#include "game/PrefKeys.h"
+#include "base/PrefKeys.h"
 
 #include "platform/storage/PreferenceStore.h"
 

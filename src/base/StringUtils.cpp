@@ -1,4 +1,4 @@
-#include "game/StringUtils.h"
+#include "base/StringUtils.h"
 
 #include <fmt/format.h>
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/PrefKeys.h"
+#include "base/PrefKeys.h"
 
 namespace zamborra::testing {
 namespace {

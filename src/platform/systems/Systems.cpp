@@ -1,4 +1,4 @@
-#include "platform/core/Systems.h"
+#include "platform/systems/Systems.h"
 
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Engine.h"

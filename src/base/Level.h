@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "game/TargetSize.h"
+#include "base/TargetSize.h"
 
 namespace zamborra {
 
