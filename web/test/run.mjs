@@ -230,6 +230,7 @@ await check('progress survives a reload', async () => {
 });
 
 await check('progress survives a browser relaunch on the same profile', async () => {
+  await page.waitForTimeout(2500);  // as before the reload: the page saves every second
   await context.close();
   cdp = undefined;
   await open();
@@ -237,7 +238,8 @@ await check('progress survives a browser relaunch on the same profile', async ()
   await started();
   const s = await waitFor('the menu after the relaunch', (t) => t.game?.currentState === 'Menu');
   expect(s.game.prevHighscore === kept?.best && s.game.totalCoins === kept?.coins,
-         `best ${s.game.prevHighscore} and coins ${s.game.totalCoins}, not ${JSON.stringify(kept)}`);
+         `best ${s.game.prevHighscore} and coins ${s.game.totalCoins}, not ${JSON.stringify(kept)} ` +
+         `(prefs ${JSON.stringify(s.prefs)}; ${logs.filter((l) => /sqlite|store|zamborra:/.test(l)).join(' | ')})`);
 });
 
 await check('a browser that refuses the saved data is said once and the game plays on', async () => {
