@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
-#include <optional>
 #include <string>
+#include <vector>
 
 #include "support/VirtualScreen.h"
 #include "support/ZamborraBinary.h"
@@ -21,16 +20,15 @@ class WindowFitTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!screen.Available()) GTEST_SKIP() << "Xvfb is not there to give the game a screen";
-    if (const char* d = std::getenv("DISPLAY")) previous = d;
-    setenv("DISPLAY", screen.Name().c_str(), 1);
   }
-  void TearDown() override {
-    if (previous)
-      setenv("DISPLAY", previous->c_str(), 1);
-    else
-      unsetenv("DISPLAY");
+  // The window runs of the tests' own settings (no D-Bus launcher, no leak check of the GL driver).
+  BinaryRun Run(std::vector<std::string> args = {}) {
+    std::vector<EnvSetting> env{{"DISPLAY", screen.Name()}};
+    for (EnvSetting& e : WindowRunSettings()) env.push_back(std::move(e));
+    for (const char* a : {"--frames", "3", "--mute", "--data-dir"}) args.push_back(a);
+    args.push_back(data.path().string());
+    return RunZamborra(args, env);
   }
-  BinaryRun Run() { return RunZamborra({"--frames", "3", "--mute", "--data-dir", data.path().string()}); }
   json Left() {
     std::ifstream in(data / "window.json");
     return json::parse(in, nullptr, false);
@@ -38,7 +36,6 @@ class WindowFitTest : public ::testing::Test {
 
   VirtualScreen screen{1366, 768};
   TempDir data;
-  std::optional<std::string> previous;
 };
 
 TEST_F(WindowFitTest, OpensWhollyOnTheScreenAsATallPortraitAndReopensAsItWasLeft) {
@@ -86,8 +83,7 @@ TEST_F(WindowFitTest, OpensWhollyOnTheScreenAsATallPortraitAndReopensAsItWasLeft
 
 TEST_F(WindowFitTest, ASizeGivenOnTheCommandLineWinsAndIsNotKept) {
   data.Write("window.json", R"({"x": 100, "y": 60, "width": 360, "height": 640, "fullScreen": true})");
-  const auto run = RunZamborra({"--frames", "3", "--mute", "--verbose", "--width", "300", "--height", "500",
-                                "--data-dir", data.path().string()});
+  const auto run = Run({"--verbose", "--width", "300", "--height", "500"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.err.find("display: window 300 x 500"), std::string::npos) << run.err;
   EXPECT_EQ(Left()["width"], 360) << "the kept window is left for runs without a size";
