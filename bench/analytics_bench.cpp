@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Engine.h"
-#include "platform/sdk/AnalyticsSdk.h"
-#include "platform/sdk/PublisherSdk.h"
-#include "platform/storage/PreferenceStore.h"
+#include <engine/core/Engine.h>
+#include <engine/sdk/AnalyticsSdk.h>
+#include <engine/sdk/PublisherSdk.h>
+#include <engine/storage/PreferenceStore.h>
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/ArtCache.h"
-#include "platform/render/Screen.h"
-#include "platform/render/SpriteAtlas.h"
-#include "platform/render/SpritePicture.h"
+#include <engine/render/ArtCache.h>
+#include <engine/render/Screen.h>
+#include <engine/render/SpriteAtlas.h>
+#include <engine/render/SpritePicture.h>
 
 namespace {
 

@@ -31,19 +31,20 @@
 #include <thread>
 #include <vector>
 
+#include <engine/audio/AudioConfigFile.h>
+#include <engine/audio/AudioDevice.h>
+#include <engine/audio/AudioSource.h>
+#include <engine/core/ComponentRegistry.h>
+#include <engine/core/Engine.h>
+#include <engine/core/Log.h>
+#include <engine/core/SceneLoader.h>
+#include <engine/render/Display.h>
+#include <engine/storage/PreferenceStore.h>
+
 #include "app/AutoPlayer.h"
 #include "audio/SoundManager.h"
 #include "audio/Sounds.h"
 #include "base/GamePaths.h"
-#include "platform/audio/AudioConfigFile.h"
-#include "platform/audio/AudioDevice.h"
-#include "platform/audio/AudioSource.h"
-#include "platform/core/ComponentRegistry.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/core/SceneLoader.h"
-#include "platform/render/Display.h"
-#include "platform/storage/PreferenceStore.h"
 #include "scenes/GameComponents.h"
 #include "scenes/GameScenes.h"
 #include "support/AllocationCounter.h"

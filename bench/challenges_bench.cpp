@@ -16,11 +16,12 @@
 #include <filesystem>
 #include <vector>
 
+#include <engine/core/Engine.h>
+#include <engine/core/Log.h>
+#include <engine/storage/PreferenceStore.h>
+
 #include "field/Player.h"
 #include "field/Target.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/storage/PreferenceStore.h"
 #include "progression/DailyChallengesManager.h"
 #include "progression/DataTracker.h"
 #include "scenes/GameScenes.h"

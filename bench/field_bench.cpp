@@ -34,6 +34,20 @@
 #include <thread>
 #include <vector>
 
+#include <engine/core/ComponentRegistry.h>
+#include <engine/core/Engine.h>
+#include <engine/core/Log.h>
+#include <engine/core/Scene.h>
+#include <engine/core/SceneLoader.h>
+#include <engine/core/SceneObject.h>
+#include <engine/physics/PhysicsWorld.h>
+#include <engine/render/Display.h>
+#include <engine/render/DrawContext.h>
+#include <engine/render/TextRenderer.h>
+#include <engine/sdk/PublisherSdk.h>
+#include <engine/skeleton/SkeletonLibrary.h>
+#include <engine/storage/PreferenceStore.h>
+
 #include "app/AutoPlayer.h"
 #include "base/GamePaths.h"
 #include "field/BulletManager.h"
@@ -46,19 +60,6 @@
 #include "field/WallColliders.h"
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
-#include "platform/core/ComponentRegistry.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/core/Scene.h"
-#include "platform/core/SceneLoader.h"
-#include "platform/core/SceneObject.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/render/Display.h"
-#include "platform/render/DrawContext.h"
-#include "platform/render/TextRenderer.h"
-#include "platform/sdk/PublisherSdk.h"
-#include "platform/skeleton/SkeletonLibrary.h"
-#include "platform/storage/PreferenceStore.h"
 #include "progression/CustomizationManager.h"
 #include "scenes/GameComponents.h"
 #include "scenes/GameScenes.h"

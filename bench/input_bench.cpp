@@ -30,17 +30,18 @@
 #include <thread>
 #include <vector>
 
+#include <engine/core/Engine.h>
+#include <engine/core/Log.h>
+#include <engine/core/Scene.h>
+#include <engine/core/System.h>
+#include <engine/input/Pointer.h>
+#include <engine/render/Display.h>
+#include <engine/storage/PreferenceStore.h>
+
 #include "field/Player.h"
 #include "field/TargetManager.h"
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/core/Scene.h"
-#include "platform/core/System.h"
-#include "platform/input/Pointer.h"
-#include "platform/render/Display.h"
-#include "platform/storage/PreferenceStore.h"
 #include "scenes/GameScenes.h"
 #include "support/Percentiles.h"
 

@@ -11,12 +11,13 @@
 #include <iterator>
 #include <string>
 
+#include <engine/core/ComponentRegistry.h>
+#include <engine/core/Engine.h>
+#include <engine/core/SceneLoader.h>
+#include <engine/storage/PreferenceStore.h>
+
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
-#include "platform/core/ComponentRegistry.h"
-#include "platform/core/Engine.h"
-#include "platform/core/SceneLoader.h"
-#include "platform/storage/PreferenceStore.h"
 #include "scenes/GameComponents.h"
 
 namespace {

@@ -12,15 +12,16 @@
 
 #include <memory>
 
-#include "platform/core/Engine.h"
-#include "platform/core/Scene.h"
-#include "platform/core/SceneObject.h"
-#include "platform/physics/BoxCollider2D.h"
-#include "platform/physics/CircleCollider2D.h"
-#include "platform/physics/Collision2D.h"
-#include "platform/physics/Physics2D.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/RigidBody2D.h"
+#include <engine/core/Engine.h>
+#include <engine/core/Scene.h>
+#include <engine/core/SceneObject.h>
+#include <engine/physics/BoxCollider2D.h>
+#include <engine/physics/CircleCollider2D.h>
+#include <engine/physics/Collision2D.h>
+#include <engine/physics/Physics2D.h>
+#include <engine/physics/PhysicsWorld.h>
+#include <engine/physics/RigidBody2D.h>
+
 #include "support/BareWorld.h"
 #include "support/Interleave.h"
 

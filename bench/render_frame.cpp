@@ -24,17 +24,18 @@
 #include <string>
 #include <vector>
 
+#include <engine/core/Engine.h>
+#include <engine/core/Scene.h>
+#include <engine/render/Camera.h>
+#include <engine/render/Display.h>
+#include <engine/render/DrawContext.h>
+#include <engine/render/Drawable.h>
+#include <engine/render/ParticleSystem.h>
+#include <engine/render/SpriteAtlas.h>
+#include <engine/render/SpriteRenderer.h>
+
 #include "base/TargetSize.h"
 #include "field/Target.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Scene.h"
-#include "platform/render/Camera.h"
-#include "platform/render/Display.h"
-#include "platform/render/DrawContext.h"
-#include "platform/render/Drawable.h"
-#include "platform/render/ParticleSystem.h"
-#include "platform/render/SpriteAtlas.h"
-#include "platform/render/SpriteRenderer.h"
 #include "support/Interleave.h"
 #include "support/Percentiles.h"
 

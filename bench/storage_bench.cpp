@@ -12,9 +12,10 @@
 #include <thread>
 #include <vector>
 
-#include "platform/core/Engine.h"
-#include "platform/storage/JsonRecord.h"
-#include "platform/storage/PreferenceStore.h"
+#include <engine/core/Engine.h>
+#include <engine/storage/JsonRecord.h>
+#include <engine/storage/PreferenceStore.h>
+
 #include "progression/ChallengeData.h"
 #include "progression/GameData.h"
 

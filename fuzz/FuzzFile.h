@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/Log.h"
+#include <engine/core/Log.h>
 
 // For the targets whose input is a file the game opens by name: a folder of this process under the
 // system's temporary folder, emptied for each input, and the engine's log kept quiet.

@@ -3,12 +3,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include <engine/core/Engine.h>
+#include <engine/sdk/AnalyticsSdk.h>
+#include <engine/sdk/PublisherSdk.h>
+#include <engine/storage/PreferenceStore.h>
+#include <engine/storage/StorageError.h>
+
 #include "FuzzFile.h"
-#include "platform/core/Engine.h"
-#include "platform/sdk/AnalyticsSdk.h"
-#include "platform/sdk/PublisherSdk.h"
-#include "platform/storage/PreferenceStore.h"
-#include "platform/storage/StorageError.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const FuzzFile files("analytics_store");

@@ -7,15 +7,16 @@
 #include <functional>
 #include <string_view>
 
+#include <engine/core/ComponentRegistry.h>
+#include <engine/core/Engine.h>
+#include <engine/core/Log.h>
+#include <engine/core/SceneError.h>
+#include <engine/core/SceneLoader.h>
+#include <engine/sdk/PublisherSdk.h>
+#include <engine/skeleton/SkeletonLibrary.h>
+
 #include "FuzzFile.h"
 #include "base/GamePaths.h"
-#include "platform/core/ComponentRegistry.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/core/SceneError.h"
-#include "platform/core/SceneLoader.h"
-#include "platform/sdk/PublisherSdk.h"
-#include "platform/skeleton/SkeletonLibrary.h"
 #include "scenes/GameComponents.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -3,9 +3,10 @@
 #include <cstdint>
 #include <string_view>
 
+#include <engine/core/JsonText.h>
+#include <engine/core/SceneError.h>
+
 #include "game/LevelManager.h"
-#include "platform/core/JsonText.h"
-#include "platform/core/SceneError.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   try {

@@ -4,11 +4,12 @@
 #include <cstdint>
 #include <memory>
 
+#include <engine/core/Engine.h>
+#include <engine/core/Scene.h>
+#include <engine/sdk/GameServices.h>
+#include <engine/storage/StorageError.h>
+
 #include "FuzzFile.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Scene.h"
-#include "platform/sdk/GameServices.h"
-#include "platform/storage/StorageError.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const FuzzFile files("services_store");

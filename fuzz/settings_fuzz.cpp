@@ -3,9 +3,10 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include <engine/core/Engine.h>
+
 #include "FuzzFile.h"
 #include "base/GameSettings.h"
-#include "platform/core/Engine.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const FuzzFile files("settings");

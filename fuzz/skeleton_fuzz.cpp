@@ -5,11 +5,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/JsonText.h"
-#include "platform/core/Log.h"
-#include "platform/core/SceneError.h"
-#include "platform/skeleton/AnimationState.h"
-#include "platform/skeleton/SkeletonData.h"
+#include <engine/core/JsonText.h>
+#include <engine/core/Log.h>
+#include <engine/core/SceneError.h>
+#include <engine/skeleton/AnimationState.h>
+#include <engine/skeleton/SkeletonData.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool quiet = [] {

@@ -5,9 +5,10 @@
 #include <cstdint>
 #include <string_view>
 
+#include <engine/core/JsonText.h>
+
 #include "Recipe.h"
 #include "Synth.h"
-#include "platform/core/JsonText.h"
 
 namespace {
 // Samples one input may render, over all its voices and their echoes.

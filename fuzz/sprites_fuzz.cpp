@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
+#include <engine/render/SpriteAtlas.h>
+
 #include "FuzzFile.h"
-#include "platform/render/SpriteAtlas.h"
 
 namespace {
 constexpr int kDrawn = 4;  // sprites rasterised per input, in the list's order

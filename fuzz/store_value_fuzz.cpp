@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/Log.h"
-#include "platform/storage/JsonRecord.h"
+#include <engine/core/Log.h>
+#include <engine/storage/JsonRecord.h>
 
 namespace {
 enum class Kind { A = 0, B = 1 };

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/storage/DateTimeText.h"
-#include "platform/storage/TimeSpanText.h"
+#include <engine/storage/DateTimeText.h>
+#include <engine/storage/TimeSpanText.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -2,9 +2,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include <engine/audio/AudioError.h>
+#include <engine/audio/WavFile.h>
+
 #include "FuzzFile.h"
-#include "platform/audio/AudioError.h"
-#include "platform/audio/WavFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const FuzzFile files("wav");

@@ -1,8 +1,8 @@
 #include "support/BareWorld.h"
 
-#include "platform/core/SceneObject.h"
-#include "platform/physics/Collider2D.h"
-#include "platform/physics/PhysicsWorld.h"
+#include <engine/core/SceneObject.h>
+#include <engine/physics/Collider2D.h>
+#include <engine/physics/PhysicsWorld.h>
 
 namespace {
 int LayerOf(b2Fixture& f) {

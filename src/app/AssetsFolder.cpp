@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "platform/audio/AudioDevice.h"
+#include <engine/audio/AudioDevice.h>
 
 namespace zamborra {
 

@@ -4,23 +4,24 @@
 #include <cmath>
 #include <vector>
 
+#include <engine/core/Engine.h>
+#include <engine/core/Scene.h>
+#include <engine/core/SceneObject.h>
+#include <engine/input/Pointer.h>
+#include <engine/physics/BoxCollider2D.h>
+#include <engine/physics/CircleCollider2D.h>
+#include <engine/physics/PhysicsWorld.h>
+#include <engine/physics/RigidBody2D.h>
+#include <engine/render/Camera.h>
+#include <engine/ui/RectTransform.h>
+#include <engine/ui/UiRaycaster.h>
+
 #include "field/CoinManager.h"
 #include "field/Player.h"
 #include "field/Target.h"
 #include "field/TargetManager.h"
 #include "field/WallColliders.h"
 #include "game/GameManager.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Scene.h"
-#include "platform/core/SceneObject.h"
-#include "platform/input/Pointer.h"
-#include "platform/physics/BoxCollider2D.h"
-#include "platform/physics/CircleCollider2D.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/RigidBody2D.h"
-#include "platform/render/Camera.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/UiRaycaster.h"
 #include "ui/UIManager.h"
 
 namespace zamborra {

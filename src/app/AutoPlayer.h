@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/core/Event.h"
-#include "platform/core/Vector2.h"
+#include <engine/core/Event.h>
+#include <engine/core/Vector2.h>
 
 namespace engine {
 class Engine;

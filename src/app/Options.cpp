@@ -8,8 +8,9 @@
 #include <cstdlib>
 #include <type_traits>
 
+#include <engine/core/Clock.h>
+
 #include "app/AssetsFolder.h"
-#include "platform/core/Clock.h"
 
 namespace zamborra {
 

@@ -6,9 +6,9 @@
 #include <fstream>
 #include <utility>
 
-#include "platform/core/JsonText.h"
-#include "platform/input/Gamepads.h"
-#include "platform/input/Keyboard.h"
+#include <engine/core/JsonText.h>
+#include <engine/input/Gamepads.h>
+#include <engine/input/Keyboard.h>
 
 namespace zamborra {
 

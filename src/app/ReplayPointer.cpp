@@ -1,6 +1,6 @@
 #include "app/ReplayPointer.h"
 
-#include "platform/input/Pointer.h"
+#include <engine/input/Pointer.h>
 
 namespace zamborra {
 

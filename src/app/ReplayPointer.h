@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/core/Vector2.h"
+#include <engine/core/Vector2.h>
 
 namespace engine {
 class Engine;

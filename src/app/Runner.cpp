@@ -13,33 +13,34 @@
 #include <string_view>
 #include <system_error>
 
+#include <engine/audio/AudioConfigFile.h>
+#include <engine/audio/AudioDevice.h>
+#include <engine/core/Background.h>
+#include <engine/core/Engine.h>
+#include <engine/core/Log.h>
+#include <engine/core/MainLoop.h>
+#include <engine/core/Scene.h>
+#include <engine/core/SceneError.h>
+#include <engine/core/ScriptHook.h>
+#include <engine/input/ControlBindings.h>
+#include <engine/input/Gamepads.h>
+#include <engine/input/Keyboard.h>
+#include <engine/render/Display.h>
+#include <engine/render/TextRenderer.h>
+#include <engine/sdk/AnalyticsSdk.h>
+#include <engine/sdk/GameServices.h>
+#include <engine/sdk/PublisherSdk.h>
+#include <engine/storage/PreferenceStore.h>
+#include <engine/storage/StorageError.h>
+#include <engine/ui/LayoutRebuilder.h>
+#include <engine/ui/RectTransform.h>
+
 #include "app/AssetsFolder.h"
 #include "app/AutoPlayer.h"
 #include "app/ReplayPointer.h"
 #include "app/StateDump.h"
 #include "base/GamePaths.h"
 #include "base/GameSettings.h"
-#include "platform/audio/AudioConfigFile.h"
-#include "platform/audio/AudioDevice.h"
-#include "platform/core/Background.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/core/MainLoop.h"
-#include "platform/core/Scene.h"
-#include "platform/core/SceneError.h"
-#include "platform/core/ScriptHook.h"
-#include "platform/input/ControlBindings.h"
-#include "platform/input/Gamepads.h"
-#include "platform/input/Keyboard.h"
-#include "platform/render/Display.h"
-#include "platform/render/TextRenderer.h"
-#include "platform/sdk/AnalyticsSdk.h"
-#include "platform/sdk/GameServices.h"
-#include "platform/sdk/PublisherSdk.h"
-#include "platform/storage/PreferenceStore.h"
-#include "platform/storage/StorageError.h"
-#include "platform/ui/LayoutRebuilder.h"
-#include "platform/ui/RectTransform.h"
 #include "scenes/GameScenes.h"
 
 namespace zamborra {

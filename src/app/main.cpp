@@ -1,7 +1,8 @@
 #include <iostream>
 
+#include <engine/core/ProgramLocale.h>
+
 #include "app/Runner.h"
-#include "platform/core/ProgramLocale.h"
 
 int main(int argc, char** argv) {
   engine::ProgramLocale::SetFromEnvironment();

@@ -2,22 +2,23 @@
 
 #include <algorithm>
 
+#include <engine/audio/AudioClip.h>
+#include <engine/audio/AudioDevice.h>
+#include <engine/audio/AudioError.h>
+#include <engine/audio/AudioSource.h>
+#include <engine/core/Engine.h>
+#include <engine/core/Fields.h>
+#include <engine/core/Log.h>
+#include <engine/core/Scene.h>
+#include <engine/core/SceneObject.h>
+#include <engine/sdk/AdResponse.h>
+#include <engine/sdk/PublisherSdk.h>
+#include <engine/storage/PreferenceStore.h>
+
 #include "audio/Sounds.h"
 #include "base/GamePaths.h"
 #include "base/PrefKeys.h"
 #include "game/GameManager.h"
-#include "platform/audio/AudioClip.h"
-#include "platform/audio/AudioDevice.h"
-#include "platform/audio/AudioError.h"
-#include "platform/audio/AudioSource.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Fields.h"
-#include "platform/core/Log.h"
-#include "platform/core/Scene.h"
-#include "platform/core/SceneObject.h"
-#include "platform/sdk/AdResponse.h"
-#include "platform/sdk/PublisherSdk.h"
-#include "platform/storage/PreferenceStore.h"
 #include "services/AdManager.h"
 #include "ui/TarvoSettings.h"
 

@@ -9,10 +9,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include <engine/audio/AudioDataCollection.h>
+#include <engine/core/Event.h>
+#include <engine/core/Random.h>
+
 #include "base/SingletonBehaviour.h"
-#include "platform/audio/AudioDataCollection.h"
-#include "platform/core/Event.h"
-#include "platform/core/Random.h"
 
 namespace engine {
 class AudioClip;

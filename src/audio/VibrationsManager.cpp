@@ -1,11 +1,12 @@
 #include "audio/VibrationsManager.h"
 
+#include <engine/core/Engine.h>
+#include <engine/core/Fields.h>
+#include <engine/core/Time.h>
+#include <engine/sdk/Haptics.h>
+#include <engine/storage/PreferenceStore.h>
+
 #include "base/PrefKeys.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Fields.h"
-#include "platform/core/Time.h"
-#include "platform/sdk/Haptics.h"
-#include "platform/storage/PreferenceStore.h"
 #include "ui/TarvoSettings.h"
 
 namespace zamborra {

@@ -2,8 +2,9 @@
 
 #include <array>
 
+#include <engine/sdk/HapticType.h>
+
 #include "base/SingletonBehaviour.h"
-#include "platform/sdk/HapticType.h"
 
 namespace zamborra {
 

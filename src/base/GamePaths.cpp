@@ -1,6 +1,6 @@
 #include "base/GamePaths.h"
 
-#include "platform/core/Engine.h"
+#include <engine/core/Engine.h>
 
 namespace zamborra {
 

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "platform/core/Extension.h"
+#include <engine/core/Extension.h>
 
 namespace engine {
 class Engine;

@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
-#include "platform/core/Engine.h"
+#include <engine/core/Engine.h>
 
 namespace zamborra {
 

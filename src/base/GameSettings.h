@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/core/Extension.h"
+#include <engine/core/Extension.h>
 
 namespace engine {
 class Engine;

@@ -1,6 +1,6 @@
 #include "base/PrefKeys.h"
 
-#include "platform/storage/PreferenceStore.h"
+#include <engine/storage/PreferenceStore.h>
 
 namespace zamborra::PrefKeys {
 

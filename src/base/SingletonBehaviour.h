@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/core/Component.h"
-#include "platform/core/Scene.h"
-#include "platform/core/SceneObject.h"
+#include <engine/core/Component.h>
+#include <engine/core/Scene.h>
+#include <engine/core/SceneObject.h>
 
 namespace zamborra {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/core/ProgramLocale.h"
+#include <engine/core/ProgramLocale.h>
 
 namespace zamborra {
 

@@ -1,11 +1,11 @@
 #include "field/AspectRatioCheck.h"
 
-#include "platform/core/Fields.h"
-#include "platform/core/Mathf.h"
-#include "platform/core/Scene.h"
-#include "platform/core/SceneObject.h"
-#include "platform/render/Camera.h"
-#include "platform/ui/CanvasScaler.h"
+#include <engine/core/Fields.h>
+#include <engine/core/Mathf.h>
+#include <engine/core/Scene.h>
+#include <engine/core/SceneObject.h>
+#include <engine/render/Camera.h>
+#include <engine/ui/CanvasScaler.h>
 
 namespace zamborra {
 

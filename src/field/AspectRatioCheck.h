@@ -1,7 +1,8 @@
 #pragma once
 
+#include <engine/core/Component.h>
+
 #include "base/SingletonBehaviour.h"
-#include "platform/core/Component.h"
 
 namespace engine {
 class CanvasScaler;

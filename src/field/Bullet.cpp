@@ -2,18 +2,19 @@
 
 #include <algorithm>
 
+#include <engine/core/Engine.h>
+#include <engine/core/Fields.h>
+#include <engine/core/Mathf.h>
+#include <engine/core/Scene.h>
+#include <engine/core/SceneObject.h>
+#include <engine/physics/Collider2D.h>
+#include <engine/physics/LayerMask.h>
+#include <engine/physics/Physics2D.h>
+#include <engine/render/SpriteRenderer.h>
+
 #include "field/BulletManager.h"
 #include "field/Target.h"
 #include "field/TargetManager.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Fields.h"
-#include "platform/core/Mathf.h"
-#include "platform/core/Scene.h"
-#include "platform/core/SceneObject.h"
-#include "platform/physics/Collider2D.h"
-#include "platform/physics/LayerMask.h"
-#include "platform/physics/Physics2D.h"
-#include "platform/render/SpriteRenderer.h"
 #include "progression/CustomizationManager.h"
 
 namespace zamborra {

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Color.h"
-#include "platform/core/Component.h"
-#include "platform/core/Event.h"
-#include "platform/core/Vector2.h"
-#include "platform/core/Vector3.h"
-#include "platform/physics/LayerMask.h"
+#include <engine/core/Color.h>
+#include <engine/core/Component.h>
+#include <engine/core/Event.h>
+#include <engine/core/Vector2.h>
+#include <engine/core/Vector3.h>
+#include <engine/physics/LayerMask.h>
 
 namespace engine {
 class SceneObject;

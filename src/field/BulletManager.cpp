@@ -1,10 +1,11 @@
 #include "field/BulletManager.h"
 
+#include <engine/core/Engine.h>
+#include <engine/core/Fields.h>
+#include <engine/core/Scene.h>
+#include <engine/core/SceneObject.h>
+
 #include "field/Bullet.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Fields.h"
-#include "platform/core/Scene.h"
-#include "platform/core/SceneObject.h"
 
 namespace zamborra {
 

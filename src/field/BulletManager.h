@@ -2,11 +2,12 @@
 
 #include <vector>
 
+#include <engine/core/Component.h>
+#include <engine/core/Prefab.h>
+#include <engine/core/Vector3.h>
+
 #include "base/SingletonBehaviour.h"
 #include "field/ObjectPool.h"
-#include "platform/core/Component.h"
-#include "platform/core/Prefab.h"
-#include "platform/core/Vector3.h"
 
 namespace engine {
 class SceneObject;

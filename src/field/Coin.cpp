@@ -2,11 +2,12 @@
 
 #include <cmath>
 
+#include <engine/core/Engine.h>
+#include <engine/core/SceneObject.h>
+#include <engine/physics/RigidBody2D.h>
+#include <engine/render/SpriteRenderer.h>
+
 #include "field/CoinManager.h"
-#include "platform/core/Engine.h"
-#include "platform/core/SceneObject.h"
-#include "platform/physics/RigidBody2D.h"
-#include "platform/render/SpriteRenderer.h"
 
 namespace zamborra {
 

@@ -4,19 +4,20 @@
 #include <cstdio>
 #include <string>
 
+#include <engine/core/Engine.h>
+#include <engine/core/Fields.h>
+#include <engine/core/Mathf.h>
+#include <engine/core/Scene.h>
+#include <engine/core/SceneObject.h>
+#include <engine/storage/PreferenceStore.h>
+#include <engine/ui/Text.h>
+
 #include "audio/SoundManager.h"
 #include "audio/Sounds.h"
 #include "base/PrefKeys.h"
 #include "field/Coin.h"
 #include "field/LabelManager.h"
 #include "game/GameManager.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Fields.h"
-#include "platform/core/Mathf.h"
-#include "platform/core/Scene.h"
-#include "platform/core/SceneObject.h"
-#include "platform/storage/PreferenceStore.h"
-#include "platform/ui/Text.h"
 #include "progression/UpgradeManager.h"
 
 namespace zamborra {

@@ -4,12 +4,13 @@
 #include <string>
 #include <vector>
 
+#include <engine/core/Color.h>
+#include <engine/core/Prefab.h>
+#include <engine/core/Vector2.h>
+#include <engine/core/Vector3.h>
+
 #include "base/SingletonBehaviour.h"
 #include "field/ObjectPool.h"
-#include "platform/core/Color.h"
-#include "platform/core/Prefab.h"
-#include "platform/core/Vector2.h"
-#include "platform/core/Vector3.h"
 
 namespace engine {
 class SceneObject;

@@ -1,10 +1,10 @@
 #include "field/CoinStackSparkles.h"
 
-#include "platform/core/Engine.h"
-#include "platform/core/Fields.h"
-#include "platform/tween/Tween.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/UiTweens.h"
+#include <engine/core/Engine.h>
+#include <engine/core/Fields.h>
+#include <engine/tween/Tween.h>
+#include <engine/ui/Image.h>
+#include <engine/ui/UiTweens.h>
 
 namespace zamborra {
 

@@ -2,9 +2,10 @@
 
 #include <vector>
 
+#include <engine/core/Color.h>
+#include <engine/core/Component.h>
+
 #include "base/SingletonBehaviour.h"
-#include "platform/core/Color.h"
-#include "platform/core/Component.h"
 
 namespace zamborra {
 

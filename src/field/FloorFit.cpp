@@ -1,12 +1,12 @@
 #include "field/FloorFit.h"
 
-#include "platform/core/Fields.h"
-#include "platform/core/Log.h"
-#include "platform/core/SceneObject.h"
-#include "platform/physics/BoxCollider2D.h"
-#include "platform/render/Camera.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/RectTransform.h"
+#include <engine/core/Fields.h>
+#include <engine/core/Log.h>
+#include <engine/core/SceneObject.h>
+#include <engine/physics/BoxCollider2D.h>
+#include <engine/render/Camera.h>
+#include <engine/ui/Canvas.h>
+#include <engine/ui/RectTransform.h>
 
 namespace zamborra {
 

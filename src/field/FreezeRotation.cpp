@@ -1,6 +1,6 @@
 #include "field/FreezeRotation.h"
 
-#include "platform/core/Transform.h"
+#include <engine/core/Transform.h>
 
 namespace zamborra {
 

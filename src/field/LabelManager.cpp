@@ -1,10 +1,10 @@
 #include "field/LabelManager.h"
 
-#include "platform/core/Engine.h"
-#include "platform/core/Fields.h"
-#include "platform/core/Scene.h"
-#include "platform/core/SceneObject.h"
-#include "platform/ui/Text.h"
+#include <engine/core/Engine.h>
+#include <engine/core/Fields.h>
+#include <engine/core/Scene.h>
+#include <engine/core/SceneObject.h>
+#include <engine/ui/Text.h>
 
 namespace zamborra {
 

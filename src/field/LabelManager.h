@@ -2,9 +2,10 @@
 
 #include <vector>
 
+#include <engine/core/Prefab.h>
+
 #include "base/SingletonBehaviour.h"
 #include "field/ObjectPool.h"
-#include "platform/core/Prefab.h"
 
 namespace engine {
 class SceneObject;

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/core/Prefab.h"
-#include "platform/core/Random.h"
-#include "platform/core/Scene.h"
-#include "platform/core/SceneObject.h"
+#include <engine/core/Prefab.h>
+#include <engine/core/Random.h>
+#include <engine/core/Scene.h>
+#include <engine/core/SceneObject.h>
 
 namespace zamborra {
 

@@ -3,6 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include <engine/core/Engine.h>
+#include <engine/core/Fields.h>
+#include <engine/core/Mathf.h>
+#include <engine/core/Scene.h>
+#include <engine/core/SceneObject.h>
+#include <engine/physics/Collider2D.h>
+#include <engine/skeleton/SkeletonAnimation.h>
+#include <engine/storage/PreferenceStore.h>
+
 #include "audio/SoundManager.h"
 #include "audio/Sounds.h"
 #include "audio/VibrationsManager.h"
@@ -12,14 +21,6 @@
 #include "field/Target.h"
 #include "field/WallColliders.h"
 #include "game/GameManager.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Fields.h"
-#include "platform/core/Mathf.h"
-#include "platform/core/Scene.h"
-#include "platform/core/SceneObject.h"
-#include "platform/physics/Collider2D.h"
-#include "platform/skeleton/SkeletonAnimation.h"
-#include "platform/storage/PreferenceStore.h"
 #include "progression/UpgradeManager.h"
 
 namespace zamborra {

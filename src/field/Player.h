@@ -3,12 +3,13 @@
 #include <string>
 #include <vector>
 
+#include <engine/core/Color.h>
+#include <engine/core/Component.h>
+#include <engine/core/Event.h>
+#include <engine/core/Routines.h>
+#include <engine/core/Vector3.h>
+
 #include "base/SingletonBehaviour.h"
-#include "platform/core/Color.h"
-#include "platform/core/Component.h"
-#include "platform/core/Event.h"
-#include "platform/core/Routines.h"
-#include "platform/core/Vector3.h"
 #include "progression/UpgradeType.h"
 
 namespace engine {

@@ -1,17 +1,18 @@
 #include "field/Skyline.h"
 
+#include <engine/core/Fields.h>
+#include <engine/core/SceneObject.h>
+#include <engine/render/Camera.h>
+#include <engine/render/Screen.h>
+#include <engine/render/SpriteAtlas.h>
+#include <engine/storage/PreferenceStore.h>
+#include <engine/tween/Ease.h>
+#include <engine/tween/Tweens.h>
+#include <engine/ui/Image.h>
+#include <engine/ui/RectTransform.h>
+#include <engine/ui/UiTweens.h>
+
 #include "base/PrefKeys.h"
-#include "platform/core/Fields.h"
-#include "platform/core/SceneObject.h"
-#include "platform/render/Camera.h"
-#include "platform/render/Screen.h"
-#include "platform/render/SpriteAtlas.h"
-#include "platform/storage/PreferenceStore.h"
-#include "platform/tween/Ease.h"
-#include "platform/tween/Tweens.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/UiTweens.h"
 
 namespace zamborra {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/core/Component.h"
+#include <engine/core/Component.h>
 
 namespace engine {
 class Image;

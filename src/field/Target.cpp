@@ -4,6 +4,18 @@
 #include <limits>
 #include <string>
 
+#include <engine/core/Engine.h>
+#include <engine/core/Fields.h>
+#include <engine/core/Mathf.h>
+#include <engine/core/Scene.h>
+#include <engine/core/SceneObject.h>
+#include <engine/physics/Collision2D.h>
+#include <engine/physics/RigidBody2D.h>
+#include <engine/render/SpriteRenderer.h>
+#include <engine/tween/Tweens.h>
+#include <engine/ui/Canvas.h>
+#include <engine/ui/Text.h>
+
 #include "audio/SoundManager.h"
 #include "audio/Sounds.h"
 #include "audio/VibrationsManager.h"
@@ -16,17 +28,6 @@
 #include "field/WallColliders.h"
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Fields.h"
-#include "platform/core/Mathf.h"
-#include "platform/core/Scene.h"
-#include "platform/core/SceneObject.h"
-#include "platform/physics/Collision2D.h"
-#include "platform/physics/RigidBody2D.h"
-#include "platform/render/SpriteRenderer.h"
-#include "platform/tween/Tweens.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/Text.h"
 
 namespace zamborra {
 

@@ -3,12 +3,13 @@
 #include <cstdint>
 #include <string>
 
+#include <engine/core/Component.h>
+#include <engine/core/Event.h>
+#include <engine/core/Routines.h>
+#include <engine/core/Vector2.h>
+#include <engine/core/Vector3.h>
+
 #include "base/TargetSize.h"
-#include "platform/core/Component.h"
-#include "platform/core/Event.h"
-#include "platform/core/Routines.h"
-#include "platform/core/Vector2.h"
-#include "platform/core/Vector3.h"
 
 namespace engine {
 class SceneObject;

@@ -4,18 +4,19 @@
 #include <cstdio>
 #include <string>
 
+#include <engine/core/Engine.h>
+#include <engine/core/Fields.h>
+#include <engine/core/Log.h>
+#include <engine/core/Mathf.h>
+#include <engine/core/Scene.h>
+#include <engine/core/SceneObject.h>
+#include <engine/render/SpriteRenderer.h>
+#include <engine/skeleton/SkeletonAnimation.h>
+
 #include "field/ColorManager.h"
 #include "field/LabelManager.h"
 #include "field/Target.h"
 #include "field/WallColliders.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Fields.h"
-#include "platform/core/Log.h"
-#include "platform/core/Mathf.h"
-#include "platform/core/Scene.h"
-#include "platform/core/SceneObject.h"
-#include "platform/render/SpriteRenderer.h"
-#include "platform/skeleton/SkeletonAnimation.h"
 
 namespace zamborra {
 

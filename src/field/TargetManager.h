@@ -3,13 +3,14 @@
 #include <optional>
 #include <vector>
 
+#include <engine/core/Event.h>
+#include <engine/core/Prefab.h>
+#include <engine/core/Vector3.h>
+
 #include "base/SingletonBehaviour.h"
 #include "base/TargetSize.h"
 #include "base/TargetSizeHPPair.h"
 #include "field/ObjectPool.h"
-#include "platform/core/Event.h"
-#include "platform/core/Prefab.h"
-#include "platform/core/Vector3.h"
 
 namespace engine {
 class SceneObject;

@@ -1,8 +1,8 @@
 #include "field/TargetParticles.h"
 
-#include "platform/core/Engine.h"
-#include "platform/core/SceneObject.h"
-#include "platform/render/ParticleSystem.h"
+#include <engine/core/Engine.h>
+#include <engine/core/SceneObject.h>
+#include <engine/render/ParticleSystem.h>
 
 namespace zamborra {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/core/Color.h"
-#include "platform/core/Component.h"
-#include "platform/core/Vector3.h"
+#include <engine/core/Color.h>
+#include <engine/core/Component.h>
+#include <engine/core/Vector3.h>
 
 namespace engine {
 class ParticleSystem;

@@ -1,10 +1,10 @@
 #include "field/WallColliders.h"
 
-#include "platform/core/Fields.h"
-#include "platform/core/Log.h"
-#include "platform/core/Scene.h"
-#include "platform/core/SceneObject.h"
-#include "platform/render/Camera.h"
+#include <engine/core/Fields.h>
+#include <engine/core/Log.h>
+#include <engine/core/Scene.h>
+#include <engine/core/SceneObject.h>
+#include <engine/render/Camera.h>
 
 namespace zamborra {
 

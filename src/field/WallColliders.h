@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/core/Component.h"
-#include "platform/core/Vector3.h"
+#include <engine/core/Component.h>
+#include <engine/core/Vector3.h>
 
 namespace engine {
 class SceneObject;

@@ -3,11 +3,12 @@
 #include <optional>
 #include <string>
 
+#include <engine/core/Clock.h>
+#include <engine/core/Engine.h>
+#include <engine/storage/DateTimeText.h>
+#include <engine/storage/PreferenceStore.h>
+
 #include "base/PrefKeys.h"
-#include "platform/core/Clock.h"
-#include "platform/core/Engine.h"
-#include "platform/storage/DateTimeText.h"
-#include "platform/storage/PreferenceStore.h"
 
 namespace zamborra {
 

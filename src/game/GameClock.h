@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/core/DateTime.h"
-#include "platform/core/Extension.h"
+#include <engine/core/DateTime.h>
+#include <engine/core/Extension.h>
 
 namespace engine {
 class Engine;

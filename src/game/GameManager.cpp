@@ -3,6 +3,17 @@
 #include <limits>
 #include <memory>
 
+#include <engine/core/Engine.h>
+#include <engine/core/Fields.h>
+#include <engine/core/Log.h>
+#include <engine/core/Mathf.h>
+#include <engine/core/Scene.h>
+#include <engine/core/SceneObject.h>
+#include <engine/render/ParticleSystem.h>
+#include <engine/storage/DateTimeText.h>
+#include <engine/storage/PreferenceStore.h>
+#include <engine/tween/Tweens.h>
+
 #include "audio/SoundManager.h"
 #include "audio/Sounds.h"
 #include "base/PrefKeys.h"
@@ -10,16 +21,6 @@
 #include "field/Player.h"
 #include "field/TargetManager.h"
 #include "game/LevelManager.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Fields.h"
-#include "platform/core/Log.h"
-#include "platform/core/Mathf.h"
-#include "platform/core/Scene.h"
-#include "platform/core/SceneObject.h"
-#include "platform/render/ParticleSystem.h"
-#include "platform/storage/DateTimeText.h"
-#include "platform/storage/PreferenceStore.h"
-#include "platform/tween/Tweens.h"
 #include "progression/OfflineCoins.h"
 #include "progression/UpgradeManager.h"
 #include "services/AdManager.h"

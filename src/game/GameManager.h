@@ -2,10 +2,11 @@
 
 #include <cstdint>
 
+#include <engine/core/Component.h>
+#include <engine/core/Event.h>
+
 #include "base/GameState.h"
 #include "base/SingletonBehaviour.h"
-#include "platform/core/Component.h"
-#include "platform/core/Event.h"
 
 namespace engine {
 class SceneObject;

@@ -1,14 +1,15 @@
 #include "game/InputManager.h"
 
+#include <engine/core/Engine.h>
+#include <engine/core/Scene.h>
+#include <engine/input/DesktopControls.h>
+#include <engine/input/Pointer.h>
+#include <engine/render/Camera.h>
+#include <engine/ui/FocusNavigator.h>
+#include <engine/ui/UiRaycaster.h>
+
 #include "field/Player.h"
 #include "game/GameManager.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Scene.h"
-#include "platform/input/DesktopControls.h"
-#include "platform/input/Pointer.h"
-#include "platform/render/Camera.h"
-#include "platform/ui/FocusNavigator.h"
-#include "platform/ui/UiRaycaster.h"
 #include "ui/UIManager.h"
 
 namespace zamborra {

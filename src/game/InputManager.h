@@ -1,8 +1,9 @@
 #pragma once
 
+#include <engine/core/Component.h>
+
 #include "base/GameState.h"
 #include "base/SingletonBehaviour.h"
-#include "platform/core/Component.h"
 
 namespace zamborra {
 

@@ -7,17 +7,18 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include <engine/core/Engine.h>
+#include <engine/core/Fields.h>
+#include <engine/core/Mathf.h>
+#include <engine/core/SceneError.h>
+#include <engine/core/SceneLoader.h>
+#include <engine/storage/PreferenceStore.h>
+
 #include "base/GamePaths.h"
 #include "base/PrefKeys.h"
 #include "field/CoinManager.h"
 #include "field/TargetManager.h"
 #include "game/GameManager.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Fields.h"
-#include "platform/core/Mathf.h"
-#include "platform/core/SceneError.h"
-#include "platform/core/SceneLoader.h"
-#include "platform/storage/PreferenceStore.h"
 #include "ui/UIManager.h"
 
 namespace zamborra {

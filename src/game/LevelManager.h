@@ -6,10 +6,11 @@
 #include <string>
 #include <vector>
 
+#include <engine/core/Component.h>
+
 #include "base/Level.h"
 #include "base/SingletonBehaviour.h"
 #include "base/TargetSizeHPPair.h"
-#include "platform/core/Component.h"
 
 namespace zamborra {
 

@@ -2,20 +2,21 @@
 
 #include <algorithm>
 
+#include <engine/core/Engine.h>
+#include <engine/core/Fields.h>
+#include <engine/core/Scene.h>
+#include <engine/core/SceneObject.h>
+#include <engine/render/SpriteAtlas.h>
+#include <engine/skeleton/SkeletonAnimation.h>
+#include <engine/storage/PreferenceStore.h>
+#include <engine/ui/Image.h>
+
 #include "audio/SoundManager.h"
 #include "audio/Sounds.h"
 #include "base/PrefKeys.h"
 #include "field/Player.h"
 #include "field/Skyline.h"
 #include "game/GameManager.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Fields.h"
-#include "platform/core/Scene.h"
-#include "platform/core/SceneObject.h"
-#include "platform/render/SpriteAtlas.h"
-#include "platform/skeleton/SkeletonAnimation.h"
-#include "platform/storage/PreferenceStore.h"
-#include "platform/ui/Image.h"
 #include "ui/UIManager.h"
 #include "ui/collection/CustomizationUIManager.h"
 

@@ -3,9 +3,10 @@
 #include <string>
 #include <vector>
 
+#include <engine/core/Component.h>
+
 #include "base/PrefKeys.h"
 #include "base/SingletonBehaviour.h"
-#include "platform/core/Component.h"
 
 namespace zamborra {
 

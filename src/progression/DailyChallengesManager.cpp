@@ -7,19 +7,20 @@
 #include <iterator>
 #include <vector>
 
+#include <engine/core/Engine.h>
+#include <engine/core/Log.h>
+#include <engine/core/Scene.h>
+#include <engine/storage/DateTimeText.h>
+#include <engine/storage/JsonRecord.h>
+#include <engine/storage/PreferenceStore.h>
+#include <engine/storage/TimeSpanText.h>
+
 #include "audio/SoundManager.h"
 #include "audio/Sounds.h"
 #include "base/PrefKeys.h"
 #include "game/GameClock.h"
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/core/Scene.h"
-#include "platform/storage/DateTimeText.h"
-#include "platform/storage/JsonRecord.h"
-#include "platform/storage/PreferenceStore.h"
-#include "platform/storage/TimeSpanText.h"
 #include "progression/DataTracker.h"
 #include "progression/UpgradeManager.h"
 #include "services/AnalyticsManager.h"

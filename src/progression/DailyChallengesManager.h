@@ -4,12 +4,13 @@
 #include <optional>
 #include <string>
 
+#include <engine/core/Component.h>
+#include <engine/core/DateTime.h>
+#include <engine/core/Event.h>
+#include <engine/core/Random.h>
+#include <engine/core/TimeSpan.h>
+
 #include "base/SingletonBehaviour.h"
-#include "platform/core/Component.h"
-#include "platform/core/DateTime.h"
-#include "platform/core/Event.h"
-#include "platform/core/Random.h"
-#include "platform/core/TimeSpan.h"
 #include "progression/ChallengeData.h"
 
 namespace zamborra {

@@ -1,17 +1,18 @@
 #include "progression/DataTracker.h"
 
+#include <engine/core/Engine.h>
+#include <engine/core/Fields.h>
+#include <engine/core/Mathf.h>
+#include <engine/core/Scene.h>
+#include <engine/core/SceneObject.h>
+#include <engine/storage/JsonRecord.h>
+#include <engine/storage/PreferenceStore.h>
+
 #include "base/PrefKeys.h"
 #include "field/Bullet.h"
 #include "field/Player.h"
 #include "field/Target.h"
 #include "game/GameManager.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Fields.h"
-#include "platform/core/Mathf.h"
-#include "platform/core/Scene.h"
-#include "platform/core/SceneObject.h"
-#include "platform/storage/JsonRecord.h"
-#include "platform/storage/PreferenceStore.h"
 #include "progression/UpgradeManager.h"
 
 namespace zamborra {

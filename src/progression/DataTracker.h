@@ -2,9 +2,10 @@
 
 #include <string>
 
+#include <engine/core/Component.h>
+#include <engine/core/Event.h>
+
 #include "base/SingletonBehaviour.h"
-#include "platform/core/Component.h"
-#include "platform/core/Event.h"
 #include "progression/ChallengeType.h"
 #include "progression/GameData.h"
 #include "progression/UpgradeType.h"

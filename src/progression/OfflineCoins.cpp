@@ -5,13 +5,14 @@
 #include <cmath>
 #include <string>
 
+#include <engine/core/Engine.h>
+#include <engine/core/Fields.h>
+#include <engine/core/Scene.h>
+#include <engine/storage/DateTimeText.h>
+#include <engine/storage/PreferenceStore.h>
+
 #include "game/GameClock.h"
 #include "game/GameManager.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Fields.h"
-#include "platform/core/Scene.h"
-#include "platform/storage/DateTimeText.h"
-#include "platform/storage/PreferenceStore.h"
 #include "progression/UpgradeManager.h"
 #include "services/AnalyticsManager.h"
 #include "ui/OfflineEarningsView.h"

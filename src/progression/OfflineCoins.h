@@ -3,11 +3,12 @@
 #include <optional>
 #include <string>
 
+#include <engine/core/Component.h>
+#include <engine/core/DateTime.h>
+#include <engine/core/Event.h>
+
 #include "base/PrefKeys.h"
 #include "base/SingletonBehaviour.h"
-#include "platform/core/Component.h"
-#include "platform/core/DateTime.h"
-#include "platform/core/Event.h"
 
 namespace zamborra {
 

@@ -2,8 +2,9 @@
 
 #include <mutex>
 
-#include "platform/core/ComponentRegistry.h"
-#include "platform/ui/UiActions.h"
+#include <engine/core/ComponentRegistry.h>
+#include <engine/ui/UiActions.h>
+
 #include "progression/CustomizationManager.h"
 #include "progression/DailyChallengesManager.h"
 #include "progression/DataTracker.h"

@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include <engine/core/Engine.h>
+#include <engine/core/Mathf.h>
+#include <engine/core/Scene.h>
+#include <engine/storage/PreferenceStore.h>
+
 #include "base/PrefKeys.h"
 #include "field/Player.h"
 #include "game/GameManager.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Mathf.h"
-#include "platform/core/Scene.h"
-#include "platform/storage/PreferenceStore.h"
 #include "services/AnalyticsManager.h"
 
 namespace zamborra {

@@ -1,8 +1,9 @@
 #pragma once
 
+#include <engine/core/Component.h>
+#include <engine/core/Event.h>
+
 #include "base/SingletonBehaviour.h"
-#include "platform/core/Component.h"
-#include "platform/core/Event.h"
 #include "progression/UpgradeType.h"
 
 namespace engine {

@@ -2,6 +2,15 @@
 
 #include <mutex>
 
+#include <engine/audio/AudioComponents.h>
+#include <engine/core/ComponentRegistry.h>
+#include <engine/physics/PhysicsComponents.h>
+#include <engine/render/RenderComponents.h>
+#include <engine/sdk/SdkComponents.h>
+#include <engine/skeleton/SkeletonComponents.h>
+#include <engine/ui/UiActions.h>
+#include <engine/ui/UiComponents.h>
+
 #include "audio/SoundManager.h"
 #include "audio/VibrationsManager.h"
 #include "field/AspectRatioCheck.h"
@@ -24,14 +33,6 @@
 #include "game/GameManager.h"
 #include "game/InputManager.h"
 #include "game/LevelManager.h"
-#include "platform/audio/AudioComponents.h"
-#include "platform/core/ComponentRegistry.h"
-#include "platform/physics/PhysicsComponents.h"
-#include "platform/render/RenderComponents.h"
-#include "platform/sdk/SdkComponents.h"
-#include "platform/skeleton/SkeletonComponents.h"
-#include "platform/ui/UiActions.h"
-#include "platform/ui/UiComponents.h"
 #include "progression/ProgressionComponents.h"
 #include "services/AdManager.h"
 #include "services/AnalyticsManager.h"

@@ -4,11 +4,12 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include <engine/core/Engine.h>
+#include <engine/core/SceneError.h>
+#include <engine/core/SceneLoader.h>
+#include <engine/skeleton/SkeletonLibrary.h>
+
 #include "base/GamePaths.h"
-#include "platform/core/Engine.h"
-#include "platform/core/SceneError.h"
-#include "platform/core/SceneLoader.h"
-#include "platform/skeleton/SkeletonLibrary.h"
 #include "scenes/GameComponents.h"
 
 namespace zamborra {

@@ -10,13 +10,13 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/JsonTypes.h"
-#include "platform/core/Log.h"
-#include "platform/core/SceneError.h"
-#include "platform/core/SceneStyles.h"
-#include "platform/render/TextRenderer.h"
-#include "platform/ui/CanvasScaler.h"
-#include "platform/ui/Text.h"
+#include <engine/core/JsonTypes.h>
+#include <engine/core/Log.h>
+#include <engine/core/SceneError.h>
+#include <engine/core/SceneStyles.h>
+#include <engine/render/TextRenderer.h>
+#include <engine/ui/CanvasScaler.h>
+#include <engine/ui/Text.h>
 
 namespace zamborra {
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 
-#include "platform/core/Vector2.h"
+#include <engine/core/Vector2.h>
 
 namespace engine {
 class TextRenderer;

@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/sdk/PublisherSdk.h"
+#include <engine/core/Engine.h>
+#include <engine/core/Log.h>
+#include <engine/sdk/PublisherSdk.h>
 
 namespace zamborra {
 

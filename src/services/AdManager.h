@@ -4,10 +4,11 @@
 #include <string>
 #include <string_view>
 
+#include <engine/core/Event.h>
+#include <engine/sdk/AdResponse.h>
+#include <engine/sdk/AdType.h>
+
 #include "base/SingletonBehaviour.h"
-#include "platform/core/Event.h"
-#include "platform/sdk/AdResponse.h"
-#include "platform/sdk/AdType.h"
 
 namespace zamborra {
 

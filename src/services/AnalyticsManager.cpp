@@ -2,10 +2,11 @@
 
 #include <string>
 
+#include <engine/sdk/AnalyticsSdk.h>
+
 #include "base/GameSettings.h"
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
-#include "platform/sdk/AnalyticsSdk.h"
 
 namespace zamborra {
 

@@ -3,14 +3,15 @@
 #include <string>
 #include <string_view>
 
+#include <engine/core/Engine.h>
+#include <engine/render/Screen.h>
+#include <engine/render/SpriteAtlas.h>
+#include <engine/render/TextRenderer.h>
+#include <engine/sdk/PublisherSdk.h>
+#include <engine/storage/PreferenceStore.h>
+
 #include "audio/SoundManager.h"
 #include "base/PrefKeys.h"
-#include "platform/core/Engine.h"
-#include "platform/render/Screen.h"
-#include "platform/render/SpriteAtlas.h"
-#include "platform/render/TextRenderer.h"
-#include "platform/sdk/PublisherSdk.h"
-#include "platform/storage/PreferenceStore.h"
 #include "progression/CustomizationManager.h"
 #include "scenes/GameScenes.h"
 #include "scenes/TextWarmUp.h"

@@ -2,8 +2,9 @@
 
 #include <memory>
 
-#include "platform/core/Component.h"
-#include "platform/core/Event.h"
+#include <engine/core/Component.h>
+#include <engine/core/Event.h>
+
 #include "scenes/TextWarmUp.h"
 
 namespace zamborra {

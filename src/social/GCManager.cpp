@@ -1,7 +1,7 @@
 #include "social/GCManager.h"
 
-#include "platform/core/Log.h"
-#include "platform/sdk/GameServices.h"
+#include <engine/core/Log.h>
+#include <engine/sdk/GameServices.h>
 
 namespace zamborra {
 

@@ -1,7 +1,8 @@
 #include "social/GPGSManager.h"
 
-#include "platform/core/Log.h"
-#include "platform/sdk/GameServices.h"
+#include <engine/core/Log.h>
+#include <engine/sdk/GameServices.h>
+
 #include "social/GPGSIds.h"
 
 namespace zamborra {

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "platform/core/Log.h"
+#include <engine/core/Log.h>
 
 namespace zamborra {
 

@@ -1,9 +1,10 @@
 #include "social/GameServicesManager.h"
 
-#include "platform/core/Fields.h"
-#include "platform/core/Lifetime.h"
-#include "platform/core/Log.h"
-#include "platform/ui/Image.h"
+#include <engine/core/Fields.h>
+#include <engine/core/Lifetime.h>
+#include <engine/core/Log.h>
+#include <engine/ui/Image.h>
+
 #include "social/GPGSManager.h"
 #include "social/GameService.h"
 

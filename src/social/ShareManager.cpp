@@ -1,13 +1,14 @@
 #include "social/ShareManager.h"
 
+#include <engine/core/Engine.h>
+#include <engine/core/Log.h>
+#include <engine/render/Screen.h>
+#include <engine/sdk/ShareSheet.h>
+
 #include "base/GamePaths.h"
 #include "base/GameSettings.h"
 #include "base/StringUtils.h"
 #include "game/GameManager.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/render/Screen.h"
-#include "platform/sdk/ShareSheet.h"
 
 namespace zamborra {
 

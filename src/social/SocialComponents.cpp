@@ -2,8 +2,9 @@
 
 #include <mutex>
 
-#include "platform/core/ComponentRegistry.h"
-#include "platform/ui/UiActions.h"
+#include <engine/core/ComponentRegistry.h>
+#include <engine/ui/UiActions.h>
+
 #include "social/GCManager.h"
 #include "social/GPGSManager.h"
 #include "social/GameServicesManager.h"

@@ -1,7 +1,7 @@
 #include "ui/AlternateChildren.h"
 
-#include "platform/core/Fields.h"
-#include "platform/core/SceneObject.h"
+#include <engine/core/Fields.h>
+#include <engine/core/SceneObject.h>
 
 namespace zamborra {
 

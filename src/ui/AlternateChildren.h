@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/core/Component.h"
+#include <engine/core/Component.h>
 
 namespace engine {
 class SceneObject;

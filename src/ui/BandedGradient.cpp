@@ -3,11 +3,11 @@
 #include <cmath>
 #include <string>
 
-#include "platform/core/Fields.h"
-#include "platform/core/Scene.h"
-#include "platform/core/SceneObject.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
+#include <engine/core/Fields.h>
+#include <engine/core/Scene.h>
+#include <engine/core/SceneObject.h>
+#include <engine/ui/Image.h>
+#include <engine/ui/RectTransform.h>
 
 namespace zamborra {
 

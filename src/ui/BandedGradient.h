@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/core/Color.h"
-#include "platform/core/Component.h"
+#include <engine/core/Color.h>
+#include <engine/core/Component.h>
 
 namespace zamborra {
 

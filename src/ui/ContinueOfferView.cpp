@@ -1,17 +1,18 @@
 #include "ui/ContinueOfferView.h"
 
+#include <engine/core/Engine.h>
+#include <engine/core/Fields.h>
+#include <engine/core/Log.h>
+#include <engine/core/SceneObject.h>
+#include <engine/tween/Tweens.h>
+#include <engine/ui/Button.h>
+#include <engine/ui/CanvasGroup.h>
+#include <engine/ui/Image.h>
+#include <engine/ui/RectTransform.h>
+#include <engine/ui/UiTweens.h>
+
 #include "field/Player.h"
 #include "game/GameManager.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Fields.h"
-#include "platform/core/Log.h"
-#include "platform/core/SceneObject.h"
-#include "platform/tween/Tweens.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/CanvasGroup.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/UiTweens.h"
 #include "services/AdManager.h"
 #include "ui/LevelEndView.h"
 #include "ui/PauseView.h"

@@ -1,13 +1,14 @@
 #include "ui/DrawerView.h"
 
+#include <engine/core/Fields.h>
+#include <engine/core/SceneObject.h>
+#include <engine/tween/Tweens.h>
+#include <engine/ui/CanvasGroup.h>
+#include <engine/ui/Image.h>
+#include <engine/ui/RectTransform.h>
+#include <engine/ui/UiTweens.h>
+
 #include "field/AspectRatioCheck.h"
-#include "platform/core/Fields.h"
-#include "platform/core/SceneObject.h"
-#include "platform/tween/Tweens.h"
-#include "platform/ui/CanvasGroup.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/UiTweens.h"
 #include "ui/DrawerMenu.h"
 #include "ui/NavigationTab.h"
 #include "ui/ViewTools.h"

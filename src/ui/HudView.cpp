@@ -1,16 +1,17 @@
 #include "ui/HudView.h"
 
+#include <engine/core/Fields.h>
+#include <engine/core/Log.h>
+#include <engine/core/SceneObject.h>
+#include <engine/tween/Tweens.h>
+#include <engine/ui/Image.h>
+#include <engine/ui/RectTransform.h>
+#include <engine/ui/Slider.h>
+#include <engine/ui/Text.h>
+#include <engine/ui/UiTweens.h>
+
 #include "base/GameState.h"
 #include "base/StringUtils.h"
-#include "platform/core/Fields.h"
-#include "platform/core/Log.h"
-#include "platform/core/SceneObject.h"
-#include "platform/tween/Tweens.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/Slider.h"
-#include "platform/ui/Text.h"
-#include "platform/ui/UiTweens.h"
 #include "ui/NumberFormat.h"
 #include "ui/ViewTools.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Component.h"
+#include <engine/core/Component.h>
 
 namespace engine {
 class Image;

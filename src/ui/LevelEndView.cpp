@@ -2,20 +2,21 @@
 
 #include <fmt/format.h>
 
+#include <engine/core/Fields.h>
+#include <engine/core/Log.h>
+#include <engine/core/SceneObject.h>
+#include <engine/render/Camera.h>
+#include <engine/render/ParticleSystem.h>
+#include <engine/tween/Tweens.h>
+#include <engine/ui/Button.h>
+#include <engine/ui/CanvasGroup.h>
+#include <engine/ui/Image.h>
+#include <engine/ui/RectTransform.h>
+#include <engine/ui/Slider.h>
+#include <engine/ui/Text.h>
+#include <engine/ui/UiTweens.h>
+
 #include "game/GameManager.h"
-#include "platform/core/Fields.h"
-#include "platform/core/Log.h"
-#include "platform/core/SceneObject.h"
-#include "platform/render/Camera.h"
-#include "platform/render/ParticleSystem.h"
-#include "platform/tween/Tweens.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/CanvasGroup.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/Slider.h"
-#include "platform/ui/Text.h"
-#include "platform/ui/UiTweens.h"
 #include "progression/UpgradeManager.h"
 #include "services/AdManager.h"
 #include "services/AnalyticsManager.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/core/Component.h"
-#include "platform/core/Vector3.h"
+#include <engine/core/Component.h>
+#include <engine/core/Vector3.h>
 
 namespace engine {
 class CanvasGroup;

@@ -1,11 +1,11 @@
 #include "ui/NavigationTab.h"
 
-#include "platform/core/Fields.h"
-#include "platform/core/SceneObject.h"
-#include "platform/tween/Tweens.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/UiTweens.h"
+#include <engine/core/Fields.h>
+#include <engine/core/SceneObject.h>
+#include <engine/tween/Tweens.h>
+#include <engine/ui/Image.h>
+#include <engine/ui/RectTransform.h>
+#include <engine/ui/UiTweens.h>
 
 namespace zamborra {
 

@@ -4,15 +4,16 @@
 #include <cmath>
 #include <string>
 
+#include <engine/core/Fields.h>
+#include <engine/core/Log.h>
+#include <engine/core/Scene.h>
+#include <engine/core/SceneObject.h>
+#include <engine/tween/Tweens.h>
+#include <engine/ui/Button.h>
+#include <engine/ui/RectTransform.h>
+#include <engine/ui/Text.h>
+
 #include "game/GameManager.h"
-#include "platform/core/Fields.h"
-#include "platform/core/Log.h"
-#include "platform/core/Scene.h"
-#include "platform/core/SceneObject.h"
-#include "platform/tween/Tweens.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/Text.h"
 #include "services/AdManager.h"
 #include "services/AnalyticsManager.h"
 #include "ui/PauseView.h"

@@ -1,15 +1,16 @@
 #include "ui/PauseView.h"
 
+#include <engine/core/Engine.h>
+#include <engine/core/Fields.h>
+#include <engine/core/Log.h>
+#include <engine/core/SceneObject.h>
+#include <engine/tween/Tweens.h>
+#include <engine/ui/RectTransform.h>
+#include <engine/ui/Text.h>
+#include <engine/ui/UiTweens.h>
+
 #include "audio/SoundManager.h"
 #include "audio/Sounds.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Fields.h"
-#include "platform/core/Log.h"
-#include "platform/core/SceneObject.h"
-#include "platform/tween/Tweens.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/Text.h"
-#include "platform/ui/UiTweens.h"
 #include "ui/ViewTools.h"
 
 namespace zamborra {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/core/Component.h"
-#include "platform/tween/Tween.h"
+#include <engine/core/Component.h>
+#include <engine/tween/Tween.h>
 
 namespace engine {
 class RectTransform;

@@ -1,9 +1,9 @@
 #include "ui/SaveWarning.h"
 
-#include "platform/core/Engine.h"
-#include "platform/core/Fields.h"
-#include "platform/core/SceneObject.h"
-#include "platform/storage/PreferenceStore.h"
+#include <engine/core/Engine.h>
+#include <engine/core/Fields.h>
+#include <engine/core/SceneObject.h>
+#include <engine/storage/PreferenceStore.h>
 
 namespace zamborra {
 

@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/core/Component.h"
+#include <engine/core/Component.h>
 
 namespace engine {
 class Image;

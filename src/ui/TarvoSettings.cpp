@@ -2,19 +2,20 @@
 
 #include <fmt/format.h>
 
+#include <engine/core/Engine.h>
+#include <engine/core/Fields.h>
+#include <engine/core/SceneError.h>
+#include <engine/core/SceneObject.h>
+#include <engine/sdk/PublisherSdk.h>
+#include <engine/storage/PreferenceStore.h>
+#include <engine/tween/Tweens.h>
+#include <engine/ui/Button.h>
+#include <engine/ui/Image.h>
+#include <engine/ui/RectTransform.h>
+#include <engine/ui/Text.h>
+#include <engine/ui/UiTweens.h>
+
 #include "base/PrefKeys.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Fields.h"
-#include "platform/core/SceneError.h"
-#include "platform/core/SceneObject.h"
-#include "platform/sdk/PublisherSdk.h"
-#include "platform/storage/PreferenceStore.h"
-#include "platform/tween/Tweens.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/Text.h"
-#include "platform/ui/UiTweens.h"
 
 namespace zamborra {
 

@@ -2,8 +2,9 @@
 
 #include <string>
 
+#include <engine/core/Event.h>
+
 #include "base/SingletonBehaviour.h"
-#include "platform/core/Event.h"
 
 namespace engine {
 class Button;

@@ -1,19 +1,20 @@
 #include "ui/UIManager.h"
 
+#include <engine/core/Engine.h>
+#include <engine/core/Fields.h>
+#include <engine/core/Log.h>
+#include <engine/core/Mathf.h>
+#include <engine/core/Scene.h>
+#include <engine/core/SceneObject.h>
+#include <engine/render/ParticleSystem.h>
+#include <engine/storage/PreferenceStore.h>
+
 #include "audio/SoundManager.h"
 #include "audio/Sounds.h"
 #include "base/PrefKeys.h"
 #include "field/Target.h"
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Fields.h"
-#include "platform/core/Log.h"
-#include "platform/core/Mathf.h"
-#include "platform/core/Scene.h"
-#include "platform/core/SceneObject.h"
-#include "platform/render/ParticleSystem.h"
-#include "platform/storage/PreferenceStore.h"
 #include "progression/CustomizationManager.h"
 #include "ui/ContinueOfferView.h"
 #include "ui/DrawerView.h"

@@ -3,9 +3,10 @@
 #include <span>
 #include <string>
 
+#include <engine/core/Component.h>
+#include <engine/core/Event.h>
+
 #include "base/SingletonBehaviour.h"
-#include "platform/core/Component.h"
-#include "platform/core/Event.h"
 
 namespace engine {
 class RectTransform;

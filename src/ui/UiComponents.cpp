@@ -2,8 +2,9 @@
 
 #include <mutex>
 
-#include "platform/core/ComponentRegistry.h"
-#include "platform/ui/UiActions.h"
+#include <engine/core/ComponentRegistry.h>
+#include <engine/ui/UiActions.h>
+
 #include "ui/AlternateChildren.h"
 #include "ui/BandedGradient.h"
 #include "ui/ContinueOfferView.h"

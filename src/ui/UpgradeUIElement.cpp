@@ -1,10 +1,11 @@
 #include "ui/UpgradeUIElement.h"
 
-#include "platform/core/Engine.h"
-#include "platform/core/Fields.h"
-#include "platform/core/SceneObject.h"
-#include "platform/tween/Tweens.h"
-#include "platform/ui/Text.h"
+#include <engine/core/Engine.h>
+#include <engine/core/Fields.h>
+#include <engine/core/SceneObject.h>
+#include <engine/tween/Tweens.h>
+#include <engine/ui/Text.h>
+
 #include "progression/UpgradeManager.h"
 
 namespace zamborra {

@@ -2,18 +2,19 @@
 
 #include <string>
 
+#include <engine/core/Engine.h>
+#include <engine/core/Fields.h>
+#include <engine/core/Scene.h>
+#include <engine/core/SceneObject.h>
+#include <engine/tween/Tweens.h>
+#include <engine/ui/Image.h>
+#include <engine/ui/RectTransform.h>
+
 #include "audio/SoundManager.h"
 #include "audio/Sounds.h"
 #include "base/StringUtils.h"
 #include "field/AspectRatioCheck.h"
 #include "game/GameManager.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Fields.h"
-#include "platform/core/Scene.h"
-#include "platform/core/SceneObject.h"
-#include "platform/tween/Tweens.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
 #include "progression/UpgradeManager.h"
 #include "ui/UpgradeUIElement.h"
 

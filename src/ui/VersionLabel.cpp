@@ -1,7 +1,7 @@
 #include "ui/VersionLabel.h"
 
-#include "platform/core/SceneObject.h"
-#include "platform/ui/Text.h"
+#include <engine/core/SceneObject.h>
+#include <engine/ui/Text.h>
 
 namespace zamborra {
 

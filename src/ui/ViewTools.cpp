@@ -1,14 +1,15 @@
 #include "ui/ViewTools.h"
 
+#include <engine/core/Component.h>
+#include <engine/core/SceneObject.h>
+#include <engine/tween/Tweens.h>
+#include <engine/ui/CanvasGroup.h>
+#include <engine/ui/Graphic.h>
+#include <engine/ui/LayoutRebuilder.h>
+#include <engine/ui/RectTransform.h>
+#include <engine/ui/Text.h>
+
 #include "game/GameManager.h"
-#include "platform/core/Component.h"
-#include "platform/core/SceneObject.h"
-#include "platform/tween/Tweens.h"
-#include "platform/ui/CanvasGroup.h"
-#include "platform/ui/Graphic.h"
-#include "platform/ui/LayoutRebuilder.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/Text.h"
 #include "services/AdManager.h"
 
 namespace zamborra::ViewTools {

@@ -2,8 +2,9 @@
 
 #include <string>
 
-#include "platform/core/Engine.h"
-#include "platform/storage/PreferenceStore.h"
+#include <engine/core/Engine.h>
+#include <engine/storage/PreferenceStore.h>
+
 #include "support/ZamborraBinary.h"
 
 namespace zamborra {

@@ -3,8 +3,9 @@
 #include <map>
 #include <string>
 
-#include "platform/core/Engine.h"
-#include "platform/storage/PreferenceStore.h"
+#include <engine/core/Engine.h>
+#include <engine/storage/PreferenceStore.h>
+
 #include "support/ZamborraBinary.h"
 
 namespace zamborra {

@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Engine.h"
-#include "platform/storage/PreferenceStore.h"
+#include <engine/core/Engine.h>
+#include <engine/storage/PreferenceStore.h>
+
 #include "support/ZamborraBinary.h"
 
 // The keyboard and a game controller drive whole levels, end to end through replays.

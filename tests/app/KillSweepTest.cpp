@@ -7,10 +7,11 @@
 #include <variant>
 #include <vector>
 
-#include "platform/core/Clock.h"
-#include "platform/core/Engine.h"
-#include "platform/storage/DateTimeText.h"
-#include "platform/storage/PreferenceStore.h"
+#include <engine/core/Clock.h>
+#include <engine/core/Engine.h>
+#include <engine/storage/DateTimeText.h>
+#include <engine/storage/PreferenceStore.h>
+
 #include "support/ZamborraBinary.h"
 
 namespace zamborra {

@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Engine.h"
-#include "platform/storage/PreferenceStore.h"
+#include <engine/core/Engine.h>
+#include <engine/storage/PreferenceStore.h>
+
 #include "support/ZamborraBinary.h"
 
 // Every screen by the keyboard alone and by a controller alone: one walk through the menus each.

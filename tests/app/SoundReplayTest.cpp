@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Engine.h"
-#include "platform/storage/PreferenceStore.h"
+#include <engine/core/Engine.h>
+#include <engine/storage/PreferenceStore.h>
+
 #include "support/ZamborraBinary.h"
 
 // A level heard through the state snapshots: each sound starts in the frame of what it answers.

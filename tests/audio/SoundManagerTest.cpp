@@ -3,17 +3,18 @@
 #include <string>
 #include <vector>
 
+#include <engine/audio/AudioClip.h>
+#include <engine/audio/AudioSource.h>
+#include <engine/core/Component.h>
+#include <engine/core/ComponentRegistry.h>
+#include <engine/core/Engine.h>
+#include <engine/core/Log.h>
+#include <engine/core/SceneError.h>
+#include <engine/sdk/PublisherSdk.h>
+
 #include "audio/SoundManager.h"
 #include "audio/Sounds.h"
 #include "game/GameManager.h"
-#include "platform/audio/AudioClip.h"
-#include "platform/audio/AudioSource.h"
-#include "platform/core/Component.h"
-#include "platform/core/ComponentRegistry.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/core/SceneError.h"
-#include "platform/sdk/PublisherSdk.h"
 #include "services/AdManager.h"
 #include "support/GameTestScene.h"
 

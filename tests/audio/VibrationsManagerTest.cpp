@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <engine/sdk/Haptics.h>
+
 #include "audio/VibrationsManager.h"
-#include "platform/sdk/Haptics.h"
 #include "support/GameTestScene.h"
 
 namespace zamborra::testing {

@@ -5,8 +5,9 @@
 #include <filesystem>
 #include <string>
 
+#include <engine/core/ProgramLocale.h>
+
 #include "base/StringUtils.h"
-#include "platform/core/ProgramLocale.h"
 #include "support/ZamborraBinary.h"
 #include "ui/NumberFormat.h"
 

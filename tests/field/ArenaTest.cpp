@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <engine/render/Camera.h>
+#include <engine/render/Screen.h>
+#include <engine/ui/CanvasScaler.h>
+
 #include "BallField.h"
 #include "field/AspectRatioCheck.h"
 #include "field/WallColliders.h"
-#include "platform/render/Camera.h"
-#include "platform/render/Screen.h"
-#include "platform/ui/CanvasScaler.h"
 
 namespace zamborra::testing {
 namespace {

@@ -4,12 +4,13 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include <engine/core/Scene.h>
+#include <engine/core/SceneObject.h>
+#include <engine/physics/RigidBody2D.h>
+
 #include "field/Target.h"
 #include "field/TargetManager.h"
 #include "game/GameManager.h"
-#include "platform/core/Scene.h"
-#include "platform/core/SceneObject.h"
-#include "platform/physics/RigidBody2D.h"
 #include "support/GameTestScene.h"
 
 namespace zamborra::testing {

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
+#include <engine/core/SceneObject.h>
+#include <engine/render/Camera.h>
+#include <engine/render/Screen.h>
+#include <engine/sdk/PublisherSdk.h>
+#include <engine/ui/RectTransform.h>
+
 #include "field/Target.h"
 #include "field/TargetManager.h"
-#include "platform/core/SceneObject.h"
-#include "platform/render/Camera.h"
-#include "platform/render/Screen.h"
-#include "platform/sdk/PublisherSdk.h"
-#include "platform/ui/RectTransform.h"
 #include "support/GameTestScene.h"
 
 namespace zamborra {

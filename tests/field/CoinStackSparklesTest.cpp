@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <engine/ui/Image.h>
+
 #include "field/CoinStackSparkles.h"
-#include "platform/ui/Image.h"
 #include "support/GameTestScene.h"
 
 namespace zamborra {

@@ -4,13 +4,14 @@
 #include <limits>
 #include <vector>
 
+#include <engine/physics/RigidBody2D.h>
+#include <engine/render/SpriteRenderer.h>
+
 #include "field/Coin.h"
 #include "field/CoinManager.h"
 #include "field/FieldScene.h"
 #include "field/LabelManager.h"
 #include "game/GameManager.h"
-#include "platform/physics/RigidBody2D.h"
-#include "platform/render/SpriteRenderer.h"
 
 namespace zamborra {
 namespace {

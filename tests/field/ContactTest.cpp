@@ -2,12 +2,13 @@
 
 #include <vector>
 
+#include <engine/physics/RigidBody2D.h>
+
 #include "field/Coin.h"
 #include "field/CoinManager.h"
 #include "field/FieldScene.h"
 #include "field/Player.h"
 #include "game/GameManager.h"
-#include "platform/physics/RigidBody2D.h"
 
 namespace zamborra {
 namespace {

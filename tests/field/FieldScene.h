@@ -2,10 +2,11 @@
 
 #include <string>
 
-#include "platform/core/Scene.h"
-#include "platform/core/SceneObject.h"
-#include "platform/physics/PhysicsComponents.h"
-#include "platform/render/RenderComponents.h"
+#include <engine/core/Scene.h>
+#include <engine/core/SceneObject.h>
+#include <engine/physics/PhysicsComponents.h>
+#include <engine/render/RenderComponents.h>
+
 #include "support/GameTestScene.h"
 
 namespace zamborra::testing {

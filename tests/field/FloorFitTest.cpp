@@ -1,15 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <engine/core/SceneObject.h>
+#include <engine/physics/BoxCollider2D.h>
+#include <engine/render/Camera.h>
+#include <engine/render/Screen.h>
+#include <engine/sdk/PublisherSdk.h>
+#include <engine/ui/Canvas.h>
+#include <engine/ui/RectTransform.h>
+
 #include "field/FloorFit.h"
 #include "field/Player.h"
 #include "field/WallColliders.h"
-#include "platform/core/SceneObject.h"
-#include "platform/physics/BoxCollider2D.h"
-#include "platform/render/Camera.h"
-#include "platform/render/Screen.h"
-#include "platform/sdk/PublisherSdk.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/RectTransform.h"
 #include "support/GameTestScene.h"
 
 namespace zamborra {

@@ -2,10 +2,11 @@
 
 #include <vector>
 
+#include <engine/core/Random.h>
+#include <engine/core/Scene.h>
+#include <engine/core/SceneObject.h>
+
 #include "field/ObjectPool.h"
-#include "platform/core/Random.h"
-#include "platform/core/Scene.h"
-#include "platform/core/SceneObject.h"
 #include "support/GameTestScene.h"
 
 namespace zamborra {

@@ -5,15 +5,16 @@
 #include <string>
 #include <vector>
 
+#include <engine/physics/BoxCollider2D.h>
+#include <engine/physics/CircleCollider2D.h>
+#include <engine/physics/RigidBody2D.h>
+
 #include "field/Bullet.h"
 #include "field/BulletManager.h"
 #include "field/FieldScene.h"
 #include "field/Player.h"
 #include "field/WallColliders.h"
 #include "game/GameManager.h"
-#include "platform/physics/BoxCollider2D.h"
-#include "platform/physics/CircleCollider2D.h"
-#include "platform/physics/RigidBody2D.h"
 
 namespace zamborra {
 namespace {

@@ -4,9 +4,10 @@
 #include <set>
 #include <string>
 
+#include <engine/core/SceneObject.h>
+
 #include "field/BulletManager.h"
 #include "field/LabelManager.h"
-#include "platform/core/SceneObject.h"
 #include "support/GameTestScene.h"
 
 namespace zamborra {

@@ -1,17 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <engine/input/Pointer.h>
+#include <engine/render/Camera.h>
+#include <engine/render/Screen.h>
+#include <engine/render/SpriteRenderer.h>
+#include <engine/sdk/PublisherSdk.h>
+#include <engine/skeleton/SkeletonAnimation.h>
+
 #include "field/BulletManager.h"
 #include "field/Coin.h"
 #include "field/CoinManager.h"
 #include "field/Player.h"
 #include "field/WallColliders.h"
 #include "game/GameManager.h"
-#include "platform/input/Pointer.h"
-#include "platform/render/Camera.h"
-#include "platform/render/Screen.h"
-#include "platform/render/SpriteRenderer.h"
-#include "platform/sdk/PublisherSdk.h"
-#include "platform/skeleton/SkeletonAnimation.h"
 #include "support/GameTestScene.h"
 
 namespace zamborra {

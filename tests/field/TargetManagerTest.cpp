@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <string>
 
+#include <engine/render/SpriteRenderer.h>
+#include <engine/skeleton/SkeletonAnimation.h>
+#include <engine/ui/Canvas.h>
+
 #include "BallField.h"
 #include "field/ColorManager.h"
 #include "field/LabelManager.h"
 #include "field/WallColliders.h"
-#include "platform/render/SpriteRenderer.h"
-#include "platform/skeleton/SkeletonAnimation.h"
-#include "platform/ui/Canvas.h"
 
 namespace zamborra::testing {
 namespace {

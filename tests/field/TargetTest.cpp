@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <string>
 
+#include <engine/physics/Collision2D.h>
+#include <engine/render/SpriteRenderer.h>
+#include <engine/ui/Text.h>
+
 #include "BallField.h"
 #include "field/LabelManager.h"
 #include "field/WallColliders.h"
-#include "platform/physics/Collision2D.h"
-#include "platform/render/SpriteRenderer.h"
-#include "platform/ui/Text.h"
 
 namespace zamborra::testing {
 namespace {

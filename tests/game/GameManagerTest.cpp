@@ -3,11 +3,12 @@
 #include <limits>
 #include <vector>
 
+#include <engine/core/Engine.h>
+#include <engine/core/Scene.h>
+#include <engine/render/ParticleSystem.h>
+#include <engine/render/RenderComponents.h>
+
 #include "GameFlowFixture.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Scene.h"
-#include "platform/render/ParticleSystem.h"
-#include "platform/render/RenderComponents.h"
 
 namespace zamborra::testing {
 namespace {

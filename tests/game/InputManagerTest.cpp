@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <engine/input/Pointer.h>
+
 #include "GameFlowFixture.h"
 #include "game/InputManager.h"
-#include "platform/input/Pointer.h"
 
 namespace zamborra::testing {
 namespace {

@@ -7,8 +7,9 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include <engine/core/SceneError.h>
+
 #include "GameFlowFixture.h"
-#include "platform/core/SceneError.h"
 
 namespace zamborra::testing {
 namespace {

@@ -2,9 +2,10 @@
 
 #include <string>
 
+#include <engine/core/SceneObject.h>
+
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
-#include "platform/core/SceneObject.h"
 #include "progression/DailyChallengesManager.h"
 #include "progression/DataTracker.h"
 #include "progression/UpgradeManager.h"

@@ -4,13 +4,14 @@
 #include <string>
 #include <vector>
 
+#include <engine/core/SceneObject.h>
+#include <engine/sdk/PublisherSdk.h>
+#include <engine/skeleton/SkeletonAnimation.h>
+#include <engine/ui/Image.h>
+
 #include "field/Player.h"
 #include "field/Skyline.h"
 #include "game/GameManager.h"
-#include "platform/core/SceneObject.h"
-#include "platform/sdk/PublisherSdk.h"
-#include "platform/skeleton/SkeletonAnimation.h"
-#include "platform/ui/Image.h"
 #include "progression/CustomizationManager.h"
 #include "support/GameTestScene.h"
 #include "ui/MainMenuView.h"

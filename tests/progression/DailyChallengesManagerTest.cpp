@@ -7,11 +7,12 @@
 #include <set>
 #include <string>
 
+#include <engine/storage/DateTimeText.h>
+#include <engine/storage/JsonRecord.h>
+
 #include "ChallengeScene.h"
 #include "field/Player.h"
 #include "field/Target.h"
-#include "platform/storage/DateTimeText.h"
-#include "platform/storage/JsonRecord.h"
 
 namespace zamborra::testing {
 namespace {

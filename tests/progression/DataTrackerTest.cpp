@@ -3,11 +3,12 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
+#include <engine/storage/JsonRecord.h>
+
 #include "ChallengeScene.h"
 #include "field/Bullet.h"
 #include "field/Player.h"
 #include "field/Target.h"
-#include "platform/storage/JsonRecord.h"
 
 namespace zamborra::testing {
 namespace {

@@ -2,13 +2,14 @@
 
 #include <string>
 
+#include <engine/core/DateTime.h>
+#include <engine/core/Engine.h>
+#include <engine/core/Scene.h>
+#include <engine/core/SceneObject.h>
+#include <engine/storage/DateTimeText.h>
+#include <engine/ui/Text.h>
+
 #include "EconomyScene.h"
-#include "platform/core/DateTime.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Scene.h"
-#include "platform/core/SceneObject.h"
-#include "platform/storage/DateTimeText.h"
-#include "platform/ui/Text.h"
 #include "services/AdManager.h"
 #include "ui/OfflineEarningsView.h"
 

@@ -6,16 +6,17 @@
 #include <thread>
 #include <vector>
 
+#include <engine/core/SceneObject.h>
+#include <engine/render/Camera.h>
+#include <engine/render/Display.h>
+#include <engine/render/DrawContext.h>
+#include <engine/render/SpriteAtlas.h>
+#include <engine/sdk/PublisherSdk.h>
+#include <engine/ui/Image.h>
+#include <engine/ui/RectTransform.h>
+
 #include "base/PrefKeys.h"
 #include "field/Skyline.h"
-#include "platform/core/SceneObject.h"
-#include "platform/render/Camera.h"
-#include "platform/render/Display.h"
-#include "platform/render/DrawContext.h"
-#include "platform/render/SpriteAtlas.h"
-#include "platform/sdk/PublisherSdk.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
 #include "progression/CustomizationManager.h"
 #include "scenes/GameScenes.h"
 #include "support/GameTestScene.h"

@@ -3,12 +3,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include <engine/core/Engine.h>
+#include <engine/core/SceneError.h>
+#include <engine/sdk/PublisherSdk.h>
+
 #include "game/GameManager.h"
 #include "game/InputManager.h"
 #include "game/LevelManager.h"
-#include "platform/core/Engine.h"
-#include "platform/core/SceneError.h"
-#include "platform/sdk/PublisherSdk.h"
 #include "scenes/GameScenes.h"
 #include "support/GameTestScene.h"
 #include "support/ZamborraBinary.h"

@@ -5,11 +5,12 @@
 #include <iterator>
 #include <string>
 
-#include "platform/core/Engine.h"
-#include "platform/core/Routines.h"
-#include "platform/render/Display.h"
-#include "platform/render/Screen.h"
-#include "platform/render/TextRenderer.h"
+#include <engine/core/Engine.h>
+#include <engine/core/Routines.h>
+#include <engine/render/Display.h>
+#include <engine/render/Screen.h>
+#include <engine/render/TextRenderer.h>
+
 #include "scenes/GameScenes.h"
 #include "scenes/TextWarmUp.h"
 #include "support/GameTestScene.h"

@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Engine.h"
-#include "platform/sdk/PublisherSdk.h"
+#include <engine/core/Engine.h>
+#include <engine/sdk/PublisherSdk.h>
+
 #include "services/AdManager.h"
 #include "support/GameTestScene.h"
 

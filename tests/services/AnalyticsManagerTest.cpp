@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
+#include <engine/sdk/AnalyticsSdk.h>
+#include <engine/sdk/PublisherSdk.h>
+
 #include "base/GameSettings.h"
 #include "game/GameFlowFixture.h"
-#include "platform/sdk/AnalyticsSdk.h"
-#include "platform/sdk/PublisherSdk.h"
 #include "progression/UpgradeManager.h"
 #include "services/AnalyticsManager.h"
 

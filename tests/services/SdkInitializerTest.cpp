@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/core/Engine.h"
-#include "platform/sdk/PublisherSdk.h"
+#include <engine/core/Engine.h>
+#include <engine/sdk/PublisherSdk.h>
+
 #include "scenes/GameScenes.h"
 #include "services/AdManager.h"
 #include "support/GameTestScene.h"

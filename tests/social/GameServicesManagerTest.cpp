@@ -2,11 +2,12 @@
 
 #include <string>
 
+#include <engine/core/SceneObject.h>
+#include <engine/sdk/GameServices.h>
+#include <engine/sdk/GamesSignInDialog.h>
+#include <engine/ui/Image.h>
+
 #include "game/GameManager.h"
-#include "platform/core/SceneObject.h"
-#include "platform/sdk/GameServices.h"
-#include "platform/sdk/GamesSignInDialog.h"
-#include "platform/ui/Image.h"
 #include "social/GCManager.h"
 #include "social/GPGSIds.h"
 #include "social/GPGSManager.h"

@@ -6,16 +6,17 @@
 #include <memory>
 #include <string>
 
+#include <engine/render/Display.h>
+#include <engine/render/Rect.h>
+#include <engine/sdk/GameServices.h>
+#include <engine/sdk/SharePanel.h>
+#include <engine/sdk/ShareSheet.h>
+#include <engine/ui/RectTransform.h>
+#include <engine/ui/Text.h>
+
 #include "base/GamePaths.h"
 #include "base/GameSettings.h"
 #include "game/GameManager.h"
-#include "platform/render/Display.h"
-#include "platform/render/Rect.h"
-#include "platform/sdk/GameServices.h"
-#include "platform/sdk/SharePanel.h"
-#include "platform/sdk/ShareSheet.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/Text.h"
 #include "social/ShareManager.h"
 #include "support/GameTestScene.h"
 #include "support/ZamborraBinary.h"

@@ -2,9 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <engine/core/SceneLoader.h>
+#include <engine/skeleton/SkeletonLibrary.h>
+
 #include "base/GamePaths.h"
-#include "platform/core/SceneLoader.h"
-#include "platform/skeleton/SkeletonLibrary.h"
 #include "scenes/GameComponents.h"
 #include "scenes/GameScenes.h"
 

@@ -5,10 +5,10 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/core/ComponentRegistry.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Scene.h"
-#include "platform/storage/PreferenceStore.h"
+#include <engine/core/ComponentRegistry.h>
+#include <engine/core/Engine.h>
+#include <engine/core/Scene.h>
+#include <engine/storage/PreferenceStore.h>
 
 namespace zamborra::testing {
 

@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
+#include <engine/audio/WavFile.h>
+
 #include "Recipe.h"
 #include "Synth.h"
-#include "platform/audio/WavFile.h"
 
 namespace {
 

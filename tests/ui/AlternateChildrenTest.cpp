@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/core/SceneObject.h"
+#include <engine/core/SceneObject.h>
+
 #include "support/GameTestScene.h"
 
 namespace zamborra::testing {

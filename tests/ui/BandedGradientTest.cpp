@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "platform/core/Scene.h"
-#include "platform/core/SceneError.h"
-#include "platform/core/SceneObject.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
+#include <engine/core/Scene.h>
+#include <engine/core/SceneError.h>
+#include <engine/core/SceneObject.h>
+#include <engine/ui/Image.h>
+#include <engine/ui/RectTransform.h>
+
 #include "support/GameTestScene.h"
 #include "ui/BandedGradient.h"
 

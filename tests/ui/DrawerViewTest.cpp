@@ -3,9 +3,10 @@
 #include <functional>
 #include <string>
 
-#include "platform/core/Component.h"
-#include "platform/core/SceneObject.h"
-#include "platform/ui/RectTransform.h"
+#include <engine/core/Component.h>
+#include <engine/core/SceneObject.h>
+#include <engine/ui/RectTransform.h>
+
 #include "support/GameTestScene.h"
 #include "ui/DrawerMenu.h"
 #include "ui/DrawerView.h"

@@ -4,9 +4,10 @@
 #include <filesystem>
 #include <string>
 
+#include <engine/core/SceneObject.h>
+#include <engine/sdk/PublisherSdk.h>
+
 #include "game/GameManager.h"
-#include "platform/core/SceneObject.h"
-#include "platform/sdk/PublisherSdk.h"
 #include "support/FullDisk.h"
 #include "support/GameTestScene.h"
 #include "ui/SaveWarning.h"

@@ -4,18 +4,19 @@
 #include <string>
 #include <vector>
 
+#include <engine/core/SceneObject.h>
+#include <engine/render/Rect.h>
+#include <engine/render/Screen.h>
+#include <engine/sdk/PublisherSdk.h>
+#include <engine/ui/Button.h>
+#include <engine/ui/CanvasGroup.h>
+#include <engine/ui/Image.h>
+#include <engine/ui/LayoutRebuilder.h>
+#include <engine/ui/Mask.h>
+#include <engine/ui/RectTransform.h>
+#include <engine/ui/Text.h>
+
 #include "game/GameManager.h"
-#include "platform/core/SceneObject.h"
-#include "platform/render/Rect.h"
-#include "platform/render/Screen.h"
-#include "platform/sdk/PublisherSdk.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/CanvasGroup.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/LayoutRebuilder.h"
-#include "platform/ui/Mask.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/Text.h"
 #include "support/GameTestScene.h"
 #include "ui/UIManager.h"
 

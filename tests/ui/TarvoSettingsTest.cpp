@@ -4,16 +4,17 @@
 #include <string>
 #include <vector>
 
+#include <engine/core/SceneLoader.h>
+#include <engine/core/SceneObject.h>
+#include <engine/core/Transform.h>
+#include <engine/sdk/Haptics.h>
+#include <engine/sdk/PublisherSdk.h>
+#include <engine/ui/Button.h>
+#include <engine/ui/Image.h>
+#include <engine/ui/Text.h>
+
 #include "audio/SoundManager.h"
 #include "audio/VibrationsManager.h"
-#include "platform/core/SceneLoader.h"
-#include "platform/core/SceneObject.h"
-#include "platform/core/Transform.h"
-#include "platform/sdk/Haptics.h"
-#include "platform/sdk/PublisherSdk.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Text.h"
 #include "support/GameTestScene.h"
 #include "ui/TarvoSettings.h"
 

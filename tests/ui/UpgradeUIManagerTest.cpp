@@ -4,13 +4,14 @@
 #include <string>
 #include <vector>
 
+#include <engine/core/Engine.h>
+#include <engine/core/Scene.h>
+#include <engine/core/SceneLoader.h>
+#include <engine/core/SceneObject.h>
+#include <engine/ui/Button.h>
+#include <engine/ui/Text.h>
+
 #include "game/GameManager.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Scene.h"
-#include "platform/core/SceneLoader.h"
-#include "platform/core/SceneObject.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Text.h"
 #include "progression/UpgradeManager.h"
 #include "support/GameTestScene.h"
 #include "ui/UpgradeUIElement.h"

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/SpriteAtlas.h"
-#include "platform/render/SpritePicture.h"
+#include <engine/render/SpriteAtlas.h>
+#include <engine/render/SpritePicture.h>
 
 namespace fs = std::filesystem;
 

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "platform/audio/PcmSamples.h"
+#include <engine/audio/PcmSamples.h>
 
 namespace audiocheck {
 

@@ -10,14 +10,15 @@
 #include <string>
 #include <thread>
 
+#include <engine/audio/AudioDevice.h>
+#include <engine/audio/AudioSource.h>
+#include <engine/audio/WavFile.h>
+#include <engine/core/Engine.h>
+#include <engine/core/Log.h>
+#include <engine/core/Scene.h>
+#include <engine/core/SceneObject.h>
+
 #include "Loudness.h"
-#include "platform/audio/AudioDevice.h"
-#include "platform/audio/AudioSource.h"
-#include "platform/audio/WavFile.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/core/Scene.h"
-#include "platform/core/SceneObject.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/render/SpritePicture.h"
+#include <engine/render/SpritePicture.h>
 
 namespace fs = std::filesystem;
 

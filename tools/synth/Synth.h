@@ -2,8 +2,9 @@
 
 #include <filesystem>
 
+#include <engine/audio/PcmSamples.h>
+
 #include "Recipe.h"
-#include "platform/audio/PcmSamples.h"
 
 namespace synth {
 

@@ -2,8 +2,9 @@
 #include <cstdio>
 #include <exception>
 
+#include <engine/audio/WavFile.h>
+
 #include "Synth.h"
-#include "platform/audio/WavFile.h"
 
 int main(int argc, char** argv) {
   if (argc < 3 || (argc - 1) % 2 != 0) {

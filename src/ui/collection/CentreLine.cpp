@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/ui/RectTransform.h"
+#include <engine/ui/RectTransform.h>
 
 namespace zamborra {
 

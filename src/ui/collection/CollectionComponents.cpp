@@ -2,7 +2,8 @@
 
 #include <mutex>
 
-#include "platform/core/ComponentRegistry.h"
+#include <engine/core/ComponentRegistry.h>
+
 #include "ui/collection/CustomizationUIManager.h"
 #include "ui/collection/DailyChallengeUIElement.h"
 #include "ui/collection/DailyChallengesUIManager.h"

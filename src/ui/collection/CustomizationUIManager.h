@@ -4,11 +4,12 @@
 #include <string>
 #include <vector>
 
+#include <engine/core/Color.h>
+#include <engine/core/Component.h>
+#include <engine/core/Prefab.h>
+#include <engine/core/Routines.h>
+
 #include "base/SingletonBehaviour.h"
-#include "platform/core/Color.h"
-#include "platform/core/Component.h"
-#include "platform/core/Prefab.h"
-#include "platform/core/Routines.h"
 #include "ui/DrawerMenu.h"
 
 namespace engine {

@@ -4,15 +4,16 @@
 #include <cmath>
 #include <string>
 
+#include <engine/core/Engine.h>
+#include <engine/core/Fields.h>
+#include <engine/core/SceneObject.h>
+#include <engine/core/Transform.h>
+#include <engine/tween/Tweens.h>
+#include <engine/ui/Slider.h>
+#include <engine/ui/Text.h>
+#include <engine/ui/UiTweens.h>
+
 #include "base/StringUtils.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Fields.h"
-#include "platform/core/SceneObject.h"
-#include "platform/core/Transform.h"
-#include "platform/tween/Tweens.h"
-#include "platform/ui/Slider.h"
-#include "platform/ui/Text.h"
-#include "platform/ui/UiTweens.h"
 #include "progression/DailyChallengesManager.h"
 
 namespace zamborra {

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "platform/core/Component.h"
-#include "platform/core/Random.h"
-#include "platform/core/Routines.h"
+#include <engine/core/Component.h>
+#include <engine/core/Random.h>
+#include <engine/core/Routines.h>
+
 #include "progression/ChallengeData.h"
 
 namespace engine {

@@ -3,17 +3,18 @@
 #include <memory>
 #include <string>
 
+#include <engine/core/Engine.h>
+#include <engine/core/Fields.h>
+#include <engine/core/Scene.h>
+#include <engine/core/SceneObject.h>
+#include <engine/tween/Tweens.h>
+#include <engine/ui/RectTransform.h>
+#include <engine/ui/Text.h>
+#include <engine/ui/UiActions.h>
+#include <engine/ui/UiTweens.h>
+
 #include "base/StringUtils.h"
 #include "field/AspectRatioCheck.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Fields.h"
-#include "platform/core/Scene.h"
-#include "platform/core/SceneObject.h"
-#include "platform/tween/Tweens.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/Text.h"
-#include "platform/ui/UiActions.h"
-#include "platform/ui/UiTweens.h"
 #include "progression/DailyChallengesManager.h"
 #include "services/AdManager.h"
 #include "ui/collection/DailyChallengeUIElement.h"

@@ -2,10 +2,11 @@
 
 #include <vector>
 
+#include <engine/core/Component.h>
+#include <engine/core/Vector2.h>
+#include <engine/tween/Sequence.h>
+
 #include "base/SingletonBehaviour.h"
-#include "platform/core/Component.h"
-#include "platform/core/Vector2.h"
-#include "platform/tween/Sequence.h"
 #include "ui/DrawerMenu.h"
 
 namespace engine {

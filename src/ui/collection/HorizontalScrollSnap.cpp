@@ -3,15 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/Engine.h"
-#include "platform/core/Fields.h"
-#include "platform/core/SceneObject.h"
-#include "platform/tween/Ease.h"
-#include "platform/tween/Tweens.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/ScrollView.h"
-#include "platform/ui/UiActions.h"
-#include "platform/ui/UiTweens.h"
+#include <engine/core/Engine.h>
+#include <engine/core/Fields.h>
+#include <engine/core/SceneObject.h>
+#include <engine/tween/Ease.h>
+#include <engine/tween/Tweens.h>
+#include <engine/ui/RectTransform.h>
+#include <engine/ui/ScrollView.h>
+#include <engine/ui/UiActions.h>
+#include <engine/ui/UiTweens.h>
+
 #include "ui/collection/CustomizationUIManager.h"
 
 namespace zamborra {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/core/Component.h"
-#include "platform/ui/DragHandler.h"
+#include <engine/core/Component.h>
+#include <engine/ui/DragHandler.h>
 
 namespace engine {
 class RectTransform;

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
-#include "platform/core/Fields.h"
-#include "platform/core/Scene.h"
-#include "platform/core/SceneObject.h"
-#include "platform/tween/Tweens.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/UiActions.h"
-#include "platform/ui/UiTweens.h"
+#include <engine/core/Fields.h>
+#include <engine/core/Scene.h>
+#include <engine/core/SceneObject.h>
+#include <engine/tween/Tweens.h>
+#include <engine/ui/RectTransform.h>
+#include <engine/ui/UiActions.h>
+#include <engine/ui/UiTweens.h>
+
 #include "progression/CustomizationManager.h"
 #include "ui/collection/TankSkinUIContainer.h"
 

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "platform/core/Component.h"
-#include "platform/core/Prefab.h"
-#include "platform/tween/Ease.h"
-#include "platform/ui/DragHandler.h"
+#include <engine/core/Component.h>
+#include <engine/core/Prefab.h>
+#include <engine/tween/Ease.h>
+#include <engine/ui/DragHandler.h>
 
 namespace engine {
 class RectTransform;

@@ -3,18 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include <engine/core/Engine.h>
+#include <engine/core/Fields.h>
+#include <engine/core/SceneObject.h>
+#include <engine/storage/PreferenceStore.h>
+#include <engine/ui/CanvasGroup.h>
+#include <engine/ui/Image.h>
+#include <engine/ui/RectTransform.h>
+#include <engine/ui/Text.h>
+#include <engine/ui/UiActions.h>
+
 #include "base/StringUtils.h"
 #include "field/Skyline.h"
 #include "game/GameManager.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Fields.h"
-#include "platform/core/SceneObject.h"
-#include "platform/storage/PreferenceStore.h"
-#include "platform/ui/CanvasGroup.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/Text.h"
-#include "platform/ui/UiActions.h"
 #include "progression/CustomizationManager.h"
 #include "ui/collection/CentreLine.h"
 #include "ui/collection/CustomizationUIManager.h"

@@ -4,21 +4,22 @@
 #include <cmath>
 #include <string>
 
+#include <engine/core/Engine.h>
+#include <engine/core/Fields.h>
+#include <engine/core/SceneObject.h>
+#include <engine/storage/PreferenceStore.h>
+#include <engine/tween/Ease.h>
+#include <engine/tween/Tweens.h>
+#include <engine/ui/CanvasGroup.h>
+#include <engine/ui/Image.h>
+#include <engine/ui/RectTransform.h>
+#include <engine/ui/SkeletonGraphic.h>
+#include <engine/ui/Text.h>
+#include <engine/ui/UiActions.h>
+#include <engine/ui/UiTweens.h>
+
 #include "base/StringUtils.h"
 #include "game/GameManager.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Fields.h"
-#include "platform/core/SceneObject.h"
-#include "platform/storage/PreferenceStore.h"
-#include "platform/tween/Ease.h"
-#include "platform/tween/Tweens.h"
-#include "platform/ui/CanvasGroup.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/SkeletonGraphic.h"
-#include "platform/ui/Text.h"
-#include "platform/ui/UiActions.h"
-#include "platform/ui/UiTweens.h"
 #include "progression/CustomizationManager.h"
 #include "ui/collection/CentreLine.h"
 

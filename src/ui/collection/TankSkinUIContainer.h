@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/core/Component.h"
+#include <engine/core/Component.h>
 
 namespace engine {
 class CanvasGroup;

@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/audio/AudioConfigFile.h"
-#include "platform/audio/AudioDevice.h"
-#include "platform/core/Engine.h"
+#include <engine/audio/AudioConfigFile.h>
+#include <engine/audio/AudioDevice.h>
+#include <engine/core/Engine.h>
 
 namespace engine::testing {
 namespace {

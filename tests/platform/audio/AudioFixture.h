@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/AudioDevice.h"
-#include "platform/audio/PcmSamples.h"
-#include "platform/audio/WavFile.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Scene.h"
+#include <engine/audio/AudioDevice.h>
+#include <engine/audio/PcmSamples.h>
+#include <engine/audio/WavFile.h>
+#include <engine/core/Engine.h>
+#include <engine/core/Scene.h>
 
 namespace engine::testing {
 

@@ -1,13 +1,14 @@
 #include <nlohmann/json.hpp>
 
+#include <engine/audio/AudioClip.h>
+#include <engine/audio/AudioComponents.h>
+#include <engine/audio/AudioSource.h>
+#include <engine/core/ComponentRegistry.h>
+#include <engine/core/SceneError.h>
+#include <engine/core/SceneLoader.h>
+#include <engine/core/SceneObject.h>
+
 #include "AudioFixture.h"
-#include "platform/audio/AudioClip.h"
-#include "platform/audio/AudioComponents.h"
-#include "platform/audio/AudioSource.h"
-#include "platform/core/ComponentRegistry.h"
-#include "platform/core/SceneError.h"
-#include "platform/core/SceneLoader.h"
-#include "platform/core/SceneObject.h"
 
 namespace engine::testing {
 namespace {

@@ -1,9 +1,10 @@
 #include <set>
 #include <string>
 
+#include <engine/audio/AudioClip.h>
+#include <engine/audio/AudioDataCollection.h>
+
 #include "AudioFixture.h"
-#include "platform/audio/AudioClip.h"
-#include "platform/audio/AudioDataCollection.h"
 
 namespace engine::testing {
 namespace {

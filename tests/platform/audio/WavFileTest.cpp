@@ -1,7 +1,8 @@
 #include <string>
 
+#include <engine/audio/AudioClip.h>
+
 #include "AudioFixture.h"
-#include "platform/audio/AudioClip.h"
 
 namespace engine::testing {
 namespace {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/core/Event.h"
+#include <engine/core/Event.h>
 
 namespace engine {
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Engine.h"
-#include "platform/core/Scene.h"
+#include <engine/core/Engine.h>
+#include <engine/core/Scene.h>
 
 namespace engine {
 namespace {

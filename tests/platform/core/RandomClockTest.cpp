@@ -2,9 +2,9 @@
 
 #include <set>
 
-#include "platform/core/Clock.h"
-#include "platform/core/DateTime.h"
-#include "platform/core/Random.h"
+#include <engine/core/Clock.h>
+#include <engine/core/DateTime.h>
+#include <engine/core/Random.h>
 
 namespace engine {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/core/Engine.h"
+#include <engine/core/Engine.h>
 
 namespace engine {
 namespace {

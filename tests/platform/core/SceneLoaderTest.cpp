@@ -3,9 +3,9 @@
 
 #include <fstream>
 
-#include "platform/core/Engine.h"
-#include "platform/core/Fields.h"
-#include "platform/core/SceneLoader.h"
+#include <engine/core/Engine.h>
+#include <engine/core/Fields.h>
+#include <engine/core/SceneLoader.h>
 
 namespace engine {
 namespace {

@@ -3,9 +3,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/core/Engine.h"
-#include "platform/core/Extension.h"
-#include "platform/tween/Tweens.h"
+#include <engine/core/Engine.h>
+#include <engine/core/Extension.h>
+#include <engine/tween/Tweens.h>
 
 namespace engine {
 namespace {

@@ -4,11 +4,11 @@
 #include <fstream>
 #include <string>
 
-#include "platform/core/Engine.h"
-#include "platform/input/ControlBindings.h"
-#include "platform/input/DesktopControls.h"
-#include "platform/input/Gamepads.h"
-#include "platform/input/Keyboard.h"
+#include <engine/core/Engine.h>
+#include <engine/input/ControlBindings.h>
+#include <engine/input/DesktopControls.h>
+#include <engine/input/Gamepads.h>
+#include <engine/input/Keyboard.h>
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/core/Engine.h"
-#include "platform/input/DesktopControls.h"
-#include "platform/input/Gamepads.h"
-#include "platform/input/Keyboard.h"
+#include <engine/core/Engine.h>
+#include <engine/input/DesktopControls.h>
+#include <engine/input/Gamepads.h>
+#include <engine/input/Keyboard.h>
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/core/Engine.h"
-#include "platform/input/Pointer.h"
+#include <engine/core/Engine.h>
+#include <engine/input/Pointer.h>
 
 namespace {
 

@@ -6,19 +6,19 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/ComponentRegistry.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/core/Scene.h"
-#include "platform/core/SceneError.h"
-#include "platform/core/SceneLoader.h"
-#include "platform/physics/BoxCollider2D.h"
-#include "platform/physics/CircleCollider2D.h"
-#include "platform/physics/Collision2D.h"
-#include "platform/physics/Physics2D.h"
-#include "platform/physics/PhysicsComponents.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/RigidBody2D.h"
+#include <engine/core/ComponentRegistry.h>
+#include <engine/core/Engine.h>
+#include <engine/core/Log.h>
+#include <engine/core/Scene.h>
+#include <engine/core/SceneError.h>
+#include <engine/core/SceneLoader.h>
+#include <engine/physics/BoxCollider2D.h>
+#include <engine/physics/CircleCollider2D.h>
+#include <engine/physics/Collision2D.h>
+#include <engine/physics/Physics2D.h>
+#include <engine/physics/PhysicsComponents.h>
+#include <engine/physics/PhysicsWorld.h>
+#include <engine/physics/RigidBody2D.h>
 
 namespace engine {
 namespace {

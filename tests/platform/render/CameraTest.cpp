@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/core/Engine.h"
-#include "platform/core/Scene.h"
-#include "platform/render/Camera.h"
-#include "platform/render/Screen.h"
+#include <engine/core/Engine.h>
+#include <engine/core/Scene.h>
+#include <engine/render/Camera.h>
+#include <engine/render/Screen.h>
 
 namespace {
 

@@ -3,10 +3,10 @@
 
 #include <vector>
 
-#include "platform/core/Engine.h"
-#include "platform/core/Scene.h"
-#include "platform/input/Pointer.h"
-#include "platform/render/Display.h"
+#include <engine/core/Engine.h>
+#include <engine/core/Scene.h>
+#include <engine/input/Pointer.h>
+#include <engine/render/Display.h>
 
 namespace {
 

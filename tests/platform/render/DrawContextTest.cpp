@@ -9,13 +9,14 @@
 #include <utility>
 #include <vector>
 
+#include <engine/core/Log.h>
+#include <engine/render/DrawContext.h>
+#include <engine/render/Drawable.h>
+#include <engine/render/SpriteAtlas.h>
+#include <engine/render/TextRenderer.h>
+
 #include "GlTarget.h"
 #include "RenderFixture.h"
-#include "platform/core/Log.h"
-#include "platform/render/DrawContext.h"
-#include "platform/render/Drawable.h"
-#include "platform/render/SpriteAtlas.h"
-#include "platform/render/TextRenderer.h"
 
 namespace {
 

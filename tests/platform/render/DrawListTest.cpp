@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Engine.h"
-#include "platform/core/Scene.h"
-#include "platform/render/DrawContext.h"
-#include "platform/render/Drawable.h"
-#include "platform/render/ParticleSystem.h"
-#include "platform/render/RenderWorld.h"
-#include "platform/render/SpriteRenderer.h"
+#include <engine/core/Engine.h>
+#include <engine/core/Scene.h>
+#include <engine/render/DrawContext.h>
+#include <engine/render/Drawable.h>
+#include <engine/render/ParticleSystem.h>
+#include <engine/render/RenderWorld.h>
+#include <engine/render/SpriteRenderer.h>
 
 namespace {
 

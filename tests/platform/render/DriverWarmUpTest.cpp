@@ -4,8 +4,9 @@
 #include <cstdint>
 #include <vector>
 
+#include <engine/render/DriverWarmUp.h>
+
 #include "GlTarget.h"
-#include "platform/render/DriverWarmUp.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/render/FramePacer.h"
+#include <engine/render/FramePacer.h>
 
 namespace engine {
 namespace {

@@ -8,23 +8,24 @@
 #include <string>
 #include <vector>
 
+#include <engine/core/Log.h>
+#include <engine/core/Scene.h>
+#include <engine/render/Camera.h>
+#include <engine/render/ConvexPolygon.h>
+#include <engine/render/Display.h>
+#include <engine/render/DrawContext.h>
+#include <engine/render/Drawable.h>
+#include <engine/render/ParticleSystem.h>
+#include <engine/render/Screen.h>
+#include <engine/render/SkeletonRenderer.h>
+#include <engine/render/SpriteAtlas.h>
+#include <engine/render/SpritePicture.h>
+#include <engine/render/SpriteRenderer.h>
+#include <engine/render/TextRenderer.h>
+#include <engine/skeleton/SkeletonAnimation.h>
+#include <engine/skeleton/SkeletonData.h>
+
 #include "RenderFixture.h"
-#include "platform/core/Log.h"
-#include "platform/core/Scene.h"
-#include "platform/render/Camera.h"
-#include "platform/render/ConvexPolygon.h"
-#include "platform/render/Display.h"
-#include "platform/render/DrawContext.h"
-#include "platform/render/Drawable.h"
-#include "platform/render/ParticleSystem.h"
-#include "platform/render/Screen.h"
-#include "platform/render/SkeletonRenderer.h"
-#include "platform/render/SpriteAtlas.h"
-#include "platform/render/SpritePicture.h"
-#include "platform/render/SpriteRenderer.h"
-#include "platform/render/TextRenderer.h"
-#include "platform/skeleton/SkeletonAnimation.h"
-#include "platform/skeleton/SkeletonData.h"
 
 namespace {
 

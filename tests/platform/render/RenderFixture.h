@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/Engine.h"
-#include "platform/core/Scene.h"
+#include <engine/core/Engine.h>
+#include <engine/core/Scene.h>
 
 namespace render_test {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/render/SpriteBatch.h"
+#include <engine/render/SpriteBatch.h>
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/SpriteBatch.h"
-#include "platform/render/TextRenderer.h"
+#include <engine/render/SpriteBatch.h>
+#include <engine/render/TextRenderer.h>
 
 namespace {
 

@@ -4,9 +4,10 @@
 #include <cstdint>
 #include <vector>
 
+#include <engine/render/SpriteAtlas.h>
+#include <engine/render/TexturePage.h>
+
 #include "RenderFixture.h"
-#include "platform/render/SpriteAtlas.h"
-#include "platform/render/TexturePage.h"
 
 namespace {
 

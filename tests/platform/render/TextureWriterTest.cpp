@@ -4,8 +4,9 @@
 #include <cstdint>
 #include <vector>
 
+#include <engine/render/TextureWriter.h>
+
 #include "GlTarget.h"
-#include "platform/render/TextureWriter.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/WindowPlacement.h"
+#include <engine/render/WindowPlacement.h>
 
 namespace engine {
 void PrintTo(const WindowPlacement::Box& b, std::ostream* out) {

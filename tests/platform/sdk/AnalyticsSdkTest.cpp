@@ -16,11 +16,12 @@
 #include <thread>
 #include <vector>
 
-#include "platform/core/Engine.h"
-#include "platform/sdk/AnalyticsSdk.h"
-#include "platform/sdk/PublisherSdk.h"
-#include "platform/storage/PreferenceStore.h"
-#include "platform/storage/StorageError.h"
+#include <engine/core/Engine.h>
+#include <engine/sdk/AnalyticsSdk.h>
+#include <engine/sdk/PublisherSdk.h>
+#include <engine/storage/PreferenceStore.h>
+#include <engine/storage/StorageError.h>
+
 #include "support/ZamborraBinary.h"
 
 namespace engine {

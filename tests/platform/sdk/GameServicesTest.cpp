@@ -11,13 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Engine.h"
-#include "platform/core/Scene.h"
-#include "platform/sdk/GameServices.h"
-#include "platform/sdk/GamesLeaderboardPanel.h"
-#include "platform/sdk/GamesSignInDialog.h"
-#include "platform/storage/StorageError.h"
-#include "platform/ui/Text.h"
+#include <engine/core/Engine.h>
+#include <engine/core/Scene.h>
+#include <engine/sdk/GameServices.h>
+#include <engine/sdk/GamesLeaderboardPanel.h>
+#include <engine/sdk/GamesSignInDialog.h>
+#include <engine/storage/StorageError.h>
+#include <engine/ui/Text.h>
+
 #include "support/ZamborraBinary.h"
 
 namespace engine {

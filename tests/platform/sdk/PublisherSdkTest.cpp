@@ -4,20 +4,21 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Engine.h"
-#include "platform/core/Scene.h"
-#include "platform/input/Keyboard.h"
-#include "platform/input/Pointer.h"
-#include "platform/render/Screen.h"
-#include "platform/sdk/PublisherSdk.h"
-#include "platform/sdk/SdkConsentDialog.h"
-#include "platform/sdk/SdkVideoPlayer.h"
-#include "platform/storage/PreferenceStore.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/Text.h"
+#include <engine/core/Engine.h>
+#include <engine/core/Scene.h>
+#include <engine/input/Keyboard.h>
+#include <engine/input/Pointer.h>
+#include <engine/render/Screen.h>
+#include <engine/sdk/PublisherSdk.h>
+#include <engine/sdk/SdkConsentDialog.h>
+#include <engine/sdk/SdkVideoPlayer.h>
+#include <engine/storage/PreferenceStore.h>
+#include <engine/ui/Button.h>
+#include <engine/ui/Canvas.h>
+#include <engine/ui/Image.h>
+#include <engine/ui/RectTransform.h>
+#include <engine/ui/Text.h>
+
 #include "support/ZamborraBinary.h"
 
 namespace engine {

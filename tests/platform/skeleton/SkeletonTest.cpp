@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/ComponentRegistry.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/core/SceneError.h"
-#include "platform/core/SceneLoader.h"
-#include "platform/skeleton/SkeletonAnimation.h"
-#include "platform/skeleton/SkeletonComponents.h"
-#include "platform/skeleton/SkeletonLibrary.h"
+#include <engine/core/ComponentRegistry.h>
+#include <engine/core/Engine.h>
+#include <engine/core/Log.h>
+#include <engine/core/SceneError.h>
+#include <engine/core/SceneLoader.h>
+#include <engine/skeleton/SkeletonAnimation.h>
+#include <engine/skeleton/SkeletonComponents.h>
+#include <engine/skeleton/SkeletonLibrary.h>
 
 namespace engine {
 namespace {

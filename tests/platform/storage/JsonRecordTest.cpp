@@ -4,8 +4,9 @@
 #include <limits>
 #include <string>
 
+#include <engine/storage/JsonRecord.h>
+
 #include "LogCapture.h"
-#include "platform/storage/JsonRecord.h"
 #include "progression/GameData.h"
 
 namespace engine {

@@ -15,9 +15,10 @@
 #include <thread>
 #include <vector>
 
+#include <engine/core/Engine.h>
+#include <engine/storage/PreferenceStore.h>
+
 #include "LogCapture.h"
-#include "platform/core/Engine.h"
-#include "platform/storage/PreferenceStore.h"
 #include "support/FullDisk.h"
 
 namespace engine {

@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
+#include <engine/storage/SafeFile.h>
+
 #include "LogCapture.h"
-#include "platform/storage/SafeFile.h"
 #include "support/OwnMounts.h"
 #include "support/ZamborraBinary.h"
 

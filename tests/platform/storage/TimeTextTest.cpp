@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/storage/DateTimeText.h"
-#include "platform/storage/TimeSpanText.h"
+#include <engine/storage/DateTimeText.h>
+#include <engine/storage/TimeSpanText.h>
 
 namespace engine {
 namespace {

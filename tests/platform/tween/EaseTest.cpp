@@ -3,7 +3,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "platform/tween/Ease.h"
+#include <engine/tween/Ease.h>
 
 namespace engine {
 namespace {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Engine.h"
-#include "platform/core/Scene.h"
-#include "platform/tween/Tweens.h"
+#include <engine/core/Engine.h>
+#include <engine/core/Scene.h>
+#include <engine/tween/Tweens.h>
 
 namespace engine {
 namespace {

@@ -2,13 +2,14 @@
 
 #include <string>
 
+#include <engine/core/Event.h>
+#include <engine/core/SceneObject.h>
+#include <engine/input/Gamepads.h>
+#include <engine/input/Keyboard.h>
+#include <engine/ui/Button.h>
+#include <engine/ui/FocusNavigator.h>
+
 #include "UiFixture.h"
-#include "platform/core/Event.h"
-#include "platform/core/SceneObject.h"
-#include "platform/input/Gamepads.h"
-#include "platform/input/Keyboard.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/FocusNavigator.h"
 
 namespace engine::testing {
 namespace {

@@ -2,20 +2,21 @@
 #include <string>
 #include <vector>
 
+#include <engine/core/Log.h>
+#include <engine/core/Scene.h>
+#include <engine/core/SceneError.h>
+#include <engine/ui/Button.h>
+#include <engine/ui/Canvas.h>
+#include <engine/ui/CanvasGroup.h>
+#include <engine/ui/Graphic.h>
+#include <engine/ui/Image.h>
+#include <engine/ui/Mask.h>
+#include <engine/ui/RectTransform.h>
+#include <engine/ui/UiActions.h>
+#include <engine/ui/UiEventSystem.h>
+#include <engine/ui/UiRaycaster.h>
+
 #include "UiFixture.h"
-#include "platform/core/Log.h"
-#include "platform/core/Scene.h"
-#include "platform/core/SceneError.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/CanvasGroup.h"
-#include "platform/ui/Graphic.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Mask.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/UiActions.h"
-#include "platform/ui/UiEventSystem.h"
-#include "platform/ui/UiRaycaster.h"
 
 namespace engine::testing {
 namespace {

@@ -1,8 +1,9 @@
+#include <engine/core/Scene.h>
+#include <engine/core/SceneError.h>
+#include <engine/ui/Canvas.h>
+#include <engine/ui/CanvasScaler.h>
+
 #include "UiFixture.h"
-#include "platform/core/Scene.h"
-#include "platform/core/SceneError.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/CanvasScaler.h"
 
 namespace engine::testing {
 namespace {

@@ -1,14 +1,15 @@
 #include <vector>
 
+#include <engine/core/Scene.h>
+#include <engine/ui/Button.h>
+#include <engine/ui/DragHandler.h>
+#include <engine/ui/Image.h>
+#include <engine/ui/LayoutRebuilder.h>
+#include <engine/ui/ScrollView.h>
+#include <engine/ui/Slider.h>
+#include <engine/ui/Text.h>
+
 #include "UiFixture.h"
-#include "platform/core/Scene.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/DragHandler.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/LayoutRebuilder.h"
-#include "platform/ui/ScrollView.h"
-#include "platform/ui/Slider.h"
-#include "platform/ui/Text.h"
 
 namespace engine::testing {
 namespace {

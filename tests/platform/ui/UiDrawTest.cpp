@@ -2,15 +2,16 @@
 #include <fstream>
 #include <optional>
 
+#include <engine/core/Scene.h>
+#include <engine/render/Camera.h>
+#include <engine/render/Display.h>
+#include <engine/ui/Canvas.h>
+#include <engine/ui/CanvasGroup.h>
+#include <engine/ui/Image.h>
+#include <engine/ui/RectTransform.h>
+
 #include "UiFixture.h"
-#include "platform/core/Scene.h"
-#include "platform/render/Camera.h"
-#include "platform/render/Display.h"
 #include "platform/render/RenderFixture.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/CanvasGroup.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
 
 namespace engine::testing {
 namespace {

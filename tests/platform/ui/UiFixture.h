@@ -6,13 +6,13 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "platform/core/ComponentRegistry.h"
-#include "platform/core/Engine.h"
-#include "platform/core/SceneLoader.h"
-#include "platform/input/Pointer.h"
-#include "platform/render/Screen.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/UiComponents.h"
+#include <engine/core/ComponentRegistry.h>
+#include <engine/core/Engine.h>
+#include <engine/core/SceneLoader.h>
+#include <engine/input/Pointer.h>
+#include <engine/render/Screen.h>
+#include <engine/ui/RectTransform.h>
+#include <engine/ui/UiComponents.h>
 
 namespace engine::testing {
 

@@ -1,10 +1,11 @@
+#include <engine/core/Scene.h>
+#include <engine/tween/Tweens.h>
+#include <engine/ui/CanvasGroup.h>
+#include <engine/ui/Image.h>
+#include <engine/ui/Slider.h>
+#include <engine/ui/UiTweens.h>
+
 #include "UiFixture.h"
-#include "platform/core/Scene.h"
-#include "platform/tween/Tweens.h"
-#include "platform/ui/CanvasGroup.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Slider.h"
-#include "platform/ui/UiTweens.h"
 
 namespace engine::testing {
 namespace {

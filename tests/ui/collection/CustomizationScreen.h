@@ -3,11 +3,12 @@
 #include <string>
 #include <vector>
 
+#include <engine/core/SceneLoader.h>
+#include <engine/core/SceneObject.h>
+#include <engine/ui/RectTransform.h>
+#include <engine/ui/Text.h>
+
 #include "game/GameManager.h"
-#include "platform/core/SceneLoader.h"
-#include "platform/core/SceneObject.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/Text.h"
 #include "progression/CustomizationManager.h"
 #include "support/GameTestScene.h"
 #include "ui/collection/CustomizationUIManager.h"

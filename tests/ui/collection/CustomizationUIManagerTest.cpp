@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <engine/skeleton/SkeletonAnimation.h>
+#include <engine/ui/Image.h>
+#include <engine/ui/SkeletonGraphic.h>
+
 #include "CustomizationScreen.h"
-#include "platform/skeleton/SkeletonAnimation.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/SkeletonGraphic.h"
 #include "ui/collection/TankSkinUIContainer.h"
 
 namespace zamborra::testing {

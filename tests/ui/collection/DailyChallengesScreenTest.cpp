@@ -3,18 +3,19 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include <engine/core/Engine.h>
+#include <engine/core/Scene.h>
+#include <engine/core/SceneLoader.h>
+#include <engine/core/SceneObject.h>
+#include <engine/storage/JsonRecord.h>
+#include <engine/ui/Button.h>
+#include <engine/ui/RectTransform.h>
+#include <engine/ui/Slider.h>
+#include <engine/ui/Text.h>
+
 #include "field/Player.h"
 #include "field/Target.h"
 #include "game/GameManager.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Scene.h"
-#include "platform/core/SceneLoader.h"
-#include "platform/core/SceneObject.h"
-#include "platform/storage/JsonRecord.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/Slider.h"
-#include "platform/ui/Text.h"
 #include "progression/DailyChallengesManager.h"
 #include "progression/DataTracker.h"
 #include "support/GameTestScene.h"

@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <engine/input/Pointer.h>
+#include <engine/ui/CanvasGroup.h>
+#include <engine/ui/Image.h>
+#include <engine/ui/SkeletonGraphic.h>
+
 #include "CustomizationScreen.h"
-#include "platform/input/Pointer.h"
-#include "platform/ui/CanvasGroup.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/SkeletonGraphic.h"
 #include "ui/collection/TankSkinUIContainer.h"
 
 namespace zamborra::testing {

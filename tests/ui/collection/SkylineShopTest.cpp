@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <engine/input/Pointer.h>
+#include <engine/ui/CanvasGroup.h>
+#include <engine/ui/Image.h>
+#include <engine/ui/ScrollView.h>
+
 #include "CustomizationScreen.h"
 #include "field/Skyline.h"
-#include "platform/input/Pointer.h"
-#include "platform/ui/CanvasGroup.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/ScrollView.h"
 
 namespace zamborra::testing {
 namespace {

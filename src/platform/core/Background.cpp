@@ -1,9 +1,0 @@
-#include "platform/core/Background.h"
-
-namespace engine {
-
-bool Background::Threads() {
-  return true;
-}
-
-}  // namespace engine

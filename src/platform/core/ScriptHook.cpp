@@ -1,7 +1,0 @@
-#include "platform/core/ScriptHook.h"
-
-namespace engine {
-
-void ScriptHook::Expose(std::string_view, std::function<std::string(std::string_view)>) {}
-
-}  // namespace engine
